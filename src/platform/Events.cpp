@@ -1,0 +1,42 @@
+#include "platform/Events.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+double g_scale = 1.0;
+}
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Sleep(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(scaledMs(ms)));
+}
+
+void setTimeScale(double scale)
+{
+    g_scale = scale > 0 ? scale : 1.0;
+}
+
+double timeScale()
+{
+    return g_scale;
+}
+
+int scaledMs(int ms)
+{
+    if (ms <= 0)
+        return ms;
+    return std::max(1, static_cast<int>(std::lround(ms * g_scale)));
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Text files in the system code page (Windows-1252) with CR LF line ends. Writes go to a temporary
+// name that is renamed over the old file, so a crash never leaves half a file.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace platform {
+
+/// The whole file decoded from Windows-1252; nullopt when it cannot be opened or read.
+std::optional<QString> readTextFile(const QString& path);
+
+/// The file's lines, split at CR LF (a lone LF or CR also ends a line); a line end at the very end
+/// adds no empty line. nullopt when the file cannot be read.
+std::optional<QStringList> readTextLines(const QString& path);
+
+/// Replaces the file whole with text encoded as Windows-1252; false (old file untouched) on failure.
+bool writeTextFile(const QString& path, const QString& text);
+
+/// Replaces the file whole with the lines, each followed by CR LF.
+bool writeTextLines(const QString& path, const QStringList& lines);
+
+/// Splits text into lines as readTextLines does.
+QStringList splitLines(const QString& text);
+
+} // namespace platform

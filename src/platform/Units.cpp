@@ -1,0 +1,29 @@
+#include "platform/Units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+namespace {
+int g_overrideW = 0;
+int g_overrideH = 0;
+
+QSize screenPixels()
+{
+    if (g_overrideW > 0 && g_overrideH > 0)
+        return {g_overrideW, g_overrideH};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+} // namespace
+
+int screenWidthTwips() { return pixelsToTwips(screenPixels().width()); }
+int screenHeightTwips() { return pixelsToTwips(screenPixels().height()); }
+
+void setScreenSizeOverride(int widthPx, int heightPx)
+{
+    g_overrideW = widthPx;
+    g_overrideH = heightPx;
+}
+
+} // namespace platform
