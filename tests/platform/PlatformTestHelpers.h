@@ -1,0 +1,58 @@
+#pragma once
+// Helpers shared by the platform suites: waiting on the event loop with a bound, and making file
+// writes fail even for root (a cap on the size of any file this process writes).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace platform_test {
+
+/// Pumps events until pred() holds or timeoutMs passes; true when pred() held.
+inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!pred()) {
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+/// Pumps events for ms milliseconds.
+inline void runFor(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+/// While alive, no file this process writes may grow beyond maxBytes: a write past it fails with
+/// EFBIG (the SIGXFSZ signal is ignored). Works as root, where read-only folders do not stop writes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t maxBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = saved_;
+        capped.rlim_cur = maxBytes;
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace platform_test
