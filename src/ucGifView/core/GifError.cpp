@@ -14,6 +14,7 @@ const char *GifErrorText(GifError error)
     case GifError::CanvasTooLarge: return "The image is larger than 64 megapixels";
     case GifError::StripTooLarge: return "The frame strip would be larger than 512 MiB";
     case GifError::StripWidthOverflow: return "The frame strip is too wide";
+    case GifError::BadBlock: return "Malformed extension block";
     }
     return "Unknown GIF error";
 }

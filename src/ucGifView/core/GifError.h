@@ -13,6 +13,7 @@ enum class GifError {
     CanvasTooLarge,     // the bounding box of the frames exceeds kMaxCanvasPixels
     StripTooLarge,      // the frame strip would exceed kMaxStripBytes
     StripWidthOverflow, // the frame widths do not add up within 32 bits
+    BadBlock,           // an application extension of size 0; frames before it are kept
 };
 
 /// The readers' end-of-data error keeps the number and source the control has always used.

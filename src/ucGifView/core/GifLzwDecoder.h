@@ -39,6 +39,7 @@ public:
     LzwStatus decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, const FrameTarget &target);
 
 private:
+    friend class LzwRun;
     struct Entry {
         const std::uint8_t *src; // the string as written earlier in the output, or null
         std::uint16_t prefix;    // code of the string without its last byte
