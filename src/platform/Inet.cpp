@@ -1,0 +1,144 @@
+#include "platform/Inet.h"
+
+#include "platform/TextCodec.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Appends the body to `buffer`, refusing (and so ending the transfer) past the in-memory limit.
+BodySink appendingSink(QByteArray& buffer)
+{
+    return [&buffer](QByteArrayView chunk) {
+        if (buffer.size() + chunk.size() > Inet::kMaxResponseBytes)
+            return false;
+        buffer.append(chunk);
+        return true;
+    };
+}
+
+}  // namespace
+
+Inet::Inet(QObject* parent) : QObject(parent) {}
+
+Inet::~Inet()
+{
+    stopWorker();
+}
+
+void Inet::Execute(const QString& url, const QString& operation)
+{
+    if (!url.isEmpty())
+        url_ = url;
+    stopWorker();
+    const std::uint64_t job = ++job_;
+    response_.clear();
+    executing_ = true;
+    if (operation.compare(u"GET", Qt::CaseInsensitive) != 0 || !isHttpUrl(url_)) {
+        // Refused before any network use, but still reported through the event loop, like a
+        // transfer that failed at once.
+        QMetaObject::invokeMethod(this, [this, job] { finish(job, false, {}); }, Qt::QueuedConnection);
+        return;
+    }
+    startWorker(job);
+}
+
+// The worker only touches its own copies and posts its result to this object's thread. It never
+// outlives the object: stopWorker() wakes and joins it before the QObject part goes away, and
+// events still queued for a destroyed object are discarded by Qt.
+void Inet::startWorker(std::uint64_t job)
+{
+    cancel_ = std::make_shared<TransferCancel>();
+    worker_ = std::thread([this, job, url = url_, settings = transferSettings(), cancel = cancel_] {
+        QByteArray body;
+        const bool ok = httpGet(url, settings, appendingSink(body), cancel.get()) == TransferStatus::Ok;
+        QMetaObject::invokeMethod(
+            this, [this, job, ok, body = std::move(body)]() mutable { finish(job, ok, std::move(body)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void Inet::finish(std::uint64_t job, bool ok, QByteArray body)
+{
+    if (job != job_ || !executing_)
+        return;  // a cancelled transfer: its result is dropped
+    if (worker_.joinable())
+        worker_.join();  // it has posted this result and is returning
+    executing_ = false;
+    response_ = ok ? std::move(body) : QByteArray();
+    emit StateChanged(ok ? icResponseCompleted : icError);
+}
+
+void Inet::stopWorker()
+{
+    if (worker_.joinable()) {
+        cancel_->cancel();
+        worker_.join();
+    }
+    executing_ = false;
+}
+
+QString Inet::GetChunk(int size) const
+{
+    if (size <= 0)
+        return {};
+    // Windows-1252 is one byte per character, so cutting the bytes cuts the text.
+    return fromAnsi(QByteArrayView(response_).first(std::min<qsizetype>(size, response_.size())));
+}
+
+QByteArray Inet::OpenURL(const QString& url, bool* ok)
+{
+    QByteArray body;
+    const bool success = httpGet(url, transferSettings(), appendingSink(body)) == TransferStatus::Ok;
+    if (ok)
+        *ok = success;
+    return success ? body : QByteArray();
+}
+
+template <typename Change> void Inet::changeSettings(Change change)
+{
+    TransferSettings settings = transferSettings();
+    change(settings);
+    setTransferSettings(settings);
+}
+
+QString Inet::Proxy() const { return transferSettings().proxy; }
+void Inet::setProxy(const QString& proxy)
+{
+    changeSettings([&](TransferSettings& s) { s.proxy = proxy; });
+}
+
+QString Inet::UserName() const { return transferSettings().userName; }
+void Inet::setUserName(const QString& userName)
+{
+    changeSettings([&](TransferSettings& s) { s.userName = userName; });
+}
+
+QString Inet::Password() const { return transferSettings().password; }
+void Inet::setPassword(const QString& password)
+{
+    changeSettings([&](TransferSettings& s) { s.password = password; });
+}
+
+int Inet::AccessType() const
+{
+    return Proxy().isEmpty() ? icDirect : icNamedProxy;
+}
+
+std::chrono::milliseconds Inet::connectTimeout() const { return transferSettings().connectTimeout; }
+void Inet::setConnectTimeout(std::chrono::milliseconds timeout)
+{
+    changeSettings([&](TransferSettings& s) { s.connectTimeout = timeout; });
+}
+
+std::chrono::milliseconds Inet::totalTimeout() const { return transferSettings().totalTimeout; }
+void Inet::setTotalTimeout(std::chrono::milliseconds timeout)
+{
+    changeSettings([&](TransferSettings& s) { s.totalTimeout = timeout; });
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+// A real HTTP server for the transfer and browser suites: cpp-httplib on 127.0.0.1 with a free port,
+// listening on its own thread; a "slow" route that holds its reply until released; a closed port.
+#include <httplib.h>
+
+#include <QString>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform_test {
+
+class HttpTestServer {
+public:
+    HttpTestServer()
+    {
+        server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+    }
+    ~HttpTestServer()
+    {
+        releaseSlow();
+        server_.stop();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    /// Add routes here before start().
+    httplib::Server& routes() { return server_; }
+
+    /// A route whose reply ("late") waits until releaseSlow() or ten seconds.
+    void addSlowRoute(const std::string& path)
+    {
+        server_.Get(path, [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(slowMutex_);
+            slowReleased_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+            res.set_content("late", "text/plain");
+        });
+    }
+
+    void releaseSlow()
+    {
+        {
+            std::lock_guard lock(slowMutex_);
+            released_ = true;
+        }
+        slowReleased_.notify_all();
+    }
+
+    /// Starts listening; returns once the server accepts connections.
+    void start()
+    {
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    int port() const { return port_; }
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+    }
+
+    /// Requests the server has answered so far (any route).
+    int requestCount() const { return requests_.load(); }
+
+private:
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+    std::mutex slowMutex_;
+    std::condition_variable slowReleased_;
+    bool released_ = false;
+    std::atomic<int> requests_{0};
+};
+
+/// A port on 127.0.0.1 where nothing listens: bound once to get a free number, then closed, so a
+/// connection there is refused.
+inline int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+}  // namespace platform_test
