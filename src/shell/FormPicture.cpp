@@ -1,0 +1,140 @@
+#include "shell/FormPicture.h"
+
+#include "platform/Inet.h"
+#include "platform/WebBrowser.h"
+#include "shell/DisplayDebug.h"
+#include "ucGifView/ucGifView.h"
+
+#include <QCloseEvent>
+
+namespace {
+FormPicture* g_instance = nullptr;
+
+template <typename T>
+T* hidden(T* w)
+{
+    w->hide();
+    return w;
+}
+} // namespace
+
+FormPicture::FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent)
+    : QWidget(parent),
+      CommandLineText(commandLine),
+      generalClock(500, [this] { generalClock_Timer(); }, this),
+      utilityTmr(300, [this] { utilityTmr_Timer(); }, this),
+      panControl(1000, [this] { panControl_Timer(); }, this),
+      imgClock(500, [this] { imgClock_Timer(); }, this),
+      Timer4000(1000, {}, this)
+{
+    App_Path = programFolder;
+    g_instance = this;
+    setWindowTitle(QStringLiteral("Cirrolux"));
+    createControls();
+    connectHandlers();
+}
+
+FormPicture::~FormPicture()
+{
+    unloadDisplayDebug();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+FormPicture* FormPicture::instance()
+{
+    return g_instance;
+}
+
+void FormPicture::createControls()
+{
+    using platform::ClickLabel;
+    using platform::ImageBox;
+    fotoBrowser = new ImageBox(this);
+    ucGifView1 = hidden(new ucGifView(this));
+    webvis = hidden(new platform::WebBrowser(this));
+    Inet1 = new platform::Inet(this);
+
+    BackWhoWeAre = new QLabel(this);
+    BackWhoWeAre->setAutoFillBackground(true);
+    whoWeAre = new ClickLabel(this);
+    whoWeAre->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    lCountDown = new QLabel(this);
+    lCountDown->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
+    lblMsgUser = hidden(new QLabel(this));
+    lblMsgUser->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    for (ImageBox** b : {&btSetup, &btHelp, &btWait, &btTermina, &BtAnimation, &btLogo, &connectStatus})
+        *b = new ImageBox(this);
+    for (ImageBox** b : {&ImageConnesso, &ImageDisconnesso, &ImageLogoPortable, &ImageNonDisponibile,
+                         &ErrLoadPicture, &MessaggioAggiornate, &Miniatura, &PngBuffer})
+        *b = hidden(new ImageBox(this));
+    Miniatura->setStretch(true);
+    DownloadPreview = hidden(new QLineEdit(QStringLiteral("Download In Progress:  Preview"), this));
+    PotBar = hidden(new QWidget(this));
+    timerflag = new QLineEdit(this);
+    timerflag->setReadOnly(true);
+    HelpCaller = new QWidget(this);
+    FormYourTown = hidden(new QWidget(this));
+
+    SSTCfg = hidden(new QTabWidget(this));
+    QWidget* tabs[5];
+    for (int i = 0; i < 5; ++i) {
+        tabs[i] = new QWidget(SSTCfg);
+        SSTCfg->addTab(tabs[i], QString::number(i));
+    }
+    SSTCfg_timeDwLoad = new QLineEdit(tabs[0]);
+    SSTCfg_timeRefresh = new QLineEdit(tabs[0]);
+    txtDisplay = hidden(new QLineEdit(tabs[0]));
+    SSTCfg_LblinserisciImg = new QLabel(tabs[0]);
+    Tabella_Mappe_Selezionate = new QListWidget(tabs[2]);
+    SSTCfg_cmdConferma = new ImageBox(tabs[3]);
+    SSTCfg_cmdConferma_BW = hidden(new ImageBox(tabs[3]));
+    SSTCfg_ExitProgram = new ImageBox(tabs[3]);
+    SSTCfg_ExitProgram_BW = hidden(new ImageBox(tabs[3]));
+    SSTCfg_ExitProgram2 = new ClickLabel(tabs[3]);
+    SSTCfg_Loadcnf = new ImageBox(tabs[4]);
+    SSTCfg_BackUpcnf = new ImageBox(tabs[4]);
+    SSTCfg_Loadconf = new ClickLabel(tabs[4]);
+    SSTCfg_Backupconf = new ClickLabel(tabs[4]);
+    // The cleanup image and its label are built hidden; nothing in the program shows them.
+    Cleanup = hidden(new ImageBox(tabs[4]));
+    Cleanup2 = hidden(new ClickLabel(tabs[4]));
+}
+
+void FormPicture::connectHandlers()
+{
+    connect(btSetup, &platform::ImageBox::clicked, this, [this] { btSetup_Click(); });
+    connect(btTermina, &platform::ImageBox::clicked, this, [this] { btTermina_Click(); });
+    connect(btLogo, &platform::ImageBox::clicked, this, [this] { btLogo_Click(); });
+    connect(whoWeAre, &platform::ClickLabel::clicked, this, [this] { whoWeAre_Click(); });
+    connect(ImageConnesso, &platform::ImageBox::clicked, this, [this] { ImageConnesso_Click(); });
+    connect(SSTCfg_ExitProgram, &platform::ImageBox::clicked, this, [this] { SSTCfg_ExitProgram_Click(); });
+    connect(SSTCfg_ExitProgram2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_ExitProgram2_Click(); });
+    connect(Cleanup, &platform::ImageBox::clicked, this, [this] { Cleanup_Click(); });
+    connect(Cleanup2, &platform::ClickLabel::clicked, this, [this] { Cleanup2_Click(); });
+    connect(Inet1, &platform::Inet::StateChanged, this, [this](int state) {
+        Inet1_StateChanged(static_cast<int16_t>(state));
+    });
+}
+
+DisplayDebugWindow* FormPicture::DisplayDebug()
+{
+    if (!displayDebug_)
+        displayDebug_ = new DisplayDebugWindow([this] { dbDisplay_Timer(); });
+    return displayDebug_;
+}
+
+void FormPicture::unloadDisplayDebug()
+{
+    delete displayDebug_;
+    displayDebug_ = nullptr;
+}
+
+void FormPicture::closeEvent(QCloseEvent* e)
+{
+    // A close that does not come from one of the program's exit paths (the window manager, the
+    // system) ends the program like the quit image: nothing saved.
+    if (!ExitToProgram)
+        Close_Program();
+    e->accept();
+}

@@ -1,0 +1,305 @@
+#pragma once
+// The main window: the program's frame and the owner of all state the modules share. There is one
+// instance for the life of the process, reachable as FormPicture::instance(). Its procedures are
+// member functions whose bodies live in the .cpp file of the folder that owns them:
+//   src/shell/          start-up, mode machine, start-up wait, settings files, setup-panel frame
+//   src/pictures/       server queries, catalogue, downloads, decoding, loader, series
+//   src/pictures/show/  slide-show tick, picture views, status bar
+#include "platform/Controls.h"
+#include "platform/Picture.h"
+#include "platform/Timer.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+namespace platform {
+class Inet;
+class WebBrowser;
+} // namespace platform
+class ucGifView;
+class DisplayDebugWindow;
+
+/// Requested modes of flagCmdButton.
+enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
+
+/// Picture kind codes of listImageProperties.
+enum : int16_t { KIND_NEW = 0, KIND_LOADED = 1, KIND_CAPTURED_PAGE = 2, KIND_ANIMATED = 4, KIND_PAGE_IMAGE = 6 };
+
+inline constexpr int kCatalogueSize = 2001; ///< catalogue arrays hold indexes 0..2000
+
+template <typename T>
+using CatalogueArray = std::array<T, kCatalogueSize>;
+
+class FormPicture : public QWidget {
+    Q_OBJECT
+public:
+    /// Creates the window with its controls and timers (all timers off). programFolder is the folder
+    /// of the executable, commandLine the argument text (the arguments joined by blanks).
+    FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent = nullptr);
+    ~FormPicture() override;
+
+    /// The one main window (nullptr before it is created or after it is destroyed).
+    static FormPicture* instance();
+
+    // ---- Public variables ----
+    QString PortablesPath;
+    QString tmpStrUrl;
+    double Ratio_X_Y = 0;
+    QString strIdForBrowser;
+    QString Aggiornare;
+    QString LastUpdate;
+    QString Cirrolux_Collections_Dir;
+    QString weAre;
+    int16_t RUNNING_MODE = 0;
+    int16_t Http2BmpRunning = 0;
+    int16_t WebPageToImgEnd = 0;
+    int32_t cntCounterDwLoadImage = 0;
+    int16_t clockStatus = 0;
+    int16_t flagCmdButton = 0;
+    int16_t firstLaunch = 0;
+    int16_t clockFromDebugSet = 0;
+    int16_t timerClockSave = 0;
+    bool Proxy_Enabled = false;
+    bool Wait_Type_Connection = false;
+    QString Cirrolux_Work_Dir;
+    QString Cirrolux_Slide_Dir;
+    QString Cirrolux_PHP_Dir;
+    int16_t GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    int16_t Lingua = 999;
+    bool ExitToProgram = false;
+
+    // ---- Private fields shared by several modules ----
+    bool flagSavingImages = false;
+    bool flagCollectionsUpdate = false;
+    QString StatusText1;
+    QString StatusText2;
+    int16_t cntAniGifFrame = 1;
+    QString AniGif_Stem;
+    QString Server_Script_Url;
+    QString Work_Path;
+    QString Img_Path_Prefix;
+    int16_t flagCatalogueSynced = 0;
+    QString User_Message;
+    int16_t flagFullRefresh = 0;
+    int16_t flagDebugCode = 0;
+    int16_t flagConfigChanged = 0;
+    int16_t DisplayMode = 1;
+    int16_t flagDownloading = 0;
+    QString App_Path;
+    int16_t flagRefreshLoad = 0;
+    bool flagSilent = true;
+    int16_t flagReplyReady = 1;
+    QString Reply_Text;
+    int16_t cntPictures = 0;
+    int16_t cntLoadIndex = 0;
+    QString User_Image_Path;
+    std::array<QString, 11> CmdLineWords;
+    double Base_Interval = 0; ///< empty until the loader sets it
+    QString CommandLineText;   ///< the argument text the program was started with
+
+    // Fields of a single module.
+    int16_t cntConnectWait = 10;    ///< start-up wait count-down
+    int16_t connectPhase = 0;       ///< start-up wait phase, kept between ticks
+    int16_t cntPanTicks = 0;        ///< mode-timer tick counter
+    bool flagTownWait = false;      ///< wait flag of the town frame
+    QString Copyright_Record;       ///< credit record of the picture on show
+    std::array<QString, 6> CopyrightFields;
+    std::array<bool, 10> visBar{};  ///< status-bar visibility stores, in the order of statusBarControls()
+
+    // ---- Catalogue arrays ----
+    CatalogueArray<QString> listData;
+    CatalogueArray<QString> listURL;
+    CatalogueArray<int16_t> listImageProperties{};
+    CatalogueArray<int16_t> listImageTime{};
+    CatalogueArray<QString> listURLnameOnly;
+    CatalogueArray<QString> listURLcomment;
+    CatalogueArray<int16_t> listIdUrl{};
+    CatalogueArray<platform::Picture> listIMAGE;
+    CatalogueArray<QString> ItemsCodePic;
+    CatalogueArray<bool> listIMAGEnotLoaded{};
+    CatalogueArray<QString> listImageSELECTED;
+    CatalogueArray<QString> listOLDImageSELECTED;
+    CatalogueArray<QString> listCopyright;
+    CatalogueArray<int16_t> listIdCopyright{};
+
+    // ---- Timers ----
+    platform::Timer generalClock;
+    platform::Timer utilityTmr;
+    platform::Timer panControl;
+    platform::Timer imgClock;
+    platform::Timer Timer4000;
+
+    // ---- Controls ----
+    platform::ClickLabel* whoWeAre;
+    QLabel* lCountDown;
+    QLabel* lblMsgUser;
+    platform::ImageBox* btSetup;
+    platform::ImageBox* btHelp;
+    platform::ImageBox* btWait;
+    platform::ImageBox* btTermina;
+    platform::ImageBox* BtAnimation;
+    platform::ImageBox* btLogo;
+    platform::ImageBox* connectStatus;
+    QLabel* BackWhoWeAre;
+    QWidget* PotBar;               ///< hidden scale bar; its value lives in PotBarValue
+    int PotBarValue = 0;
+    platform::ImageBox* ImageConnesso;
+    platform::ImageBox* ImageDisconnesso;
+    platform::ImageBox* ImageLogoPortable;
+    platform::ImageBox* ImageNonDisponibile;
+    platform::ImageBox* ErrLoadPicture;
+    platform::ImageBox* MessaggioAggiornate;
+    platform::ImageBox* Miniatura;
+    QLineEdit* DownloadPreview;
+    platform::ImageBox* PngBuffer;
+    QLineEdit* timerflag;
+    platform::ImageBox* fotoBrowser;
+    ucGifView* ucGifView1;
+    platform::WebBrowser* webvis;
+    platform::Inet* Inet1;
+    QWidget* HelpCaller;
+    QWidget* FormYourTown;
+
+    // The setup panel and the controls other modules use.
+    QTabWidget* SSTCfg;
+    QLineEdit* SSTCfg_timeDwLoad;
+    QLineEdit* SSTCfg_timeRefresh;
+    QLineEdit* txtDisplay;
+    QLabel* SSTCfg_LblinserisciImg;
+    QListWidget* Tabella_Mappe_Selezionate;
+    platform::ImageBox* SSTCfg_cmdConferma;
+    platform::ImageBox* SSTCfg_cmdConferma_BW;
+    platform::ImageBox* SSTCfg_ExitProgram;
+    platform::ImageBox* SSTCfg_ExitProgram_BW;
+    platform::ClickLabel* SSTCfg_ExitProgram2;
+    platform::ImageBox* SSTCfg_Loadcnf;
+    platform::ImageBox* SSTCfg_BackUpcnf;
+    platform::ClickLabel* SSTCfg_Loadconf;
+    platform::ClickLabel* SSTCfg_Backupconf;
+    platform::ImageBox* Cleanup;
+    platform::ClickLabel* Cleanup2;
+
+    /// The diagnostic window, created hidden on first use.
+    DisplayDebugWindow* DisplayDebug();
+    /// True when the diagnostic window exists (it has not been unloaded).
+    bool hasDisplayDebug() const { return displayDebug_ != nullptr; }
+    /// Unloads the diagnostic window.
+    void unloadDisplayDebug();
+
+    // ---- Start-up (shell/startup.cpp) ----
+    void Form_Load();
+    void Check_Portable_Path();
+    void Init_Work_Dirs();
+    void Splitta10();
+    void Hide_HelpCaller();
+    void Grafica_Icone_Init();
+    void Empty_Procedure();
+
+    // ---- Mode machine and shut-down (shell/mode_machine.cpp) ----
+    void panControl_Timer();
+    void btSetup_Click();
+    void SSTCfg_ExitProgram_Click();
+    void SSTCfg_ExitProgram2_Click();
+    void Cleanup_Click();
+    void Cleanup2_Click();
+    void Delete_Settings_Files();
+    void btTermina_Click();
+    void Close_Program();
+    void Confirm_Cleanup();
+    bool Confirm_Exit_Without_Save();
+    void btLogo_Click();
+    void whoWeAre_Click();
+    void dbDisplay_Timer();
+
+    // ---- Start-up connection wait (shell/connection_wait.cpp) ----
+    void generalClock_Timer();
+    void utilityTmr_Timer();
+
+    // ---- Settings and picture-list files (shell/settings_files.cpp) ----
+    void Check_Config_Files();
+    bool Read_Config_File(bool HeaderOnly);
+    void Save_PictureList_And_Config();
+    void saveAll();
+    void SSTCfg_salvaConfig_Click();
+    void SSTCfg_salvaConfig2_Click();
+    void Save_And_Animate_Bar();
+
+    // ---- Setup panel frame (shell/setup/) ----
+    void Show_Setup_Panel();
+    void Disable_Run_Exit_Buttons();
+    void Enable_Run_Exit_Buttons();
+    void Animate_Save_Bar();
+
+    // ---- Services of modules whose own windows are not built yet (shell/setup/) ----
+    void Init_Language();
+    void Init_Connection();
+    void Init_MyTown();
+    void Load_MyTown_File();
+    bool connActive();
+    void Set_Help_File();
+    void Set_Help_Box_Texts();
+    void CheckVersion();
+    void Update_Collections_Extractor();
+    void Close_IE_Windows();
+    void Show_Debug_Arrays();
+
+    // ---- Picture server queries (pictures/server_query.cpp) ----
+    void QueryServer(const QString& Url, int16_t Mode, bool& Ok);
+    void Inet1_StateChanged(int16_t State);
+    static QString Get_File_Name_From_Url(const QString& Url);
+
+    // ---- Catalogue (pictures/catalogue.cpp) ----
+    int16_t SyncServerCatalogue(int16_t Caller);
+    void Fill_Selection_List();
+    void Add_To_ListIdCopyright(bool Reset, int16_t Row);
+    void Image1_Click();
+    void Label11_Click();
+    void Unselect_All_Pictures();
+
+    // ---- Picture download and decoding (pictures/picture_download.cpp, pictures/gdiplus.cpp) ----
+    void Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int cnt);
+    bool DownloadFile(const QString& url, const QString& LOCALFILENAME, const QString& Estensione);
+    void Reset_Image_Props_Times();
+    void Reset_Animation_Frames();
+
+    // ---- Selected-picture loader (pictures/picture_loader.cpp, pictures/series.cpp) ----
+    void Load_Selected_Pictures(int16_t Mode, bool& Ok);
+    void Load_MeteoNetwork_Series(int& cnt);
+
+    // ---- Slide show (pictures/show/) ----
+    void imgClock_Timer();
+    void Splitta5(const QString& ToSplit);
+    void Show_WhoWeAre_Caption();
+    void ImageConnesso_Click();
+    void Show_Picture(const platform::Picture& Pic);
+    static void Calc_Ratio(int32_t A, int32_t B, double& R);
+    void Show_Image_View();
+    void Show_AniGif_View();
+    void Show_Web_View();
+    void Disable_AniGif_AutoStart();
+    void Disegna_Barra2();
+    void Nascondi_Barra();
+    void Esponi_Barra();
+    void PotBar_Change();
+    /// The ten status-bar controls whose visibility Nascondi_Barra stores, in store order.
+    std::array<QWidget*, 10> statusBarControls() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void applyCommandLine();
+    void layOutScreen();
+    void finishExit();
+    void runExitSequence();
+    void createControls();
+    void connectHandlers();
+
+    DisplayDebugWindow* displayDebug_ = nullptr;
+    bool exitAfterCleanup_ = false; ///< the pending exit was requested by a settings cleanup
+    friend class FormPictureTestAccess;
+};

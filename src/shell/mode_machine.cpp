@@ -1,0 +1,177 @@
+// The mode machine: buttons only store a request in flagCmdButton; the one-second panControl tick
+// carries it out while no slide-show tick runs. Also every way out of the program.
+#include "shell/FormPicture.h"
+
+#include "lang/Messages.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "shell/DisplayDebug.h"
+#include "ucGifView/ucGifView.h"
+
+using namespace platform;
+
+namespace {
+const QString kRed = QStringLiteral("background: #ff0000;");
+const QString kGreen = QStringLiteral("background: #00ff00;");
+
+/// The settings files a reset removes, in deletion order.
+const char* const kSettingsFiles[] = {"Cirrolux6_Picture_List.dat", "Cirrolux6_Config.dat", "Cirrolux6_Proxy.dat",
+                                      "Cirrolux6_Language.dat"};
+
+/// Next value of the mode-tick counter: 1..31999, then 1 again.
+int16_t nextPanTick(int16_t n)
+{
+    return n + 1 >= 32000 ? 1 : static_cast<int16_t>(n + 1);
+}
+} // namespace
+
+void FormPicture::panControl_Timer()
+{
+    cntPanTicks = nextPanTick(cntPanTicks);
+    DisplayDebug()->DisplaypanControl_Timer->setText(QString::number(cntPanTicks));
+    timerflag->setText(QString::number(flagCmdButton));
+    if (clockStatus != 0)
+        return;
+    switch (flagCmdButton) {
+    case CMD_SHOW:
+        if (!imgClock.Enabled())
+            imgClock.setEnabled(true);
+        break;
+    case CMD_TO_SETUP:
+        Disable_Run_Exit_Buttons();
+        SSTCfg_ExitProgram2->setVisible(true);
+        cntCounterDwLoadImage = 0;
+        panControl.setEnabled(false);
+        Load_MyTown_File();
+        timerflag->setStyleSheet(kRed);
+        Show_Setup_Panel();
+        panControl.setEnabled(true);
+        timerflag->setStyleSheet(kGreen);
+        flagCmdButton = CMD_IN_SETUP;
+        break;
+    case CMD_EXIT:
+        runExitSequence();
+        break;
+    case CMD_IN_SETUP:
+        Enable_Run_Exit_Buttons();
+        break;
+    default:
+        break;
+    }
+}
+
+void FormPicture::runExitSequence()
+{
+    fotoBrowser->setPicture(Picture());
+    SSTCfg->hide();
+    panControl.setEnabled(false);
+    timerflag->setStyleSheet(kRed);
+    SSTCfg_cmdConferma->setEnabled(false);
+    SSTCfg_ExitProgram->setEnabled(false);
+    SSTCfg_ExitProgram_BW->setVisible(true);
+    SSTCfg_ExitProgram_BW->setEnabled(true);
+    if (!exitAfterCleanup_)
+        Save_PictureList_And_Config();
+    ExitToProgram = true;
+    if (flagDebugCode == 1)
+        unloadDisplayDebug();
+    close();
+    Msg_Exit_Open_Info_Page(Lingua);
+    finishExit();
+}
+
+void FormPicture::finishExit()
+{
+    // The exit watcher ends the process within a second; without it (unloaded in debug mode) the
+    // last window is gone and the process ends now.
+    if (!hasDisplayDebug())
+        EndProcess();
+}
+
+void FormPicture::btSetup_Click()
+{
+    ucGifView1->setDelayAnimation(2);
+    ucGifView1->setVisible(false);
+    Init_MyTown();
+    for (QWidget* w : {static_cast<QWidget*>(SSTCfg_Loadcnf), static_cast<QWidget*>(SSTCfg_BackUpcnf),
+                       static_cast<QWidget*>(SSTCfg_Loadconf), static_cast<QWidget*>(SSTCfg_Backupconf)}) {
+        w->setEnabled(true);
+        w->setVisible(true);
+    }
+    CheckVersion();
+    Update_Collections_Extractor();
+    Set_Help_Box_Texts();
+    if (clockStatus == 0) {
+        whoWeAre->setEnabled(false);
+        btSetup->setEnabled(false);
+        flagCmdButton = CMD_TO_SETUP;
+    }
+}
+
+void FormPicture::SSTCfg_ExitProgram_Click()
+{
+    flagCmdButton = CMD_EXIT;
+}
+
+void FormPicture::SSTCfg_ExitProgram2_Click()
+{
+    SSTCfg_ExitProgram_Click();
+}
+
+void FormPicture::Cleanup_Click()
+{
+    Delete_Settings_Files();
+    Msg_Configuration_Cleaned(Lingua);
+    exitAfterCleanup_ = true;
+    flagCmdButton = CMD_EXIT;
+}
+
+void FormPicture::Cleanup2_Click()
+{
+    Cleanup_Click();
+}
+
+void FormPicture::Delete_Settings_Files()
+{
+    // A file that cannot be deleted (locked) does not stop the others.
+    for (const char* name : kSettingsFiles)
+        deleteFileForced(Work_Path + QLatin1String(name));
+}
+
+void FormPicture::btTermina_Click()
+{
+    ExitToProgram = true;
+    generalClock.setEnabled(false);
+    if (flagDebugCode == 1)
+        unloadDisplayDebug();
+    close();
+    finishExit();
+}
+
+void FormPicture::Close_Program()
+{
+    btTermina_Click();
+}
+
+void FormPicture::Confirm_Cleanup()
+{
+    const QString text = QStringLiteral("Confermi il CLEANUP ?.\r\n\r\ncancellazione della configurazione");
+    if (MsgBox(text, vbYesNo | vbQuestion, QStringLiteral("Attenzione!")) == vbYes)
+        Delete_Settings_Files();
+}
+
+bool FormPicture::Confirm_Exit_Without_Save()
+{
+    return Ask_Exit_Without_Save(Lingua);
+}
+
+void FormPicture::btLogo_Click() {}
+
+void FormPicture::whoWeAre_Click() {}
+
+void FormPicture::dbDisplay_Timer()
+{
+    if (ExitToProgram)
+        EndProcess();
+}

@@ -1,0 +1,34 @@
+// Services whose own windows (language, connection and town frames, help pages, version check)
+// are not part of this build yet. Each does the least that keeps its callers' behaviour, as the
+// README lists.
+#include "shell/FormPicture.h"
+
+#include "platform/TextFile.h"
+
+void FormPicture::Init_Language()
+{
+    // Take the language from its file when one was saved; otherwise no language is chosen (999).
+    const auto text = platform::readTextFile(Work_Path + QStringLiteral("Cirrolux6_Language.dat"));
+    if (!text)
+        return;
+    const QString code = text->trimmed();
+    if (code.size() == 1 && code[0] >= u'1' && code[0] <= u'4')
+        Lingua = static_cast<int16_t>(code[0].unicode() - u'0');
+}
+
+void FormPicture::Init_Connection() {}
+void FormPicture::Init_MyTown() {}
+void FormPicture::Load_MyTown_File() {}
+bool FormPicture::connActive() { return true; }
+void FormPicture::Set_Help_File() {}
+void FormPicture::Set_Help_Box_Texts() {}
+
+void FormPicture::CheckVersion()
+{
+    Aggiornare = QStringLiteral(" ");
+}
+
+void FormPicture::Update_Collections_Extractor() {}
+
+// No browser windows of another program are ever closed here.
+void FormPicture::Close_IE_Windows() {}

@@ -1,0 +1,164 @@
+// Start-up: the main window's load handler, the installation root, the work folders and the
+// command line.
+#include "shell/FormPicture.h"
+
+#include "platform/Config.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/Units.h"
+#include "platform/WebBrowser.h"
+#include "shell/DisplayDebug.h"
+#include "shell/StartupRules.h"
+#include "ucGifView/ucGifView.h"
+
+#include <QDir>
+
+using namespace platform;
+
+void FormPicture::Form_Load()
+{
+    Ratio_X_Y = static_cast<float>(screenWidthTwips()) / static_cast<float>(screenHeightTwips());
+    Check_Portable_Path();
+    setStyleSheet(QStringLiteral("FormPicture { background: black; }"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    FormYourTown->hide();
+    setTop(FormYourTown, 55000);
+    flagCollectionsUpdate = false;
+    flagSilent = true;
+    webvis->setVisible(false);
+    ucGifView1->setVisible(false);
+    Move(webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
+    WebPageToImgEnd = 0;
+    cntAniGifFrame = 1;
+    AniGif_Stem = QStringLiteral("_ANIGIF_");
+    Init_Work_Dirs();
+    Hide_HelpCaller();
+    Grafica_Icone_Init();
+    Http2BmpRunning = 0;
+    SSTCfg->setCurrentIndex(4);
+    Lingua = 999;
+    cntConnectWait = 10;
+    ExitToProgram = false;
+    Disable_Run_Exit_Buttons();
+    weAre = creditText();
+    Work_Path = Cirrolux_Work_Dir + u'/';
+    Img_Path_Prefix = Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
+    for (int i = 0; i <= 1999; ++i) {
+        listData[i].clear();
+        listURL[i].clear();
+        listURLnameOnly[i].clear();
+        listImageSELECTED[i].clear();
+        listOLDImageSELECTED[i].clear();
+        listIMAGEnotLoaded[i] = false;
+        listImageProperties[i] = 0;
+    }
+    cntPictures = 0;
+    GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    cntLoadIndex = 0;
+    User_Image_Path.clear();
+    SSTCfg_LblinserisciImg->clear();
+    User_Message.clear();
+    cntCounterDwLoadImage = 0;
+    flagFullRefresh = 0;
+    flagDebugCode = 0;
+    Server_Script_Url = appConfig().server_script_url;
+    applyCommandLine();
+    Check_Config_Files();
+    if (flagDebugCode == 1) {
+        DisplayDebug()->show();
+        DisplayDebug()->raise();
+    }
+    flagConfigChanged = 0;
+    clockStatus = 0;
+    layOutScreen();
+    flagReplyReady = 1;
+    flagCmdButton = CMD_SHOW;
+    flagDownloading = 0;
+    firstLaunch = 0;
+    flagCatalogueSynced = 0;
+    flagRefreshLoad = 0;
+    timerClockSave = static_cast<int16_t>(imgClock.Interval());
+    clockFromDebugSet = 0;
+    panControl.setEnabled(false);
+    timerflag->setStyleSheet(QStringLiteral("background: #ff0000;"));
+    generalClock.setEnabled(true);
+    Set_Help_File();
+    CheckVersion();
+    Close_IE_Windows();
+    flagSavingImages = false;
+}
+
+void FormPicture::applyCommandLine()
+{
+    if (CommandLineText.isEmpty())
+        return;
+    Splitta10();
+    for (int i = 0; i <= 9; ++i) {
+        const QString& word = CmdLineWords[i];
+        if (word == u"DEBUG_CODE")
+            flagDebugCode = 1;
+        if (word == u"NOSILENT")
+            flagSilent = false;
+        if (word == u"LOCALHOST")
+            Server_Script_Url = appConfig().local_server_script_url;
+    }
+}
+
+void FormPicture::layOutScreen()
+{
+    const double halfScreenW = roundHalfEven(screenWidthTwips() / 2.0);
+    const double halfScreenH = roundHalfEven(screenHeightTwips() / 2.0);
+    setLeft(SSTCfg, halfScreenW - roundHalfEven(Width(SSTCfg) / 2.0));
+    setTop(SSTCfg, halfScreenH - roundHalfEven(Height(SSTCfg) / 2.0));
+    Disegna_Barra2();
+    setLeft(lCountDown, 0);
+    setWidth(lCountDown, screenWidthTwips());
+    setTop(lCountDown, screenHeightTwips() - Height(whoWeAre) - Height(lCountDown));
+    lCountDown->setFont(whoWeAre->font());
+    setWidth(lblMsgUser, screenWidthTwips());
+}
+
+void FormPicture::Check_Portable_Path()
+{
+    const PortableRoot root = portableRoot(App_Path);
+    PortablesPath = root.root;
+    if (!root.portable)
+        MsgBox(QStringLiteral("ERRORE, LA DIR DELL'EXE PORTABLE DEVE CHIAMARSI \\App\\Cirrolux"), vbOKOnly);
+}
+
+void FormPicture::Init_Work_Dirs()
+{
+    const QString data = PortablesPath + QStringLiteral("/Data");
+    Cirrolux_Work_Dir = data + QStringLiteral("/Cirrolux6_Work");
+    Cirrolux_PHP_Dir = data + QStringLiteral("/Cirrolux_PHP");
+    Cirrolux_Slide_Dir = data + QStringLiteral("/Cirrolux_SlideShow");
+    Cirrolux_Collections_Dir = data + QStringLiteral("/Cirrolux_Collections");
+    // A missing Data folder is created with the rest; a folder that cannot be made stops the
+    // program, since none of its files could be kept.
+    for (const QString& dir : {Cirrolux_Work_Dir, Cirrolux_Slide_Dir, Cirrolux_PHP_Dir, Cirrolux_Collections_Dir}) {
+        if (!createFolder(dir))
+            throw WorkFolderError(dir);
+    }
+    QDir::setCurrent(Cirrolux_Collections_Dir);
+}
+
+void FormPicture::Splitta10()
+{
+    const SplitWords split = splitCommandLine(CommandLineText);
+    CmdLineWords = split.words;
+    for (int i = 0; i < split.tooManyMessages; ++i)
+        MsgBox(QStringLiteral("Errore. troppi parametri nella linea di comando file EXE"), vbOKOnly);
+}
+
+void FormPicture::Hide_HelpCaller()
+{
+    setLeft(HelpCaller, screenWidthTwips() + 100);
+    setTop(HelpCaller, screenWidthTwips() + 100);
+}
+
+void FormPicture::Grafica_Icone_Init() {}
+
+void FormPicture::Empty_Procedure() {}

@@ -1,0 +1,110 @@
+#include "support/MainWindowFixture.h"
+
+#include "platform/Config.h"
+#include "platform/Files.h"
+#include "shell/DisplayDebug.h"
+#include "shell/StartupRules.h"
+
+#include <QDir>
+#include <QFile>
+
+using FormLoad = MainWindowFixture;
+
+TEST_F(FormLoad, PortableInstallCreatesWorkFoldersWithoutWarning)
+{
+    FormPicture& f = load();
+    EXPECT_TRUE(boxPrompts().isEmpty());
+    EXPECT_EQ(f.PortablesPath, root() + u'/');
+    for (const QString& dir : {f.Cirrolux_Work_Dir, f.Cirrolux_Slide_Dir, f.Cirrolux_PHP_Dir, f.Cirrolux_Collections_Dir})
+        EXPECT_TRUE(platform::folderExists(dir)) << dir.toStdString();
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(root() + QStringLiteral("/Data/Cirrolux_Collections")).canonicalPath());
+    EXPECT_EQ(f.Work_Path, f.Cirrolux_Work_Dir + u'/');
+    EXPECT_EQ(f.Img_Path_Prefix, f.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img"));
+}
+
+TEST_F(FormLoad, NonPortableFolderWarnsInItalianAndUsesTheProgramFolder)
+{
+    const QString folder = root() + QStringLiteral("/App/CIRROLUX");
+    create({}, folder).Form_Load();
+    ASSERT_EQ(boxPrompts().size(), 1);
+    EXPECT_EQ(boxPrompts()[0], QStringLiteral("ERRORE, LA DIR DELL'EXE PORTABLE DEVE CHIAMARSI \\App\\Cirrolux"));
+    EXPECT_EQ(form->PortablesPath, folder);
+    EXPECT_TRUE(platform::folderExists(folder + QStringLiteral("/Data/Cirrolux6_Work")));
+}
+
+TEST_F(FormLoad, StartUpValues)
+{
+    FormPicture& f = load();
+    EXPECT_EQ(f.Lingua, 999);
+    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.flagReplyReady, 1);
+    EXPECT_EQ(f.cntConnectWait, 10);
+    EXPECT_EQ(f.AniGif_Stem, QStringLiteral("_ANIGIF_"));
+    EXPECT_EQ(f.timerClockSave, 500);
+    EXPECT_FALSE(f.ExitToProgram);
+    EXPECT_TRUE(f.generalClock.Enabled());
+    EXPECT_FALSE(f.panControl.Enabled());
+    EXPECT_FALSE(f.imgClock.Enabled());
+    EXPECT_FALSE(f.utilityTmr.Enabled());
+    EXPECT_EQ(f.SSTCfg->currentIndex(), 4);
+    EXPECT_FALSE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(f.Server_Script_Url, platform::appConfig().server_script_url);
+    EXPECT_TRUE(f.weAre.endsWith(QStringLiteral(" Ver. 6.1.1P ")));
+    for (int i = 0; i <= 1999; ++i) {
+        ASSERT_TRUE(f.listURL[i].isEmpty());
+        ASSERT_TRUE(f.listImageSELECTED[i].isEmpty());
+        ASSERT_FALSE(f.listIMAGEnotLoaded[i]);
+        ASSERT_EQ(f.listImageProperties[i], 0);
+    }
+}
+
+struct KeywordCase {
+    const char* commandLine;
+    bool debug;
+    bool silent;
+    bool local;
+};
+
+TEST_F(FormLoad, CommandLineKeywordsCompareExactly)
+{
+    const KeywordCase cases[] = {
+        {"-DEBUG_CODE-NOSILENT", true, false, false},
+        {"-LOCALHOST", false, true, true},
+        {"debug_code", false, true, false},
+        {"DEBUG_CODE ", false, true, false},
+        {"NOSILENT----------", false, false, false},
+        {"---------LOCALHOST", false, true, true},
+        {"----------LOCALHOST", false, true, false},
+    };
+    for (const KeywordCase& c : cases) {
+        FormPicture& f = load(QString::fromUtf8(c.commandLine));
+        EXPECT_EQ(f.flagDebugCode == 1, c.debug) << c.commandLine;
+        EXPECT_EQ(f.flagSilent, c.silent) << c.commandLine;
+        EXPECT_EQ(f.Server_Script_Url == platform::appConfig().local_server_script_url, c.local) << c.commandLine;
+        form.reset();
+    }
+}
+
+TEST_F(FormLoad, TenDashesShowOneMessageAndEarlierKeywordsStillWork)
+{
+    FormPicture& f = load(QStringLiteral("-DEBUG_CODE---------"));
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Errore. troppi parametri nella linea di comando file EXE")});
+    EXPECT_EQ(f.flagDebugCode, 1);
+}
+
+TEST_F(FormLoad, DebugCodeShowsTheDiagnosticWindow)
+{
+    FormPicture& f = load(QStringLiteral("-DEBUG_CODE"));
+    ASSERT_TRUE(f.hasDisplayDebug());
+    EXPECT_TRUE(f.DisplayDebug()->isVisible());
+    EXPECT_TRUE(f.DisplayDebug()->dbDisplay.Enabled());
+}
+
+TEST_F(FormLoad, UncreatableWorkFolderStopsWithAnError)
+{
+    // A plain file where the Data folder should be: no folder can be made below it.
+    QFile blocker(root() + QStringLiteral("/Data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(load(), WorkFolderError);
+}

@@ -1,0 +1,225 @@
+#include "support/MainWindowFixture.h"
+
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/TextFile.h"
+#include "shell/DisplayDebug.h"
+
+using ModeMachine = MainWindowFixture;
+
+TEST_F(ModeMachine, TickCounterWrapsFrom31999ToOne)
+{
+    FormPicture& f = load();
+    f.cntPanTicks = 31998;
+    f.panControl_Timer();
+    EXPECT_EQ(f.cntPanTicks, 31999);
+    f.panControl_Timer();
+    EXPECT_EQ(f.cntPanTicks, 1);
+    EXPECT_EQ(f.DisplayDebug()->DisplaypanControl_Timer->text(), QStringLiteral("1"));
+}
+
+TEST_F(ModeMachine, ShowModeEnablesTheSlideClockAndShowsTheModeInTheIndicator)
+{
+    FormPicture& f = load();
+    f.flagCmdButton = CMD_SHOW;
+    f.panControl_Timer();
+    EXPECT_TRUE(f.imgClock.Enabled());
+    EXPECT_EQ(f.timerflag->text(), QStringLiteral("0"));
+}
+
+TEST_F(ModeMachine, RequestsWaitWhileASlideTickRuns)
+{
+    FormPicture& f = load();
+    f.clockStatus = 1;
+    f.SSTCfg_ExitProgram_Click();
+    f.panControl_Timer();
+    EXPECT_FALSE(f.ExitToProgram);
+    EXPECT_EQ(f.flagCmdButton, CMD_EXIT);
+    EXPECT_EQ(f.timerflag->text(), QStringLiteral("2"));
+    f.clockStatus = 0;
+    f.panControl_Timer();
+    EXPECT_TRUE(f.ExitToProgram);
+}
+
+TEST_F(ModeMachine, SetupClickDuringATickIsNotStored)
+{
+    FormPicture& f = load();
+    f.clockStatus = 1;
+    f.btSetup_Click();
+    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
+    EXPECT_TRUE(f.btSetup->isEnabled());
+    f.clockStatus = 0;
+    f.btSetup_Click();
+    EXPECT_EQ(f.flagCmdButton, CMD_TO_SETUP);
+    EXPECT_FALSE(f.btSetup->isEnabled());
+    EXPECT_FALSE(f.whoWeAre->isEnabled());
+}
+
+TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)
+{
+    FormPicture& f = load();
+    f.panControl.setEnabled(true);
+    f.imgClock.setEnabled(true);
+    f.cntCounterDwLoadImage = 77;
+    f.btSetup_Click();
+    f.panControl_Timer();
+    EXPECT_EQ(f.flagCmdButton, CMD_IN_SETUP);
+    EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(f.SSTCfg->currentIndex(), 4);
+    EXPECT_FALSE(f.imgClock.Enabled());
+    EXPECT_TRUE(f.panControl.Enabled());
+    EXPECT_EQ(f.cntCounterDwLoadImage, 0);
+    EXPECT_EQ(f.flagFullRefresh, 1);
+    EXPECT_EQ(f.SSTCfg_ExitProgram2->text(), QStringLiteral("Wait.."));
+    f.panControl_Timer();
+    EXPECT_EQ(f.SSTCfg_ExitProgram2->text(), QStringLiteral("Exit Progr."));
+    EXPECT_TRUE(f.SSTCfg_ExitProgram->isEnabled());
+}
+
+TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
+{
+    FormPicture& f = load();
+    f.Lingua = 2;
+    f.SSTCfg_ExitProgram_Click();
+    f.SSTCfg_ExitProgram_Click();
+    f.panControl_Timer();
+    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(f.panControl.Enabled());
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Programma Terminato \r\nSi aprirà una pagina con informazioni utili")});
+    ASSERT_EQ(openedPages.size(), 1);
+    EXPECT_TRUE(openedPages[0].endsWith(QStringLiteral("/public/infoCirrolux.html")));
+    EXPECT_EQ(endProcessCalls, 0);
+    f.dbDisplay_Timer();
+    EXPECT_EQ(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, ExitWithoutLanguageShowsNoBoxButStillOpensThePage)
+{
+    FormPicture& f = load();
+    f.SSTCfg_ExitProgram_Click();
+    f.panControl_Timer();
+    EXPECT_TRUE(boxPrompts().isEmpty());
+    EXPECT_EQ(openedPages.size(), 1);
+}
+
+TEST_F(ModeMachine, DebugExitUnloadsTheDiagnosticWindowAndStillEnds)
+{
+    FormPicture& f = load(QStringLiteral("-DEBUG_CODE"));
+    f.SSTCfg_ExitProgram_Click();
+    f.panControl_Timer();
+    EXPECT_FALSE(f.hasDisplayDebug());
+    EXPECT_EQ(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
+{
+    FormPicture& f = load();
+    f.btTermina_Click();
+    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_FALSE(f.generalClock.Enabled());
+    EXPECT_TRUE(boxPrompts().isEmpty());
+    EXPECT_TRUE(openedPages.isEmpty());
+    EXPECT_TRUE(platform::listFiles(f.Cirrolux_Work_Dir).isEmpty());
+    f.DisplayDebug()->dbDisplay.setInterval(1000);
+    f.dbDisplay_Timer();
+    EXPECT_EQ(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, QuitWithDebugCodeEndsAtOnce)
+{
+    FormPicture& f = load(QStringLiteral("-DEBUG_CODE"));
+    f.Close_Program();
+    EXPECT_FALSE(f.hasDisplayDebug());
+    EXPECT_EQ(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, WindowManagerCloseEndsLikeTheQuitImage)
+{
+    FormPicture& f = load();
+    f.show();
+    f.close();
+    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_FALSE(f.generalClock.Enabled());
+    f.dbDisplay_Timer();
+    EXPECT_EQ(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, WatcherEndsTheProcessByItself)
+{
+    FormPicture& f = load();
+    f.DisplayDebug();
+    f.btTermina_Click();
+    for (int i = 0; i < 300 && endProcessCalls == 0; ++i) {
+        platform::DoEvents();
+        platform::Sleep(10);
+    }
+    EXPECT_GE(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, CleanupDeletesSettingsKeepsBackupsAndExitsWithoutSaving)
+{
+    FormPicture& f = load();
+    const QStringList names = {"Cirrolux6_Picture_List.dat", "Cirrolux6_Config.dat", "Cirrolux6_Proxy.dat",
+                               "Cirrolux6_Language.dat", "Cirrolux6_Proxy.bak", "Cirrolux6_MyTown.dat"};
+    for (const QString& n : names)
+        ASSERT_TRUE(platform::writeTextFile(workFile(n), QStringLiteral("x")));
+    QFile(workFile(QStringLiteral("Cirrolux6_Config.dat"))).setPermissions(QFileDevice::ReadOwner);
+    f.Lingua = 1;
+    f.Cleanup_Click();
+    EXPECT_EQ(f.flagCmdButton, CMD_EXIT);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(platform::fileExists(workFile(names[i]))) << names[i].toStdString();
+    EXPECT_TRUE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.bak"))));
+    EXPECT_TRUE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_MyTown.dat"))));
+    ASSERT_EQ(platform::msgBoxLog().size(), 1u);
+    EXPECT_EQ(platform::msgBoxLog()[0].title, QStringLiteral("Warning!"));
+    EXPECT_EQ(platform::msgBoxLog()[0].buttons, platform::vbOKOnly | platform::vbInformation);
+    f.panControl_Timer();
+    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Config.dat"))));
+    EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Picture_List.dat"))));
+}
+
+TEST_F(ModeMachine, ConfirmExitWithoutSaveAnswers)
+{
+    FormPicture& f = load();
+    struct Case {
+        int16_t lingua;
+        int answer;
+        bool expected;
+        const char* title;
+    } cases[] = {
+        {1, platform::vbYes, true, "Warning!"}, {2, platform::vbNo, false, "Attenzione!"},
+        {3, platform::vbYes, true, "Attention !"}, {4, platform::vbYes, true, "Atención!"},
+    };
+    for (const Case& c : cases) {
+        platform::clearMsgBoxLog();
+        f.Lingua = c.lingua;
+        msgBoxAnswer = c.answer;
+        EXPECT_EQ(f.Confirm_Exit_Without_Save(), c.expected);
+        ASSERT_EQ(platform::msgBoxLog().size(), 1u);
+        EXPECT_EQ(platform::msgBoxLog()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(platform::msgBoxLog()[0].buttons & 7, platform::vbYesNo);
+    }
+    platform::clearMsgBoxLog();
+    f.Lingua = 999;
+    msgBoxAnswer = platform::vbYes;
+    EXPECT_FALSE(f.Confirm_Exit_Without_Save());
+    EXPECT_TRUE(platform::msgBoxLog().empty());
+}
+
+TEST_F(ModeMachine, ConfirmCleanupDeletesOnlyOnYes)
+{
+    FormPicture& f = load();
+    const QString cfg = workFile(QStringLiteral("Cirrolux6_Config.dat"));
+    ASSERT_TRUE(platform::writeTextFile(cfg, QStringLiteral("x")));
+    msgBoxAnswer = platform::vbNo;
+    f.Confirm_Cleanup();
+    EXPECT_TRUE(platform::fileExists(cfg));
+    msgBoxAnswer = platform::vbYes;
+    f.Confirm_Cleanup();
+    EXPECT_FALSE(platform::fileExists(cfg));
+    EXPECT_EQ(platform::msgBoxLog().back().prompt,
+              QStringLiteral("Confermi il CLEANUP ?.\r\n\r\ncancellazione della configurazione"));
+}

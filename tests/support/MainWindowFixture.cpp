@@ -1,0 +1,54 @@
+#include "MainWindowFixture.h"
+
+#include "platform/Config.h"
+#include "platform/Events.h"
+#include "platform/Shell.h"
+
+#include <QDir>
+
+void MainWindowFixture::SetUp()
+{
+    ASSERT_TRUE(tmp_.isValid());
+    QDir().mkpath(appFolder());
+    platform::clearMsgBoxLog();
+    platform::setMsgBoxHook([this](const platform::MsgBoxCall&) { return msgBoxAnswer; });
+    platform::setEndProcessHook([this] { ++endProcessCalls; });
+    platform::setOpenInBrowserHook([this](const QString& url) { openedPages.append(url); });
+    platform::setTimeScale(0.01);
+}
+
+void MainWindowFixture::TearDown()
+{
+    form.reset();
+    platform::setMsgBoxHook({});
+    platform::setEndProcessHook({});
+    platform::setOpenInBrowserHook({});
+    platform::setTimeScale(1.0);
+    platform::setAppConfig(platform::defaultConfig());
+    QDir::setCurrent(QDir::tempPath());
+}
+
+FormPicture& MainWindowFixture::create(const QString& commandLine, const QString& programFolder)
+{
+    form = std::make_unique<FormPicture>(programFolder.isEmpty() ? appFolder() : programFolder, commandLine);
+    return *form;
+}
+
+FormPicture& MainWindowFixture::load(const QString& commandLine)
+{
+    create(commandLine).Form_Load();
+    return *form;
+}
+
+QString MainWindowFixture::workFile(const QString& name) const
+{
+    return root() + QStringLiteral("/Data/Cirrolux6_Work/") + name;
+}
+
+QStringList MainWindowFixture::boxPrompts() const
+{
+    QStringList prompts;
+    for (const auto& call : platform::msgBoxLog())
+        prompts.append(call.prompt);
+    return prompts;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A main window in a throw-away portable installation: program folder <tmp>/App/Cirrolux, data in
+// <tmp>/Data. Message boxes are answered by a hook and recorded, the browser and the process end
+// are captured, and time runs compressed.
+#include "platform/MsgBox.h"
+#include "shell/FormPicture.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Creates the main window for the argument text (does not run Form_Load).
+    FormPicture& create(const QString& commandLine = {}, const QString& programFolder = {});
+    /// Creates the window and runs its load handler.
+    FormPicture& load(const QString& commandLine = {});
+
+    QString root() const { return tmp_.path(); }
+    QString appFolder() const { return tmp_.path() + QStringLiteral("/App/Cirrolux"); }
+    QString workFile(const QString& name) const;
+
+    /// Prompts of the boxes shown since SetUp.
+    QStringList boxPrompts() const;
+
+    std::unique_ptr<FormPicture> form;
+    int msgBoxAnswer = platform::vbOK;
+    int endProcessCalls = 0;
+    QStringList openedPages;
+
+private:
+    QTemporaryDir tmp_;
+};
