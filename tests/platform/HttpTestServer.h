@@ -1,6 +1,6 @@
 #pragma once
 // A real HTTP server for the transfer and browser suites: cpp-httplib on 127.0.0.1 with a free port,
-// listening on its own thread; a "slow" route that holds its reply until released; a closed port.
+// listening on its own thread; routes that hold their reply until released; a closed port.
 #include <httplib.h>
 
 #include <QString>
@@ -43,9 +43,27 @@ public:
     void addSlowRoute(const std::string& path)
     {
         server_.Get(path, [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock lock(slowMutex_);
-            slowReleased_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+            waitForRelease();
             res.set_content("late", "text/plain");
+        });
+    }
+
+    /// A route that sends the first 1000 bytes of its reply at once and the rest ("late") only
+    /// after releaseSlow() or ten seconds.
+    void addStallingRoute(const std::string& path)
+    {
+        server_.Get(path, [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/gif", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    const std::string head(1000, 'H');
+                    sink.write(head.data(), head.size());
+                    return true;
+                }
+                waitForRelease();
+                sink.write("late", 4);
+                sink.done();
+                return true;
+            });
         });
     }
 
@@ -76,6 +94,12 @@ public:
     int requestCount() const { return requests_.load(); }
 
 private:
+    void waitForRelease()
+    {
+        std::unique_lock lock(slowMutex_);
+        slowReleased_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+    }
+
     httplib::Server server_;
     int port_ = -1;
     std::thread thread_;

@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file downloads: the blocking download of an address to a file used by the picture loader
+// and the version check, and the cache-entry removal that precedes it.
+#include <QString>
+
+namespace platform {
+
+/// Downloads `url` (http or https only) to the file `path`, blocking the calling thread without
+/// pumping events, through the proxy and within the time bounds of the program's Internet
+/// settings (TransferSettings). The data goes to a temporary file beside `path` that is renamed
+/// over it only when the whole body has arrived, so a failure (refused address, no connection,
+/// HTTP status 400 or more, time-out, unwritable folder) returns false and leaves no partial file
+/// and an existing `path` untouched.
+bool URLDownloadToFile(const QString& url, const QString& path);
+
+/// Removes `url` from the Internet cache so the next download fetches a fresh copy. Downloads here
+/// keep no cache, so every download is already fresh and this does nothing.
+void DeleteUrlCacheEntry(const QString& url);
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+// The blocking download to a file against a real HTTP server on 127.0.0.1.
+#include "platform/UrlDownload.h"
+
+#include "platform/HttpTransfer.h"
+#include "platform/Inet.h"
+
+#include "HttpTestServer.h"
+#include "PlatformTestHelpers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using platform::URLDownloadToFile;
+using platform_test::HttpTestServer;
+
+namespace {
+
+const std::string kPicture("\xff\xd8\xff\xe0 picture \x00 bytes \x0d\x0a", 22);
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class UrlDownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setTransferSettings({});
+        auto& r = server.routes();
+        r.Get("/pic.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kPicture, "image/jpeg");
+        });
+        r.Get("/large.gif", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(200000, 'G'), "image/gif");
+        });
+        r.Get("/missing.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("not found page", "text/html");
+        });
+        r.Get(R"(http://proxied\.invalid/.*)", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("through the proxy", "image/gif");
+        });
+        server.addSlowRoute("/slow.gif");
+        server.addStallingRoute("/stalls.gif");
+        server.start();
+        ASSERT_TRUE(dir.isValid());
+        target = dir.filePath(QStringLiteral("Cirrolux6_Img.jpg"));
+    }
+
+    void TearDown() override { platform::setTransferSettings({}); }
+
+    QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    HttpTestServer server;
+    QTemporaryDir dir;
+    QString target;
+};
+
+TEST_F(UrlDownloadTest, WritesTheWholeBodyWithoutPumpingEvents)
+{
+    bool pumped = false;
+    QMetaObject::invokeMethod(qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(URLDownloadToFile(server.url("/pic.jpg"), target));
+    EXPECT_FALSE(pumped);
+    EXPECT_EQ(readAll(target), QByteArray::fromStdString(kPicture));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
+    QCoreApplication::processEvents();
+}
+
+TEST_F(UrlDownloadTest, ReplacesAnExistingFile)
+{
+    writeFile(target, "older and longer content than the new picture");
+    ASSERT_TRUE(URLDownloadToFile(server.url("/pic.jpg"), target));
+    EXPECT_EQ(readAll(target), QByteArray::fromStdString(kPicture));
+}
+
+struct FailureCase {
+    const char* name;
+    QString (*url)(const HttpTestServer&);
+};
+
+class UrlDownloadFailureTest : public UrlDownloadTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UrlDownloadFailureTest, LeavesNoPartialFileAndKeepsAnExistingOne)
+{
+    platform::TransferSettings settings;
+    settings.totalTimeout = 300ms;
+    platform::setTransferSettings(settings);
+    const QString url = GetParam().url(server);
+
+    EXPECT_FALSE(URLDownloadToFile(url, target));
+    EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
+
+    writeFile(target, "the previous picture");
+    EXPECT_FALSE(URLDownloadToFile(url, target));
+    EXPECT_EQ(readAll(target), QByteArray("the previous picture"));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UrlDownloadFailureTest,
+    ::testing::Values(
+        FailureCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing.jpg"); }},
+        FailureCase{"SlowServerTimesOut", [](const HttpTestServer& s) { return s.url("/slow.gif"); }},
+        FailureCase{"StallsHalfway", [](const HttpTestServer& s) { return s.url("/stalls.gif"); }},
+        FailureCase{"RefusedPort",
+                    [](const HttpTestServer&) {
+                        return QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(platform_test::closedPort());
+                    }},
+        FailureCase{"Ftp",
+                    [](const HttpTestServer& s) {
+                        return QStringLiteral("ftp://127.0.0.1:%1/pic.jpg").arg(s.port());
+                    }},
+        FailureCase{"File", [](const HttpTestServer&) { return QStringLiteral("file:///etc/hostname"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UrlDownloadTest, WriteFailureHalfwayLeavesNoPartialFile)
+{
+    writeFile(target, "the previous picture");
+    {
+        platform_test::FileSizeLimit limit(50000);
+        EXPECT_FALSE(URLDownloadToFile(server.url("/large.gif"), target));
+    }
+    EXPECT_EQ(readAll(target), QByteArray("the previous picture"));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
+}
+
+TEST_F(UrlDownloadTest, MissingFolderFails)
+{
+    EXPECT_FALSE(URLDownloadToFile(server.url("/pic.jpg"), dir.filePath(QStringLiteral("no/such/Img.jpg"))));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(UrlDownloadTest, UsesTheProxySetThroughTheTransferControl)
+{
+    platform::Inet inet;
+    inet.setProxy(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    ASSERT_TRUE(URLDownloadToFile(QStringLiteral("http://proxied.invalid/radar.gif"), target));
+    EXPECT_EQ(readAll(target), QByteArray("through the proxy"));
+}
+
+}  // namespace
