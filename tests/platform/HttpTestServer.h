@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -108,6 +110,18 @@ private:
     bool released_ = false;
     std::atomic<int> requests_{0};
 };
+
+/// One address of a table of cases, made from the running server; `name` names the test.
+struct UrlCase {
+    const char* name;
+    QString (*url)(const HttpTestServer&);
+};
+
+/// Test names for a table of UrlCase.
+inline std::string urlCaseName(const ::testing::TestParamInfo<UrlCase>& info)
+{
+    return info.param.name;
+}
 
 /// A port on 127.0.0.1 where nothing listens: bound once to get a free number, then closed, so a
 /// connection there is refused.

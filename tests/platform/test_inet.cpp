@@ -16,6 +16,7 @@
 using namespace std::chrono_literals;
 using platform::Inet;
 using platform_test::HttpTestServer;
+using platform_test::UrlCase;
 using platform_test::waitUntil;
 
 namespace {
@@ -134,12 +135,7 @@ TEST_F(InetTest, QueryWithBracketsReachesTheServerIntact)
     EXPECT_EQ(inet.GetChunk(), QStringLiteral("y2222[_14_1_5_20_]"));
 }
 
-struct FailureCase {
-    const char* name;
-    QString (*url)(const HttpTestServer&);
-};
-
-class InetFailureTest : public InetTest, public ::testing::WithParamInterface<FailureCase> {};
+class InetFailureTest : public InetTest, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(InetFailureTest, EndsTheWaitWithTheErrorStateAndNoBody)
 {
@@ -155,15 +151,15 @@ TEST_P(InetFailureTest, EndsTheWaitWithTheErrorStateAndNoBody)
 INSTANTIATE_TEST_SUITE_P(
     Failures, InetFailureTest,
     ::testing::Values(
-        FailureCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing"); }},
-        FailureCase{"RefusedPort",
+        UrlCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing"); }},
+        UrlCase{"RefusedPort",
                     [](const HttpTestServer&) {
                         return QStringLiteral("http://127.0.0.1:%1/reply").arg(platform_test::closedPort());
                     }},
-        FailureCase{"RedirectToFile", [](const HttpTestServer& s) { return s.url("/to-file"); }},
-        FailureCase{"EmptyUrl", [](const HttpTestServer&) { return QString(); }},
-        FailureCase{"NoHost", [](const HttpTestServer&) { return QStringLiteral("http:///reply"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+        UrlCase{"RedirectToFile", [](const HttpTestServer& s) { return s.url("/to-file"); }},
+        UrlCase{"EmptyUrl", [](const HttpTestServer&) { return QString(); }},
+        UrlCase{"NoHost", [](const HttpTestServer&) { return QStringLiteral("http:///reply"); }}),
+    platform_test::urlCaseName);
 
 TEST_F(InetTest, OtherProtocolsAreRefusedAtOnceWithoutNetwork)
 {

@@ -17,6 +17,7 @@
 using namespace std::chrono_literals;
 using platform::URLDownloadToFile;
 using platform_test::HttpTestServer;
+using platform_test::UrlCase;
 
 namespace {
 
@@ -88,12 +89,7 @@ TEST_F(UrlDownloadTest, ReplacesAnExistingFile)
     EXPECT_EQ(readAll(target), QByteArray::fromStdString(kPicture));
 }
 
-struct FailureCase {
-    const char* name;
-    QString (*url)(const HttpTestServer&);
-};
-
-class UrlDownloadFailureTest : public UrlDownloadTest, public ::testing::WithParamInterface<FailureCase> {};
+class UrlDownloadFailureTest : public UrlDownloadTest, public ::testing::WithParamInterface<UrlCase> {};
 
 TEST_P(UrlDownloadFailureTest, LeavesNoPartialFileAndKeepsAnExistingOne)
 {
@@ -114,19 +110,19 @@ TEST_P(UrlDownloadFailureTest, LeavesNoPartialFileAndKeepsAnExistingOne)
 INSTANTIATE_TEST_SUITE_P(
     Failures, UrlDownloadFailureTest,
     ::testing::Values(
-        FailureCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing.jpg"); }},
-        FailureCase{"SlowServerTimesOut", [](const HttpTestServer& s) { return s.url("/slow.gif"); }},
-        FailureCase{"StallsHalfway", [](const HttpTestServer& s) { return s.url("/stalls.gif"); }},
-        FailureCase{"RefusedPort",
+        UrlCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing.jpg"); }},
+        UrlCase{"SlowServerTimesOut", [](const HttpTestServer& s) { return s.url("/slow.gif"); }},
+        UrlCase{"StallsHalfway", [](const HttpTestServer& s) { return s.url("/stalls.gif"); }},
+        UrlCase{"RefusedPort",
                     [](const HttpTestServer&) {
                         return QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(platform_test::closedPort());
                     }},
-        FailureCase{"Ftp",
+        UrlCase{"Ftp",
                     [](const HttpTestServer& s) {
                         return QStringLiteral("ftp://127.0.0.1:%1/pic.jpg").arg(s.port());
                     }},
-        FailureCase{"File", [](const HttpTestServer&) { return QStringLiteral("file:///etc/hostname"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+        UrlCase{"File", [](const HttpTestServer&) { return QStringLiteral("file:///etc/hostname"); }}),
+    platform_test::urlCaseName);
 
 TEST_F(UrlDownloadTest, WriteFailureHalfwayLeavesNoPartialFile)
 {
