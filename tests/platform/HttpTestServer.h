@@ -26,6 +26,9 @@ public:
     HttpTestServer()
     {
         server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+        // One request per connection: a browser's idle kept-alive connection would otherwise
+        // hold stop() for the keep-alive time-out.
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
     }
     ~HttpTestServer()
