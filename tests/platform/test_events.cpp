@@ -1,0 +1,124 @@
+// DoEvents pumps, Sleep blocks without pumping, and one time scale compresses both for tests.
+#include "platform/Events.h"
+#include "platform/Timer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class EventsTest : public ::testing::Test {
+protected:
+    void TearDown() override { setTimeScale(1.0); }
+};
+
+qint64 msTaken(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.elapsed();
+}
+
+struct ScaleCase {
+    double scale;
+    int ms;
+    int scaled;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* os)
+{
+    *os << c.ms << " ms at " << c.scale;
+}
+
+class ScaledMs : public EventsTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaledMs, ScalesPositiveIntervalsToAtLeastOneMs)
+{
+    setTimeScale(GetParam().scale);
+    EXPECT_EQ(scaledMs(GetParam().ms), GetParam().scaled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledMs,
+                         ::testing::Values(ScaleCase{1.0, 500, 500}, ScaleCase{1.0, 0, 0}, ScaleCase{0.5, 500, 250},
+                                           ScaleCase{0.01, 10000, 100}, ScaleCase{0.01, 10, 1},
+                                           ScaleCase{0.001, 1, 1}, ScaleCase{0.01, 0, 0}, ScaleCase{2.0, 100, 200}));
+
+TEST_F(EventsTest, ScaleBelowOrAtZeroFallsBackToOne)
+{
+    for (double bad : {0.0, -0.5}) {
+        setTimeScale(0.25);
+        setTimeScale(bad);
+        EXPECT_EQ(timeScale(), 1.0) << bad;
+        EXPECT_EQ(scaledMs(300), 300) << bad;
+    }
+}
+
+TEST_F(EventsTest, SleepBlocksForItsTime)
+{
+    EXPECT_GE(msTaken([] { Sleep(60); }), 55);
+}
+
+TEST_F(EventsTest, SleepFollowsTheTimeScale)
+{
+    setTimeScale(0.01);
+    const qint64 taken = msTaken([] { Sleep(5000); });  // 50 ms real
+    EXPECT_GE(taken, 45);
+    EXPECT_LT(taken, 2500);
+}
+
+TEST_F(EventsTest, SleepWithoutTimeReturnsAtOnce)
+{
+    EXPECT_LT(msTaken([] { Sleep(0); Sleep(-20); }), 50);
+}
+
+TEST_F(EventsTest, SleepDoesNotPumpButDoEventsDoes)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    Sleep(20);
+    EXPECT_FALSE(ran) << "Sleep must not run pending events";
+    DoEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(EventsTest, DoEventsRunsQueuedCallsAndDeferredDeletes)
+{
+    bool called = false;
+    bool destroyed = false;
+    auto* doomed = new QObject;
+    QObject::connect(doomed, &QObject::destroyed, [&] { destroyed = true; });
+    QMetaObject::invokeMethod(doomed, [&] { called = true; }, Qt::QueuedConnection);
+    doomed->deleteLater();
+    DoEvents();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(EventsTest, DoEventsReturnsWhenNothingIsPending)
+{
+    DoEvents();  // drain whatever earlier tests left
+    EXPECT_LT(msTaken([] { DoEvents(); }), 500);
+}
+
+// The program's waits are "sleep, then pump" loops that end when a tick sets a flag.
+TEST_F(EventsTest, SleepThenPumpLoopSeesTimerTicks)
+{
+    setTimeScale(0.1);
+    bool flag = false;
+    Timer timer(300, [&] { flag = true; });  // 30 ms real
+    timer.setEnabled(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (!flag && clock.elapsed() < 5000) {
+        Sleep(10);
+        DoEvents();
+    }
+    EXPECT_TRUE(flag);
+}
+
+} // namespace
