@@ -235,6 +235,8 @@ TEST_F(InetTest, DestroyingWhileATransferRunsStopsItPromptly)
 TEST_F(InetTest, ProxySettingsReadBackAndCarryLaterTransfers)
 {
     EXPECT_EQ(inet.AccessType(), Inet::icDirect);
+    EXPECT_EQ(inet.connectTimeout(), 10s);
+    EXPECT_EQ(inet.totalTimeout(), 60s);
     inet.setProxy(QStringLiteral("127.0.0.1:%1").arg(server.port()));
     inet.setUserName(QStringLiteral("user"));
     inet.setPassword(QStringLiteral("secret"));
