@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-constexpr int kPollMs = 1000;  // a cancel wakes the poll at once; this only bounds a lost wake-up
+constexpr int kPollMs = 1000; // a cancel wakes the poll at once; this only bounds a lost wake-up
 
 std::mutex settingsMutex;
 TransferSettings& storedSettings()
@@ -36,8 +36,7 @@ size_t writeToSink(char* data, size_t, size_t count, void* user)
 
 // Every rule a transfer of this program follows, in one place: protocols, redirects, proxy,
 // time bounds, HTTP errors as failures, no signals (transfers run on worker threads).
-EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& settings,
-                          const BodySink& sink)
+EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& settings, const BodySink& sink)
 {
     EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
     if (!easy)
@@ -82,8 +81,7 @@ CURLcode runTransfer(CURL* easy, TransferCancel* cancel)
                 break;
             }
             int queued = 0;
-            if (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued);
-                msg && msg->msg == CURLMSG_DONE) {
+            if (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued); msg && msg->msg == CURLMSG_DONE) {
                 result = msg->data.result;
                 break;
             }
@@ -101,16 +99,22 @@ CURLcode runTransfer(CURL* easy, TransferCancel* cancel)
 TransferStatus statusOf(CURLcode code)
 {
     switch (code) {
-    case CURLE_OK: return TransferStatus::Ok;
-    case CURLE_UNSUPPORTED_PROTOCOL: return TransferStatus::NotHttp;
-    case CURLE_HTTP_RETURNED_ERROR: return TransferStatus::HttpError;
-    case CURLE_OPERATION_TIMEDOUT: return TransferStatus::TimedOut;
-    case CURLE_ABORTED_BY_CALLBACK: return TransferStatus::Cancelled;
-    default: return TransferStatus::Failed;
+    case CURLE_OK:
+        return TransferStatus::Ok;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return TransferStatus::NotHttp;
+    case CURLE_HTTP_RETURNED_ERROR:
+        return TransferStatus::HttpError;
+    case CURLE_OPERATION_TIMEDOUT:
+        return TransferStatus::TimedOut;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return TransferStatus::Cancelled;
+    default:
+        return TransferStatus::Failed;
     }
 }
 
-}  // namespace
+} // namespace
 
 TransferSettings transferSettings()
 {
@@ -171,4 +175,4 @@ TransferStatus httpGet(const QString& url, const TransferSettings& settings, con
     return statusOf(runTransfer(easy.get(), cancel));
 }
 
-}  // namespace platform
+} // namespace platform

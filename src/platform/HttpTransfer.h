@@ -15,9 +15,9 @@ namespace platform {
 /// The program's Internet settings: what Inet's proxy properties hold, used by every later
 /// transfer (Inet and URLDownloadToFile alike), plus the time bounds of a transfer.
 struct TransferSettings {
-    QString proxy;     ///< "host", "host:port" or a proxy address; empty: direct connection
-    QString userName;  ///< proxy user; empty: none
-    QString password;  ///< proxy password; never written to a log
+    QString proxy;    ///< "host", "host:port" or a proxy address; empty: direct connection
+    QString userName; ///< proxy user; empty: none
+    QString password; ///< proxy password; never written to a log
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds totalTimeout{60000};
 };
@@ -52,12 +52,12 @@ private:
 
 /// How a transfer ended.
 enum class TransferStatus {
-    Ok,         ///< whole body received with an HTTP status below 400
-    NotHttp,    ///< the address (or a redirect) is not http/https; nothing was fetched
-    HttpError,  ///< the server answered with a status of 400 or more
-    TimedOut,   ///< the connect or total time bound ran out
-    Cancelled,  ///< TransferCancel::cancel() was called
-    Failed,     ///< anything else: refused connection, bad proxy, the sink refused the data, ...
+    Ok,        ///< whole body received with an HTTP status below 400
+    NotHttp,   ///< the address (or a redirect) is not http/https; nothing was fetched
+    HttpError, ///< the server answered with a status of 400 or more
+    TimedOut,  ///< the connect or total time bound ran out
+    Cancelled, ///< TransferCancel::cancel() was called
+    Failed,    ///< anything else: refused connection, bad proxy, the sink refused the data, ...
 };
 
 /// Receives the body in pieces as it arrives; returning false aborts the transfer (Failed).
@@ -69,4 +69,4 @@ using BodySink = std::function<bool(QByteArrayView chunk)>;
 TransferStatus httpGet(const QString& url, const TransferSettings& settings, const BodySink& sink,
                        TransferCancel* cancel = nullptr);
 
-}  // namespace platform
+} // namespace platform

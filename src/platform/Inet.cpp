@@ -21,7 +21,7 @@ BodySink appendingSink(QByteArray& buffer)
     };
 }
 
-}  // namespace
+} // namespace
 
 Inet::Inet(QObject* parent) : QObject(parent) {}
 
@@ -41,7 +41,8 @@ void Inet::Execute(const QString& url, const QString& operation)
     if (operation.compare(u"GET", Qt::CaseInsensitive) != 0 || !isHttpUrl(url_)) {
         // Refused before any network use, but still reported through the event loop, like a
         // transfer that failed at once.
-        QMetaObject::invokeMethod(this, [this, job] { finish(job, false, {}); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { finish(job, false, {}); }, Qt::QueuedConnection);
         return;
     }
     startWorker(job);
@@ -65,9 +66,9 @@ void Inet::startWorker(std::uint64_t job)
 void Inet::finish(std::uint64_t job, bool ok, QByteArray body)
 {
     if (job != job_ || !executing_)
-        return;  // a cancelled transfer: its result is dropped
+        return; // a cancelled transfer: its result is dropped
     if (worker_.joinable())
-        worker_.join();  // it has posted this result and is returning
+        worker_.join(); // it has posted this result and is returning
     executing_ = false;
     response_ = ok ? std::move(body) : QByteArray();
     emit StateChanged(ok ? icResponseCompleted : icError);
@@ -106,19 +107,28 @@ template <typename Change> void Inet::changeSettings(Change change)
     setTransferSettings(settings);
 }
 
-QString Inet::Proxy() const { return transferSettings().proxy; }
+QString Inet::Proxy() const
+{
+    return transferSettings().proxy;
+}
 void Inet::setProxy(const QString& proxy)
 {
     changeSettings([&](TransferSettings& s) { s.proxy = proxy; });
 }
 
-QString Inet::UserName() const { return transferSettings().userName; }
+QString Inet::UserName() const
+{
+    return transferSettings().userName;
+}
 void Inet::setUserName(const QString& userName)
 {
     changeSettings([&](TransferSettings& s) { s.userName = userName; });
 }
 
-QString Inet::Password() const { return transferSettings().password; }
+QString Inet::Password() const
+{
+    return transferSettings().password;
+}
 void Inet::setPassword(const QString& password)
 {
     changeSettings([&](TransferSettings& s) { s.password = password; });
@@ -129,16 +139,22 @@ int Inet::AccessType() const
     return Proxy().isEmpty() ? icDirect : icNamedProxy;
 }
 
-std::chrono::milliseconds Inet::connectTimeout() const { return transferSettings().connectTimeout; }
+std::chrono::milliseconds Inet::connectTimeout() const
+{
+    return transferSettings().connectTimeout;
+}
 void Inet::setConnectTimeout(std::chrono::milliseconds timeout)
 {
     changeSettings([&](TransferSettings& s) { s.connectTimeout = timeout; });
 }
 
-std::chrono::milliseconds Inet::totalTimeout() const { return transferSettings().totalTimeout; }
+std::chrono::milliseconds Inet::totalTimeout() const
+{
+    return transferSettings().totalTimeout;
+}
 void Inet::setTotalTimeout(std::chrono::milliseconds timeout)
 {
     changeSettings([&](TransferSettings& s) { s.totalTimeout = timeout; });
 }
 
-}  // namespace platform
+} // namespace platform

@@ -88,9 +88,9 @@ private:
     QString url_;
     QByteArray response_;
     bool executing_ = false;
-    std::uint64_t job_ = 0;  // the transfer whose result may still be delivered
+    std::uint64_t job_ = 0; // the transfer whose result may still be delivered
     std::thread worker_;
     std::shared_ptr<TransferCancel> cancel_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -15,7 +15,7 @@ bool URLDownloadToFile(const QString& url, const QString& path)
         return file.write(chunk.data(), chunk.size()) == chunk.size();
     };
     if (httpGet(url, transferSettings(), toFile) != TransferStatus::Ok) {
-        file.cancelWriting();  // the temporary file is removed, `path` stays as it was
+        file.cancelWriting(); // the temporary file is removed, `path` stays as it was
         return false;
     }
     return file.commit();
@@ -23,4 +23,4 @@ bool URLDownloadToFile(const QString& url, const QString& path)
 
 void DeleteUrlCacheEntry(const QString&) {}
 
-}  // namespace platform
+} // namespace platform

@@ -17,4 +17,4 @@ bool URLDownloadToFile(const QString& url, const QString& path);
 /// keep no cache, so every download is already fresh and this does nothing.
 void DeleteUrlCacheEntry(const QString& url);
 
-}  // namespace platform
+} // namespace platform

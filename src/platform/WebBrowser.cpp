@@ -23,7 +23,7 @@ bool isAllowedAddress(const QUrl& url)
 // Runs in the script world of the application, so the page's own scripts cannot change the answer.
 constexpr auto kImageSources = "Array.from(document.images, function (img) { return img.src; })";
 
-}  // namespace
+} // namespace
 
 // The page behind the view: decides which navigations happen and whether script dialogs show.
 class BrowserPage : public QWebEnginePage {
@@ -32,10 +32,7 @@ public:
     bool silent = true;
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        return isAllowedAddress(url);
-    }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override { return isAllowedAddress(url); }
     void javaScriptAlert(const QUrl& origin, const QString& msg) override
     {
         if (!silent)
@@ -45,13 +42,12 @@ protected:
     {
         return !silent && QWebEnginePage::javaScriptConfirm(origin, msg);
     }
-    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& value,
-                          QString* result) override
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& value, QString* result) override
     {
         return !silent && QWebEnginePage::javaScriptPrompt(origin, msg, value, result);
     }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                  int line, const QString& source) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override
     {
         if (!silent && level == ErrorMessageLevel)
             qWarning("Script error in %s line %d: %s", qPrintable(source), line, qPrintable(message));
@@ -70,8 +66,14 @@ WebBrowser::WebBrowser(QWidget* parent)
 
 WebBrowser::~WebBrowser() = default;
 
-bool WebBrowser::Silent() const { return page_->silent; }
-void WebBrowser::setSilent(bool silent) { page_->silent = silent; }
+bool WebBrowser::Silent() const
+{
+    return page_->silent;
+}
+void WebBrowser::setSilent(bool silent)
+{
+    page_->silent = silent;
+}
 
 void WebBrowser::Navigate(const QString& url)
 {
@@ -101,4 +103,4 @@ QImage WebBrowser::Grab()
     return grab().toImage();
 }
 
-}  // namespace platform
+} // namespace platform

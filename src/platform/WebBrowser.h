@@ -47,4 +47,4 @@ private:
     BrowserPage* page_;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -90,10 +90,7 @@ public:
     }
 
     int port() const { return port_; }
-    QString url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
-    }
+    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
 
     /// Requests the server has answered so far (any route).
     int requestCount() const { return requests_.load(); }
@@ -141,4 +138,4 @@ inline int closedPort()
     return ntohs(addr.sin_port);
 }
 
-}  // namespace platform_test
+} // namespace platform_test

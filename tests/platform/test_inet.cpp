@@ -38,15 +38,11 @@ protected:
     {
         platform::setTransferSettings({});
         auto& r = server.routes();
-        r.Get("/reply", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("x<P>a<P>b<P>", "text/plain");
-        });
-        r.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(bigBody(), "text/plain");
-        });
-        r.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kBinary, "image/gif");
-        });
+        r.Get("/reply",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("x<P>a<P>b<P>", "text/plain"); });
+        r.Get("/big",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content(bigBody(), "text/plain"); });
+        r.Get("/bytes", [](const httplib::Request&, httplib::Response& res) { res.set_content(kBinary, "image/gif"); });
         r.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
@@ -55,9 +51,8 @@ protected:
             res.set_content(req.get_param_value("x00"), "text/plain");
         });
         r.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/reply"); });
-        r.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
+        r.Get("/to-file",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
         // Requests sent through a proxy name the whole address as their target.
         r.Get(R"(http://proxied\.invalid/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             proxyAuthorization = req.get_header_value("Proxy-Authorization");
@@ -150,22 +145,21 @@ TEST_P(InetFailureTest, EndsTheWaitWithTheErrorStateAndNoBody)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, InetFailureTest,
-    ::testing::Values(
-        UrlCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing"); }},
-        UrlCase{"RefusedPort",
-                    [](const HttpTestServer&) {
-                        return QStringLiteral("http://127.0.0.1:%1/reply").arg(platform_test::closedPort());
-                    }},
-        UrlCase{"RedirectToFile", [](const HttpTestServer& s) { return s.url("/to-file"); }},
-        UrlCase{"EmptyUrl", [](const HttpTestServer&) { return QString(); }},
-        UrlCase{"NoHost", [](const HttpTestServer&) { return QStringLiteral("http:///reply"); }}),
+    ::testing::Values(UrlCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing"); }},
+                      UrlCase{"RefusedPort",
+                              [](const HttpTestServer&) {
+                                  return QStringLiteral("http://127.0.0.1:%1/reply").arg(platform_test::closedPort());
+                              }},
+                      UrlCase{"RedirectToFile", [](const HttpTestServer& s) { return s.url("/to-file"); }},
+                      UrlCase{"EmptyUrl", [](const HttpTestServer&) { return QString(); }},
+                      UrlCase{"NoHost", [](const HttpTestServer&) { return QStringLiteral("http:///reply"); }}),
     platform_test::urlCaseName);
 
 TEST_F(InetTest, OtherProtocolsAreRefusedAtOnceWithoutNetwork)
 {
-    for (const QString& url : {QStringLiteral("ftp://127.0.0.1:%1/reply").arg(server.port()),
-                              QStringLiteral("file:///etc/hostname"),
-                              QStringLiteral("gopher://127.0.0.1:%1/").arg(server.port())}) {
+    for (const QString& url :
+         {QStringLiteral("ftp://127.0.0.1:%1/reply").arg(server.port()), QStringLiteral("file:///etc/hostname"),
+          QStringLiteral("gopher://127.0.0.1:%1/").arg(server.port())}) {
         states.clear();
         inet.Execute(url);
         EXPECT_TRUE(states.empty()) << "even a refusal arrives through the event loop";
@@ -226,7 +220,7 @@ TEST_F(InetTest, DestroyingWhileATransferRunsStopsItPromptly)
     doomed = std::make_unique<Inet>();
     QObject::connect(doomed.get(), &Inet::StateChanged, [&announced](int) { announced = true; });
     doomed->Execute(server.url("/reply"));
-    QThread::msleep(300);  // the reply arrives and is posted, but no event is pumped
+    QThread::msleep(300); // the reply arrives and is posted, but no event is pumped
     doomed.reset();
     platform_test::runFor(100);
     EXPECT_FALSE(announced);
@@ -249,7 +243,7 @@ TEST_F(InetTest, ProxySettingsReadBackAndCarryLaterTransfers)
     ASSERT_TRUE(waitForState());
     EXPECT_EQ(states, std::vector<int>{Inet::icResponseCompleted});
     EXPECT_EQ(inet.GetChunk(), QStringLiteral("via proxy"));
-    EXPECT_EQ(proxyAuthorization, "Basic dXNlcjpzZWNyZXQ=");  // user:secret
+    EXPECT_EQ(proxyAuthorization, "Basic dXNlcjpzZWNyZXQ="); // user:secret
 
     inet.setProxy({});
     EXPECT_EQ(inet.AccessType(), Inet::icDirect);
@@ -261,7 +255,8 @@ TEST_F(InetTest, ProxySettingsReadBackAndCarryLaterTransfers)
 TEST_F(InetTest, OpenUrlReturnsTheExactBytesWithoutPumpingEvents)
 {
     bool pumped = false;
-    QMetaObject::invokeMethod(qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
     bool ok = false;
     const QByteArray bytes = inet.OpenURL(server.url("/bytes"), &ok);
     EXPECT_TRUE(ok);
@@ -274,13 +269,13 @@ TEST_F(InetTest, OpenUrlReturnsTheExactBytesWithoutPumpingEvents)
 TEST_F(InetTest, OpenUrlFailuresGiveNoBytes)
 {
     inet.setTotalTimeout(300ms);
-    for (const QString& url : {server.url("/missing"), server.url("/slow"),
-                              QStringLiteral("ftp://127.0.0.1:%1/bytes").arg(server.port()),
-                              QStringLiteral("http://127.0.0.1:%1/").arg(platform_test::closedPort())}) {
+    for (const QString& url :
+         {server.url("/missing"), server.url("/slow"), QStringLiteral("ftp://127.0.0.1:%1/bytes").arg(server.port()),
+          QStringLiteral("http://127.0.0.1:%1/").arg(platform_test::closedPort())}) {
         bool ok = true;
         EXPECT_TRUE(inet.OpenURL(url, &ok).isEmpty()) << url.toStdString();
         EXPECT_FALSE(ok) << url.toStdString();
     }
 }
 
-}  // namespace
+} // namespace

@@ -42,9 +42,8 @@ protected:
     {
         platform::setTransferSettings({});
         auto& r = server.routes();
-        r.Get("/pic.jpg", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kPicture, "image/jpeg");
-        });
+        r.Get("/pic.jpg",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content(kPicture, "image/jpeg"); });
         r.Get("/large.gif", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200000, 'G'), "image/gif");
         });
@@ -74,7 +73,8 @@ protected:
 TEST_F(UrlDownloadTest, WritesTheWholeBodyWithoutPumpingEvents)
 {
     bool pumped = false;
-    QMetaObject::invokeMethod(qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(URLDownloadToFile(server.url("/pic.jpg"), target));
     EXPECT_FALSE(pumped);
     EXPECT_EQ(readAll(target), QByteArray::fromStdString(kPicture));
@@ -109,19 +109,18 @@ TEST_P(UrlDownloadFailureTest, LeavesNoPartialFileAndKeepsAnExistingOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, UrlDownloadFailureTest,
-    ::testing::Values(
-        UrlCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing.jpg"); }},
-        UrlCase{"SlowServerTimesOut", [](const HttpTestServer& s) { return s.url("/slow.gif"); }},
-        UrlCase{"StallsHalfway", [](const HttpTestServer& s) { return s.url("/stalls.gif"); }},
-        UrlCase{"RefusedPort",
-                    [](const HttpTestServer&) {
-                        return QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(platform_test::closedPort());
-                    }},
-        UrlCase{"Ftp",
-                    [](const HttpTestServer& s) {
-                        return QStringLiteral("ftp://127.0.0.1:%1/pic.jpg").arg(s.port());
-                    }},
-        UrlCase{"File", [](const HttpTestServer&) { return QStringLiteral("file:///etc/hostname"); }}),
+    ::testing::Values(UrlCase{"NotFound", [](const HttpTestServer& s) { return s.url("/missing.jpg"); }},
+                      UrlCase{"SlowServerTimesOut", [](const HttpTestServer& s) { return s.url("/slow.gif"); }},
+                      UrlCase{"StallsHalfway", [](const HttpTestServer& s) { return s.url("/stalls.gif"); }},
+                      UrlCase{"RefusedPort",
+                              [](const HttpTestServer&) {
+                                  return QStringLiteral("http://127.0.0.1:%1/pic.jpg").arg(platform_test::closedPort());
+                              }},
+                      UrlCase{"Ftp",
+                              [](const HttpTestServer& s) {
+                                  return QStringLiteral("ftp://127.0.0.1:%1/pic.jpg").arg(s.port());
+                              }},
+                      UrlCase{"File", [](const HttpTestServer&) { return QStringLiteral("file:///etc/hostname"); }}),
     platform_test::urlCaseName);
 
 TEST_F(UrlDownloadTest, WriteFailureHalfwayLeavesNoPartialFile)
@@ -149,4 +148,4 @@ TEST_F(UrlDownloadTest, UsesTheProxySetThroughTheTransferControl)
     EXPECT_EQ(readAll(target), QByteArray("through the proxy"));
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ using platform_test::waitUntil;
 
 namespace {
 
-constexpr int kLoadMs = 20000;  // generous: the first page also starts the browser engine
+constexpr int kLoadMs = 20000; // generous: the first page also starts the browser engine
 
 const char* kRedStyle = "<style>html,body{margin:0;height:100%;background:#ff0000}</style>";
 
@@ -30,15 +30,15 @@ protected:
     static void SetUpTestSuite()
     {
         server = new HttpTestServer;
-        const std::string images = std::string("<html><head>") + kRedStyle
-            + "</head><body><img src=\"/z-first.gif\"><p><img src=\"img/a-second.png\"></p>"
-              "<img src=\"http://127.0.0.1:" + std::to_string(server->port())
-            + "/m-third.jpg\"><img></body></html>";
+        const std::string images = std::string("<html><head>") + kRedStyle +
+                                   "</head><body><img src=\"/z-first.gif\"><p><img src=\"img/a-second.png\"></p>"
+                                   "<img src=\"http://127.0.0.1:" +
+                                   std::to_string(server->port()) + "/m-third.jpg\"><img></body></html>";
         server->routes().Get("/images.html", [images](const httplib::Request&, httplib::Response& res) {
             res.set_content(images, "text/html");
         });
-        const std::string scripted = std::string("<html><head>") + kRedStyle
-            + "</head><body><script>alert('hello'); noSuchFunction();</script></body></html>";
+        const std::string scripted = std::string("<html><head>") + kRedStyle +
+                                     "</head><body><script>alert('hello'); noSuchFunction();</script></body></html>";
         server->routes().Get("/alert.html", [scripted](const httplib::Request&, httplib::Response& res) {
             res.set_content(scripted, "text/html");
         });
@@ -143,4 +143,4 @@ TEST_F(WebBrowserTest, OtherAddressesShowAnEmptyPage)
     }
 }
 
-}  // namespace
+} // namespace
