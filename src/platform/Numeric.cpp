@@ -69,7 +69,10 @@ std::optional<int16_t> toInt16(const QString& text)
 {
     if (!IsNumeric(text))
         return std::nullopt;
-    return toInt16(Val(text));
+    // Not Val: it gives 0 for a number too large for a double, which must overflow here.
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? toInt16(value) : std::nullopt;
 }
 
 std::optional<int32_t> toInt32(double value)

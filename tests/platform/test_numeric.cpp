@@ -113,9 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Numeric, TextToInt16NeedsANumericTextInRange)
 {
     const std::pair<QString, std::optional<int16_t>> cases[] = {
-        {"12", 12}, {" -7 ", -7}, {"2.5", 2}, {"3.5", 4}, {"1e2", 100}, {"32767", 32767},
+        {"12", 12}, {" -7 ", -7}, {"+3", 3}, {"5.", 5}, {".5", 0}, {"1.5", 2}, {"2.5", 2}, {"3.5", 4}, {"1e2", 100}, {"32767", 32767},
         {"32767.5", std::nullopt}, {"40000", std::nullopt}, {"-32768", -32768},
-        {"12abc", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1 2", std::nullopt}};
+        {"12abc", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1 2", std::nullopt},
+        {"1e400", std::nullopt}, {"-1e400", std::nullopt}};  // numeric texts too large for a double
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(toInt16(text), expected) << '"' << text.toStdString() << '"';
 }

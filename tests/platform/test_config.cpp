@@ -1,0 +1,151 @@
+// cirrolux.conf: compiled-in defaults, key=value overrides, problems reported, bad values fall back.
+#include "platform/Config.h"
+#include "platform/TextFile.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+bool sameConfig(const AppConfig& a, const AppConfig& b)
+{
+    return a.server_script_url == b.server_script_url && a.local_server_script_url == b.local_server_script_url &&
+           a.site_url == b.site_url && a.local_site_url == b.local_site_url;
+}
+
+bool isWebAddress(const QString& value)
+{
+    const QUrl url(value, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+}
+
+TEST(Config, DefaultsAreUsableAddresses)
+{
+    const AppConfig c = defaultConfig();
+    EXPECT_EQ(c.local_server_script_url, QStringLiteral("http://127.0.0.1:8765/cirrolux6/server.php?"));
+    EXPECT_EQ(c.local_site_url, QStringLiteral("http://127.0.0.1:8765"));
+    for (const QString& script : {c.server_script_url, c.local_server_script_url}) {
+        EXPECT_TRUE(isWebAddress(script)) << script.toStdString();
+        EXPECT_TRUE(script.endsWith(u'?')) << script.toStdString();
+    }
+    EXPECT_TRUE(isWebAddress(c.site_url)) << c.site_url.toStdString();
+}
+
+TEST(Config, EmptyTextGivesTheDefaultsWithoutProblems)
+{
+    QStringList problems;
+    EXPECT_TRUE(sameConfig(parseConfig("", &problems), defaultConfig()));
+    EXPECT_TRUE(problems.isEmpty());
+}
+
+TEST(Config, EveryKeyCanBeSet)
+{
+    QStringList problems;
+    const AppConfig c = parseConfig("server_script_url=https://pics.example.org/s.php?\r\n"
+                                    "local_server_script_url=http://localhost:9000/server.php?\r\n"
+                                    "site_url=https://www.example.org/cirrolux\r\n"
+                                    "local_site_url=http://127.0.0.1:9000\r\n",
+                                    &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+    EXPECT_EQ(c.server_script_url, QStringLiteral("https://pics.example.org/s.php?"));
+    EXPECT_EQ(c.local_server_script_url, QStringLiteral("http://localhost:9000/server.php?"));
+    EXPECT_EQ(c.site_url, QStringLiteral("https://www.example.org/cirrolux"));
+    EXPECT_EQ(c.local_site_url, QStringLiteral("http://127.0.0.1:9000"));
+}
+
+TEST(Config, BlanksCommentsAndEmptyLinesAreIgnored)
+{
+    QStringList problems;
+    const AppConfig c = parseConfig("# addresses of this installation\n"
+                                    "\n"
+                                    "   \t\n"
+                                    "  site_url  =  http://site.example/?a=b  \n",
+                                    &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+    EXPECT_EQ(c.site_url, QStringLiteral("http://site.example/?a=b")) << "an '=' inside the value stays";
+}
+
+TEST(Config, LaterLineWins)
+{
+    const AppConfig c = parseConfig("local_site_url=http://127.0.0.1:1\nlocal_site_url=http://127.0.0.1:2\n");
+    EXPECT_EQ(c.local_site_url, QStringLiteral("http://127.0.0.1:2"));
+}
+
+// Each bad line is reported (naming the key or the line) and changes nothing; the good line next
+// to it still applies.
+struct BadCase {
+    const char* name;
+    QString line;
+    QString mention;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ConfigBadLine : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ConfigBadLine, IsReportedAndFallsBack)
+{
+    QStringList problems;
+    const AppConfig c = parseConfig(GetParam().line + "\r\nlocal_site_url=http://127.0.0.1:9999\r\n", &problems);
+    AppConfig expected = defaultConfig();
+    expected.local_site_url = QStringLiteral("http://127.0.0.1:9999");
+    EXPECT_TRUE(sameConfig(c, expected));
+    ASSERT_EQ(problems.size(), 1) << problems.join("; ").toStdString();
+    EXPECT_TRUE(problems[0].contains(GetParam().mention)) << problems[0].toStdString();
+    EXPECT_TRUE(sameConfig(parseConfig(GetParam().line), defaultConfig())) << "no problem list needed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConfigBadLine,
+    ::testing::Values(
+        BadCase{"unknown key", "server_url=http://x.example/?", "server_url"},
+        BadCase{"key case matters", "SITE_URL=http://x.example", "SITE_URL"},
+        BadCase{"script address without ?", "server_script_url=http://x.example/server.php", "server_script_url"},
+        BadCase{"local script address without ?", "local_server_script_url=http://127.0.0.1:1/s.php",
+                "local_server_script_url"},
+        BadCase{"not an address", "site_url=just words", "site_url"},
+        BadCase{"ftp address", "site_url=ftp://files.example", "site_url"},
+        BadCase{"file address", "server_script_url=file:///etc/passwd?", "server_script_url"},
+        BadCase{"no host", "site_url=http://", "site_url"},
+        BadCase{"empty value", "site_url=", "site_url"},
+        BadCase{"no equals sign", "site_url http://x.example", "site_url http://x.example"},
+        BadCase{"no key", "=http://x.example", "=http://x.example"}));
+
+class ConfigFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ConfigFile, MissingFileGivesTheDefaults)
+{
+    EXPECT_TRUE(sameConfig(loadConfig(dir_.filePath("cirrolux.conf")), defaultConfig()));
+}
+
+TEST_F(ConfigFile, FileValuesOverrideAndBadOnesFallBack)
+{
+    const QString file = dir_.filePath("cirrolux.conf");
+    ASSERT_TRUE(writeTextLines(file, {"site_url=https://mirror.example", "server_script_url=http://x.example/s.php",
+                                      "colour=blue"}));
+    const AppConfig c = loadConfig(file);
+    EXPECT_EQ(c.site_url, QStringLiteral("https://mirror.example"));
+    EXPECT_EQ(c.server_script_url, defaultConfig().server_script_url);
+}
+
+TEST(AppConfig, SetAppConfigReplacesTheConfigurationOfThisRun)
+{
+    AppConfig mine = defaultConfig();
+    mine.local_server_script_url = QStringLiteral("http://127.0.0.1:4321/server.php?");
+    setAppConfig(mine);
+    EXPECT_TRUE(sameConfig(appConfig(), mine));
+    setAppConfig(defaultConfig());
+    EXPECT_TRUE(sameConfig(appConfig(), defaultConfig()));
+}
+
+} // namespace

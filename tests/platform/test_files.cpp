@@ -1,0 +1,148 @@
+// File and folder helpers: existence, folder creation, forced delete, whole-or-nothing copy, listing.
+#include "PlatformTestHelpers.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+        put("file.dat", "content");
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    void put(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray bytesOf(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(FilesTest, ExistenceTellsFilesFromFolders)
+{
+    struct Case {
+        const char* name;
+        bool file;
+        bool folder;
+    };
+    const Case cases[] = {{"file.dat", true, false}, {"folder", false, true}, {"missing", false, false},
+                          {"folder/missing", false, false}, {"", false, false}};
+    for (const Case& c : cases) {
+        const QString p = *c.name ? path(c.name) : QString();
+        EXPECT_EQ(fileExists(p), c.file) << c.name;
+        EXPECT_EQ(folderExists(p), c.folder) << c.name;
+    }
+}
+
+TEST_F(FilesTest, CreateFolderMakesMissingParentsAndAcceptsAnExistingFolder)
+{
+    EXPECT_TRUE(createFolder(path("Data/Work/Slide")));
+    EXPECT_TRUE(folderExists(path("Data/Work/Slide")));
+    EXPECT_TRUE(createFolder(path("Data/Work/Slide")));
+    EXPECT_TRUE(createFolder(path("folder")));
+}
+
+TEST_F(FilesTest, CreateFolderFailsWhereAFileStands)
+{
+    EXPECT_FALSE(createFolder(path("file.dat")));
+    EXPECT_FALSE(createFolder(path("file.dat/sub")));
+    EXPECT_EQ(bytesOf("file.dat"), QByteArray("content"));
+}
+
+TEST_F(FilesTest, ForcedDeleteRemovesReadOnlyFilesAndAcceptsMissingOnes)
+{
+    put("locked.dat", "x");
+    ASSERT_TRUE(QFile::setPermissions(path("locked.dat"), QFileDevice::ReadOwner));
+    EXPECT_TRUE(deleteFileForced(path("locked.dat")));
+    EXPECT_FALSE(QFileInfo::exists(path("locked.dat")));
+    EXPECT_TRUE(deleteFileForced(path("missing.dat")));
+}
+
+TEST_F(FilesTest, ForcedDeleteLeavesFolders)
+{
+    EXPECT_FALSE(deleteFileForced(path("folder")));
+    EXPECT_TRUE(folderExists(path("folder")));
+}
+
+TEST_F(FilesTest, CopyReproducesEveryByteOfALargeFile)
+{
+    QByteArray data(3 * 1024 * 1024 + 17, Qt::Uninitialized);  // more than one copy chunk
+    QRandomGenerator rng(7);
+    for (char& b : data)
+        b = static_cast<char>(rng.bounded(256));
+    put("big.bin", data);
+    ASSERT_TRUE(copyFile(path("big.bin"), path("folder/copy.bin")));
+    EXPECT_EQ(bytesOf("folder/copy.bin"), data);
+}
+
+TEST_F(FilesTest, CopyReplacesAnExistingTargetWhole)
+{
+    put("target.dat", QByteArray(10000, 'o'));
+    ASSERT_TRUE(copyFile(path("file.dat"), path("target.dat")));
+    EXPECT_EQ(bytesOf("target.dat"), QByteArray("content"));
+}
+
+TEST_F(FilesTest, CopyOfAnEmptyFileGivesAnEmptyFile)
+{
+    put("empty.dat", {});
+    ASSERT_TRUE(copyFile(path("empty.dat"), path("copy.dat")));
+    EXPECT_TRUE(fileExists(path("copy.dat")));
+    EXPECT_EQ(bytesOf("copy.dat"), QByteArray());
+}
+
+TEST_F(FilesTest, FailedCopiesLeaveTheTargetAsItWas)
+{
+    put("target.dat", "old");
+    EXPECT_FALSE(copyFile(path("missing.dat"), path("target.dat")));
+    EXPECT_FALSE(copyFile(path("folder"), path("target.dat")));
+    EXPECT_FALSE(copyFile(path("file.dat"), path("nowhere/target.dat")));
+    EXPECT_FALSE(folderExists(path("nowhere")));
+    put("big.bin", QByteArray(200000, 'n'));
+    {
+        platform_test::FileSizeLimit limit(4096);
+        EXPECT_FALSE(copyFile(path("big.bin"), path("target.dat")));
+    }
+    EXPECT_EQ(bytesOf("target.dat"), QByteArray("old"));
+    EXPECT_EQ(listFiles(dir_.path()), QStringList({"big.bin", "file.dat", "target.dat"}))
+        << "no temporary file left behind";
+}
+
+TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)
+{
+    put("b.txt", "");
+    put(".hidden", "");
+    put("A.gif", "");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    put("sub/inner.txt", "");
+    EXPECT_EQ(listFiles(dir_.path()), QStringList({".hidden", "A.gif", "b.txt", "file.dat"}));
+    EXPECT_EQ(listFiles(path("folder")), QStringList());
+    EXPECT_EQ(listFiles(path("missing")), QStringList());
+}
+
+TEST(Files, JoinPathPutsOneSlashBetween)
+{
+    const std::tuple<QString, QString, QString> cases[] = {{"/data", "x.dat", "/data/x.dat"},
+                                                           {"/data/", "x.dat", "/data/x.dat"},
+                                                           {"rel", "sub/x", "rel/sub/x"}};
+    for (const auto& [folder, name, joined] : cases)
+        EXPECT_EQ(joinPath(folder, name), joined);
+}
+
+} // namespace
