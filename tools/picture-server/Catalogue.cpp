@@ -127,8 +127,9 @@ std::optional<Catalogue> parseCatalogue(std::string_view text, std::string& erro
             continue;
         if (line.substr(0, kMessageKey.size()) == kMessageKey) {
             catalogue.message = std::string(trim(line.substr(kMessageKey.size())));
-            if (const auto why = pieceProblem(catalogue.message); !why.empty())
-                return fail("message " + why);
+            // The message follows "outmsg:" in its piece, so only the marker can harm it.
+            if (holdsMarker(catalogue.message))
+                return fail("message holds the reply marker <P>");
             continue;
         }
         std::string why;

@@ -38,8 +38,9 @@ std::string expandServer(std::string_view url, std::string_view hostPort);
 // Parses the text of a catalogue file. Lines are "id | stored URL | description | credit record";
 // blank lines and lines starting with "#" are skipped; "message: text" sets the server message.
 // Fails (nullopt, `error` names the line) on a row with another field count, an id that is not a
-// 16-bit signed whole number or is repeated, an empty URL, a field holding the reply marker "<P>"
-// in any case or starting with "ERR" (either would corrupt the reply), or more than kMaxRows rows.
+// 16-bit signed whole number or is repeated, an empty URL, a field or message holding the reply
+// marker "<P>" in any case, a field starting with "ERR" (the client takes such a piece for a
+// refusal), or more than kMaxRows rows.
 std::optional<Catalogue> parseCatalogue(std::string_view text, std::string& error);
 
 // Reads and parses `folder`/catalogue.txt. Fails like parseCatalogue, or when the file cannot be
