@@ -22,6 +22,15 @@ bool isWebAddress(const QString& value)
     return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
 }
 
+// Parses text that should hold no problem, and checks that none was reported.
+AppConfig parseClean(const QString& text)
+{
+    QStringList problems;
+    const AppConfig c = parseConfig(text, &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+    return c;
+}
+
 TEST(Config, DefaultsAreUsableAddresses)
 {
     const AppConfig c = defaultConfig();
@@ -36,20 +45,15 @@ TEST(Config, DefaultsAreUsableAddresses)
 
 TEST(Config, EmptyTextGivesTheDefaultsWithoutProblems)
 {
-    QStringList problems;
-    EXPECT_TRUE(sameConfig(parseConfig("", &problems), defaultConfig()));
-    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_TRUE(sameConfig(parseClean(""), defaultConfig()));
 }
 
 TEST(Config, EveryKeyCanBeSet)
 {
-    QStringList problems;
-    const AppConfig c = parseConfig("server_script_url=https://pics.example.org/s.php?\r\n"
+    const AppConfig c = parseClean("server_script_url=https://pics.example.org/s.php?\r\n"
                                     "local_server_script_url=http://localhost:9000/server.php?\r\n"
                                     "site_url=https://www.example.org/cirrolux\r\n"
-                                    "local_site_url=http://127.0.0.1:9000\r\n",
-                                    &problems);
-    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+                                    "local_site_url=http://127.0.0.1:9000\r\n");
     EXPECT_EQ(c.server_script_url, QStringLiteral("https://pics.example.org/s.php?"));
     EXPECT_EQ(c.local_server_script_url, QStringLiteral("http://localhost:9000/server.php?"));
     EXPECT_EQ(c.site_url, QStringLiteral("https://www.example.org/cirrolux"));
@@ -58,19 +62,16 @@ TEST(Config, EveryKeyCanBeSet)
 
 TEST(Config, BlanksCommentsAndEmptyLinesAreIgnored)
 {
-    QStringList problems;
-    const AppConfig c = parseConfig("# addresses of this installation\n"
+    const AppConfig c = parseClean("# addresses of this installation\n"
                                     "\n"
                                     "   \t\n"
-                                    "  site_url  =  http://site.example/?a=b  \n",
-                                    &problems);
-    EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+                                    "  site_url  =  http://site.example/?a=b  \n");
     EXPECT_EQ(c.site_url, QStringLiteral("http://site.example/?a=b")) << "an '=' inside the value stays";
 }
 
 TEST(Config, LaterLineWins)
 {
-    const AppConfig c = parseConfig("local_site_url=http://127.0.0.1:1\nlocal_site_url=http://127.0.0.1:2\n");
+    const AppConfig c = parseClean("local_site_url=http://127.0.0.1:1\nlocal_site_url=http://127.0.0.1:2\n");
     EXPECT_EQ(c.local_site_url, QStringLiteral("http://127.0.0.1:2"));
 }
 
