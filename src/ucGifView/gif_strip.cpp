@@ -1,0 +1,105 @@
+// The frame strip: one Indexed8 image holding every frame's colour indices side by side, decoded
+// by the core's LZW decoder straight into its bits. Frame 1 is decoded during the load; the others
+// at once or on the short deferred-decode timer, by DelayAnimation.
+#include "ucGifView/ByteSpan.h"
+#include "ucGifView/core/GifStrip.h"
+#include "ucGifView/ucGifView.h"
+
+namespace {
+
+/// The strip's table while it only holds indices: entry i is (red 0, green 0, blue i).
+QList<QRgb> identityTable()
+{
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i)
+        table[i] = qRgb(0, 0, i);
+    return table;
+}
+
+} // namespace
+
+bool ucGifView::BuildFrameStrip(bool& First)
+{
+    if (!First)
+        return decodeRemainingFrames();
+
+    const int frames = static_cast<int>(m_Gif.frames.size());
+    const bool firstOnly = frames == 1 || !IsUserMode();
+    gifcore::StripLayout layout;
+    if (gifcore::LayoutFrameStrip(m_Gif, firstOnly, layout) != gifcore::GifError::None)
+        return false;
+
+    // Canvas decision: still pictures and animations that clear every frame need none.
+    bool needMask = false;
+    if (!firstOnly && !layout.allDispose2) {
+        const gifcore::GifFrame& f1 = m_Gif.frames.front();
+        const bool coversImage = f1.Width == m_Gif.info.Width && f1.Height == m_Gif.info.Height;
+        needMask = layout.needMask || f1.TransFlag == 1 || (layout.anyTransparent && !coversImage);
+        if (!CreateCanvas(needMask))
+            return false;
+    }
+
+    m_Strip = QImage(layout.width, layout.height, QImage::Format_Indexed8);
+    if (m_Strip.isNull())
+        return false;
+    m_Strip.setColorTable(identityTable());
+    m_Strip.fill(0);
+
+    m_Decoder = std::make_unique<gifcore::GifLzwDecoder>();
+    gifcore::DecodeFramesIntoStrip(m_Gif, byteSpan(m_GifBytes), 0, 0, m_Strip.bits(), m_Strip.bytesPerLine(),
+                                   *m_Decoder);
+    m_CurrentFrame = 1;
+
+    if (!IsUserMode()) {
+        // At design time the control takes the image's actual size.
+        const int stretch = m_Stretch;
+        m_Stretch = 4;
+        UserControl_Resize();
+        m_Stretch = stretch;
+        First = false;
+    } else {
+        UserControl_Resize();
+        if (m_DelayAnimation == 0) {
+            bool nested = false;
+            BuildFrameStrip(nested); // decodes the rest and completes; this call's First stays set
+        } else if (frames == 1) {
+            First = false;
+        } else {
+            MirrorFrames(0, true, false);
+            m_Mirrored |= kFirstMirroredFlag;
+            First = StartStopAnimation(true, true);
+        }
+    }
+    if (!First)
+        completeDecoding();
+    return true;
+}
+
+bool ucGifView::decodeRemainingFrames()
+{
+    if (!m_Decoder)
+        return false; // the GIF was cleared since the decoding was scheduled
+    m_Gif.colorTables.Count = -1;
+    const int frames = static_cast<int>(m_Gif.frames.size());
+    if (frames > 1)
+        gifcore::DecodeFramesIntoStrip(m_Gif, byteSpan(m_GifBytes), 1, frames - 1, m_Strip.bits(),
+                                       m_Strip.bytesPerLine(), *m_Decoder);
+    completeDecoding();
+    return true;
+}
+
+void ucGifView::completeDecoding()
+{
+    m_Decoder.reset();
+    MirrorFrames(0, !IsUserMode(), false);
+    if (!IsUserMode())
+        return; // the file bytes stay, so that the container can save them
+    m_GifBytes = QByteArray();
+    if ((m_DelayAnimation & 2) == 0) {
+        m_LoopsRemaining = m_Gif.info.Loops;
+        StartStopAnimation(true, false);
+    } else {
+        bool viaTimer = false;
+        emit FrameChanged(1, viaTimer);
+    }
+}
