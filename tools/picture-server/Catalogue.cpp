@@ -42,16 +42,6 @@ bool holdsMarker(std::string_view field)
     return lower.find("<p>") != std::string::npos;
 }
 
-std::optional<int> parseId(std::string_view text)
-{
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || value < -32768 || value > 32767)
-        return std::nullopt;
-    return value;
-}
-
 // Checks a field that goes into a reply piece; returns the reason it cannot, or empty text.
 std::string pieceProblem(std::string_view field)
 {
@@ -87,6 +77,16 @@ std::optional<CatalogueRow> parseRow(std::string_view line, std::string& why)
 }
 
 }  // namespace
+
+std::optional<int> parseId(std::string_view text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < -32768 || value > 32767)
+        return std::nullopt;
+    return value;
+}
 
 const CatalogueRow* Catalogue::findId(int id) const
 {

@@ -32,6 +32,9 @@ inline constexpr const char* kCatalogueFileName = "catalogue.txt";
 // The most rows a catalogue may hold: the client keeps at most this many reply pieces.
 inline constexpr std::size_t kMaxRows = 2001;
 
+// Reads a whole id: optional "-", decimal digits, nothing else, within -32768..32767.
+std::optional<int> parseId(std::string_view text);
+
 // Replaces every "{server}" in `url` by `hostPort` (for example "127.0.0.1:8765").
 std::string expandServer(std::string_view url, std::string_view hostPort);
 

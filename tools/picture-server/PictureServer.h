@@ -1,6 +1,8 @@
 // The local picture server: a real HTTP server on 127.0.0.1 that answers the picture-server
 // queries from a catalogue folder and serves that folder's files. Tests start it in-process on a
-// free port; the picture-server program runs it for the slide show.
+// free port; the picture-server program runs it for the slide show. start(), stop() and
+// isRunning() belong to the thread that owns the object; the other members may be called from any
+// thread.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,5 @@
 #include "QueryReply.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 #include <optional>
@@ -47,12 +46,10 @@ std::optional<std::vector<int>> parseSelection(std::string_view arg)
         const auto bar = rest.find('_');
         if (bar == std::string_view::npos || ids.size() == kMaxRows)
             return std::nullopt;
-        const auto text = rest.substr(0, bar);
-        int id = 0;
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-        if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || id < -32768 || id > 32767)
+        const auto id = parseId(rest.substr(0, bar));
+        if (!id)
             return std::nullopt;
-        ids.push_back(id);
+        ids.push_back(*id);
         rest.remove_prefix(bar + 1);
     }
     return ids;
