@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -134,9 +135,14 @@ TEST_F(ConfigFile, FileValuesOverrideAndBadOnesFallBack)
     const QString file = dir_.filePath("cirrolux.conf");
     ASSERT_TRUE(writeTextLines(file, {"site_url=https://mirror.example", "server_script_url=http://x.example/s.php",
                                       "colour=blue"}));
+    ::testing::internal::CaptureStderr();
     const AppConfig c = loadConfig(file);
+    const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(c.site_url, QStringLiteral("https://mirror.example"));
     EXPECT_EQ(c.server_script_url, defaultConfig().server_script_url);
+    EXPECT_NE(report.find("colour"), std::string::npos) << report;
+    EXPECT_NE(report.find("server_script_url"), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2) << "one line per problem: " << report;
 }
 
 TEST(AppConfig, SetAppConfigReplacesTheConfigurationOfThisRun)
