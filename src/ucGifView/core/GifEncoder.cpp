@@ -7,21 +7,21 @@ namespace gifcore {
 
 namespace {
 
-constexpr int kHashSize = 5003;  // a prime about 22 % above the 4096 codes
-constexpr int kHashShift = 4;    // pixel x 16 XOR prefix spreads the keys over the slots
+constexpr int kHashSize = 5003; // a prime about 22 % above the 4096 codes
+constexpr int kHashShift = 4;   // pixel x 16 XOR prefix spreads the keys over the slots
 constexpr int kClearCode = 256;
 constexpr int kEndCode = 257;
 constexpr int kMaxCode = 4096;
 constexpr std::size_t kImageOffset = 13 + 768;
 
-void putWord(std::vector<std::uint8_t> &out, std::size_t at, std::int32_t value)
+void putWord(std::vector<std::uint8_t>& out, std::size_t at, std::int32_t value)
 {
     out[at] = static_cast<std::uint8_t>(value & 0xFF);
     out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
 // Signature, logical screen and the 256-entry global table; returns where the next block goes.
-std::size_t writeHeader(std::vector<std::uint8_t> &out, const FramePixels &px, const GifColorTable &table)
+std::size_t writeHeader(std::vector<std::uint8_t>& out, const FramePixels& px, const GifColorTable& table)
 {
     static constexpr std::uint8_t kSignature[6] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61};
     std::memcpy(out.data(), kSignature, 6);
@@ -38,7 +38,7 @@ std::size_t writeHeader(std::vector<std::uint8_t> &out, const FramePixels &px, c
 }
 
 // Graphic control block (transparent frames only), image descriptor and minimum code size.
-std::size_t writeImageStart(std::vector<std::uint8_t> &out, std::size_t pos, bool transparent, std::uint8_t transIndex)
+std::size_t writeImageStart(std::vector<std::uint8_t>& out, std::size_t pos, bool transparent, std::uint8_t transIndex)
 {
     if (transparent) {
         const std::uint8_t gce[8] = {0x21, 0xF9, 4, 1, 0, 0, transIndex, 0};
@@ -54,16 +54,16 @@ std::size_t writeImageStart(std::vector<std::uint8_t> &out, std::size_t pos, boo
 // LZW compressor with an open-addressed hash of (pixel, prefix) keys.
 class LzwCompressor {
 public:
-    explicit LzwCompressor(LzwPackState &pack) : pack_(pack) { resetTable(); }
+    explicit LzwCompressor(LzwPackState& pack) : pack_(pack) { resetTable(); }
 
-    void compress(const FramePixels &px);
+    void compress(const FramePixels& px);
 
 private:
     void resetTable() { std::fill(std::begin(hash_), std::end(hash_), -1); }
     void addPixel(std::uint8_t c);
     void put(std::int32_t code) { PackLzwCode(code, width_, pack_); }
 
-    LzwPackState &pack_;
+    LzwPackState& pack_;
     std::int32_t hash_[kHashSize];
     std::int32_t codes_[kHashSize];
     std::int32_t ent_ = 0;
@@ -110,25 +110,29 @@ void LzwCompressor::addPixel(std::uint8_t c)
     ++next_;
 }
 
-void LzwCompressor::compress(const FramePixels &px)
+void LzwCompressor::compress(const FramePixels& px)
 {
     put(kClearCode);
     if (px.width > 0 && px.height > 0) {
         ent_ = px.topLeft[0];
         for (std::int32_t y = 0; y < px.height; ++y) {
-            const std::uint8_t *row = px.topLeft + y * px.stride;
+            const std::uint8_t* row = px.topLeft + y * px.stride;
             for (std::int32_t x = y == 0 ? 1 : 0; x < px.width; ++x)
                 addPixel(row[x]);
         }
         put(ent_);
+        // The decoder adds a string for that last code too; when this fills the current width, it
+        // reads the end code one bit wider.
+        if (next_ > largest_ && width_ < 12)
+            ++width_;
     }
     put(kEndCode);
     PackLzwCode(-1, 0, pack_);
 }
 
-void flushSubBlock(LzwPackState &s, std::int32_t dataBytes)
+void flushSubBlock(LzwPackState& s, std::int32_t dataBytes)
 {
-    std::vector<std::uint8_t> &out = *s.out;
+    std::vector<std::uint8_t>& out = *s.out;
     const auto need = static_cast<std::size_t>(s.Pos) + static_cast<std::size_t>(dataBytes) + 7;
     if (out.size() < need)
         out.resize(need + (dataBytes == 254 ? 512 : 0));
@@ -139,7 +143,7 @@ void flushSubBlock(LzwPackState &s, std::int32_t dataBytes)
 
 } // namespace
 
-void PackLzwCode(std::int32_t Code, std::int32_t NBits, LzwPackState &state)
+void PackLzwCode(std::int32_t Code, std::int32_t NBits, LzwPackState& state)
 {
     if (Code >= 0) {
         state.Accum |= static_cast<std::uint32_t>(Code) << state.Bits;
@@ -167,10 +171,11 @@ void PackLzwCode(std::int32_t Code, std::int32_t NBits, LzwPackState &state)
     }
 }
 
-std::vector<std::uint8_t> EncodeFrameAsGif(const FramePixels &pixels, const GifColorTable &table, bool transparent,
+std::vector<std::uint8_t> EncodeFrameAsGif(const FramePixels& pixels, const GifColorTable& table, bool transparent,
                                            std::uint8_t transIndex)
 {
-    const auto area = static_cast<std::size_t>(std::max(pixels.width, 0)) * static_cast<std::size_t>(std::max(pixels.height, 0));
+    const auto area =
+        static_cast<std::size_t>(std::max(pixels.width, 0)) * static_cast<std::size_t>(std::max(pixels.height, 0));
     std::vector<std::uint8_t> out(area + 800, 0);
     std::size_t pos = writeHeader(out, pixels, table);
     pos = writeImageStart(out, pos, transparent, transIndex);

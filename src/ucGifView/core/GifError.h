@@ -18,9 +18,9 @@ enum class GifError {
 
 /// The readers' end-of-data error keeps the number and source the control has always used.
 inline constexpr int kEndOfFileErrorNumber = 53;
-inline constexpr const char *kEndOfFileErrorSource = "ReadGifFile";
+inline constexpr const char* kEndOfFileErrorSource = "ReadGifFile";
 
 /// A short English text for each error ("End of File" for EndOfFile); never null.
-const char *GifErrorText(GifError error);
+const char* GifErrorText(GifError error);
 
 } // namespace gifcore

@@ -17,7 +17,7 @@ public:
     explicit BitReader(std::span<const std::uint8_t> data) : p_(data.data()), end_(data.data() + data.size()) {}
 
     // Takes the next `width` bits as a code; false when the data ends first.
-    bool read(int width, unsigned &code)
+    bool read(int width, unsigned& code)
     {
         if (bits_ < width && !refill(width))
             return false;
@@ -59,8 +59,8 @@ private:
         return blockLeft_ > 0 || nextBlock();
     }
 
-    const std::uint8_t *p_;
-    const std::uint8_t *end_;
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
     std::uint64_t acc_ = 0;
     int bits_ = 0;
     std::ptrdiff_t blockLeft_ = 0;
@@ -69,10 +69,10 @@ private:
 // Walks the frame's rows in file order: top to bottom, or in the four interlace passes.
 class RowCursor {
 public:
-    explicit RowCursor(const FrameTarget &t) : t_(t), row_(t.pixels) {}
+    explicit RowCursor(const FrameTarget& t) : t_(t), row_(t.pixels) {}
 
     bool done() const { return done_; }
-    std::uint8_t *row() const { return row_; }
+    std::uint8_t* row() const { return row_; }
     std::int32_t width() const { return t_.width; }
 
     void nextRow()
@@ -91,21 +91,24 @@ public:
     }
 
 private:
-    const FrameTarget &t_;
-    std::uint8_t *row_;
+    const FrameTarget& t_;
+    std::uint8_t* row_;
     std::int32_t y_ = 0;
     int pass_ = 0;
     bool done_ = false;
 };
 
-inline std::size_t roundUp8(std::size_t n) { return (n + 7) & ~std::size_t{7}; }
+inline std::size_t roundUp8(std::size_t n)
+{
+    return (n + 7) & ~std::size_t{7};
+}
 
 } // namespace
 
 // One frame's decoding: the table and spill buffer of the decoder, the cursor and the reader.
 class LzwRun {
 public:
-    LzwRun(GifLzwDecoder &d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget &t)
+    LzwRun(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t)
         : table_(d.table_.data()), spill_(d.spill_.data()), in_(data), out_(t), clear_(1u << minCodeSize),
           minCodeSize_(minCodeSize)
     {
@@ -121,20 +124,20 @@ private:
     void addEntry(unsigned prev, unsigned code);
     void emit(unsigned code);
     void emitAcrossRows(unsigned code, std::size_t length);
-    void writeBackToFront(std::uint8_t *end, unsigned code) const;
+    void writeBackToFront(std::uint8_t* end, unsigned code) const;
     void zeroRest(std::int32_t x);
 
-    Entry *table_;
-    std::uint8_t *spill_;
+    Entry* table_;
+    std::uint8_t* spill_;
     BitReader in_;
     RowCursor out_;
     const unsigned clear_;
     const int minCodeSize_;
     unsigned next_ = 0;
     int width_ = 0;
-    std::int32_t x_ = 0;                 // column of the next pixel in the current row
-    const std::uint8_t *prevDst_ = nullptr; // where the previous string went, when in one row
-    std::size_t prevRoom_ = 0;           // bytes from prevDst_ to the end of its row
+    std::int32_t x_ = 0;                    // column of the next pixel in the current row
+    const std::uint8_t* prevDst_ = nullptr; // where the previous string went, when in one row
+    std::size_t prevRoom_ = 0;              // bytes from prevDst_ to the end of its row
 };
 
 LzwStatus LzwRun::run()
@@ -174,16 +177,16 @@ LzwStatus LzwRun::run()
 
 void LzwRun::addEntry(unsigned prev, unsigned code)
 {
-    const Entry &p = table_[prev];
-    Entry &e = table_[next_];
+    const Entry& p = table_[prev];
+    Entry& e = table_[next_];
     e.prefix = static_cast<std::uint16_t>(prev);
     e.length = static_cast<std::uint16_t>(p.length + 1);
     e.first = p.first;
     e.suffix = code == next_ ? p.first : table_[code].first;
-    // The new string sits where the previous one went, plus one byte, if that byte is in the same row.
-    const bool inOneRow = prevDst_ != nullptr && prevRoom_ > p.length;
-    e.src = inOneRow ? prevDst_ : nullptr;
-    e.srcRoom = static_cast<std::uint16_t>(inOneRow ? prevRoom_ : 0);
+    // The new string starts where the previous one went. Only its first length - 1 bytes are ever
+    // copied from there (the last is the suffix), so the row end may fall right after them.
+    e.src = prevDst_;
+    e.srcRoom = static_cast<std::uint16_t>(prevRoom_);
     ++next_;
     if (next_ == (1u << width_) && width_ < kMaxCodeBits)
         ++width_;
@@ -191,14 +194,14 @@ void LzwRun::addEntry(unsigned prev, unsigned code)
 
 void LzwRun::emit(unsigned code)
 {
-    const Entry &e = table_[code];
+    const Entry& e = table_[code];
     const std::size_t length = e.length;
     const std::size_t room = static_cast<std::size_t>(out_.width() - x_);
     if (length > room) {
         emitAcrossRows(code, length);
         return;
     }
-    std::uint8_t *dst = out_.row() + x_;
+    std::uint8_t* dst = out_.row() + x_;
     if (length == 1) {
         *dst = e.first;
     } else if (e.src != nullptr) {
@@ -230,10 +233,10 @@ void LzwRun::emit(unsigned code)
 
 // Writes the string of `code` so that it ends just before `end`, following prefixes until an
 // entry whose string can be copied from the output.
-void LzwRun::writeBackToFront(std::uint8_t *end, unsigned code) const
+void LzwRun::writeBackToFront(std::uint8_t* end, unsigned code) const
 {
     for (;;) {
-        const Entry &e = table_[code];
+        const Entry& e = table_[code];
         if (e.src != nullptr) {
             std::memcpy(end - e.length, e.src, e.length - 1u);
             end[-1] = e.suffix;
@@ -273,7 +276,7 @@ void LzwRun::zeroRest(std::int32_t x)
     }
 }
 
-LzwStatus GifLzwDecoder::decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, const FrameTarget &target)
+LzwStatus GifLzwDecoder::decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, const FrameTarget& target)
 {
     if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr)
         return LzwStatus::Complete;

@@ -11,17 +11,17 @@ namespace gifcore {
 /// How a frame's decoding ended. Every outcome other than Complete leaves the pixels decoded so
 /// far in place and sets the rest of the frame to index 0.
 enum class LzwStatus {
-    Complete,        // every pixel written (an end code, if any, was reached or not needed)
-    EndCodeEarly,    // the end code came before the last pixel
-    DataEnded,       // the sub-blocks ended before the last pixel
-    InvalidCode,     // a code beyond the next free code, or a string referring to itself
-    BadMinCodeSize,  // the minimum code size is not 2..8; nothing decoded
+    Complete,       // every pixel written (an end code, if any, was reached or not needed)
+    EndCodeEarly,   // the end code came before the last pixel
+    DataEnded,      // the sub-blocks ended before the last pixel
+    InvalidCode,    // a code beyond the next free code, or a string referring to itself
+    BadMinCodeSize, // the minimum code size is not 2..8; nothing decoded
 };
 
 /// The geometry of a frame in the destination bitmap: `pixels` points at the frame's top-left
 /// pixel, rows are `stride` bytes apart (negative for a bottom-up bitmap).
 struct FrameTarget {
-    std::uint8_t *pixels = nullptr;
+    std::uint8_t* pixels = nullptr;
     std::ptrdiff_t stride = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -36,12 +36,12 @@ public:
     /// the given minimum code size into `target`, de-interlacing when asked. Writes exactly
     /// width x height bytes of the target, never anything outside it, and runs in time linear in
     /// the input and the frame size whatever the data holds.
-    LzwStatus decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, const FrameTarget &target);
+    LzwStatus decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, const FrameTarget& target);
 
 private:
     friend class LzwRun;
     struct Entry {
-        const std::uint8_t *src; // the string as written earlier in the output, or null
+        const std::uint8_t* src; // where the string was written, its first length-1 bytes in one row
         std::uint16_t prefix;    // code of the string without its last byte
         std::uint16_t length;    // bytes in the string
         std::uint16_t srcRoom;   // bytes from src to the end of its row

@@ -55,7 +55,7 @@ struct Reader {
 };
 
 // Compares `count` bytes at `data` with `text`, ignoring ASCII case.
-bool equalsIgnoringCase(const std::uint8_t *data, std::size_t count, const char *text)
+bool equalsIgnoringCase(const std::uint8_t* data, std::size_t count, const char* text)
 {
     if (std::strlen(text) != count)
         return false;
@@ -68,7 +68,7 @@ bool equalsIgnoringCase(const std::uint8_t *data, std::size_t count, const char 
 
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, ParsedGif &out) : in_{bytes}, out_(out) {}
+    Parser(std::span<const std::uint8_t> bytes, ParsedGif& out) : in_{bytes}, out_(out) {}
     int run();
 
 private:
@@ -78,11 +78,11 @@ private:
     void readApplicationExtension();
     void readGraphicControl(std::size_t introducerPos);
     bool readImage();
-    bool acceptFrame(const GifFrame &frame);
+    bool acceptFrame(const GifFrame& frame);
     int refuse(GifError error);
 
     Reader in_;
-    ParsedGif &out_;
+    ParsedGif& out_;
     GifFrame pending_;
     bool stop_ = false; // set by a block that ends the parse while keeping the frames
 };
@@ -97,7 +97,7 @@ int Parser::refuse(GifError error)
 
 bool Parser::readColorTable(std::size_t table, int bits)
 {
-    auto &tables = out_.colorTables.Table;
+    auto& tables = out_.colorTables.Table;
     if (tables.size() <= table)
         tables.resize(table + 1, GifColorTable{});
     const std::size_t entries = std::size_t{1} << bits;
@@ -105,9 +105,9 @@ bool Parser::readColorTable(std::size_t table, int bits)
         in_.ended = true;
         return false;
     }
-    GifColorTable &t = tables[table];
+    GifColorTable& t = tables[table];
     for (std::size_t e = 0; e < entries; ++e) {
-        const std::uint8_t *rgb = &in_.bytes[in_.pos + 3 * e];
+        const std::uint8_t* rgb = &in_.bytes[in_.pos + 3 * e];
         t[e] = (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
     }
     t[256] = static_cast<std::uint32_t>(entries);
@@ -117,8 +117,8 @@ bool Parser::readColorTable(std::size_t table, int bits)
 
 bool Parser::readHeader()
 {
-    if (!in_.has(6) || !(equalsIgnoringCase(in_.bytes.data(), 6, "gif89a") ||
-                         equalsIgnoringCase(in_.bytes.data(), 6, "gif87a"))) {
+    if (!in_.has(6) ||
+        !(equalsIgnoringCase(in_.bytes.data(), 6, "gif89a") || equalsIgnoringCase(in_.bytes.data(), 6, "gif87a"))) {
         refuse(in_.has(6) ? GifError::BadSignature : GifError::EndOfFile);
         return false;
     }
@@ -193,10 +193,10 @@ void Parser::readExtension()
         in_.skipSubBlocks();
 }
 
-bool Parser::acceptFrame(const GifFrame &frame)
+bool Parser::acceptFrame(const GifFrame& frame)
 {
     out_.frames.push_back(frame);
-    GifInfo &info = out_.info;
+    GifInfo& info = out_.info;
     info.Width = std::max(info.Width, frame.Left + frame.Width);
     info.Height = std::max(info.Height, frame.Top + frame.Height);
     pending_ = GifFrame{};
@@ -280,7 +280,7 @@ int Parser::run()
 
 } // namespace
 
-int ParseGifStream(std::span<const std::uint8_t> bytes, ParsedGif &out)
+int ParseGifStream(std::span<const std::uint8_t> bytes, ParsedGif& out)
 {
     return Parser(bytes, out).run();
 }

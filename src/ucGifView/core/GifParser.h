@@ -45,7 +45,7 @@ struct GifFrame {
     std::int32_t BlockStart = 0; // offset of the frame's graphic control block, else of its 0x2C
     std::uint8_t TransIndex = 0; // only meaningful when TransFlag = 1
     std::uint8_t TransFlag = 0;
-    std::uint8_t Disposal = 0;   // 0..3; 3 on the first frame is stored as 0
+    std::uint8_t Disposal = 0; // 0..3; 3 on the first frame is stored as 0
     GifBlock Block;
     bool interlaced = false;
     std::uint8_t minCodeSize = 0; // as stored in the file; the decoder accepts 2..8
@@ -82,6 +82,6 @@ struct ParsedGif {
 /// more than kMaxFrames frames, or an image larger than kMaxCanvasPixels. Data that ends inside a
 /// block ends the parse (error EndOfFile) keeping the frames complete before the cut. Never throws;
 /// allocates at most one record per frame and 1 KiB per colour table present in the data.
-int ParseGifStream(std::span<const std::uint8_t> bytes, ParsedGif &out);
+int ParseGifStream(std::span<const std::uint8_t> bytes, ParsedGif& out);
 
 } // namespace gifcore

@@ -7,9 +7,9 @@ namespace gifcore {
 
 namespace {
 
-void surveyFrames(const ParsedGif &gif, StripLayout &out)
+void surveyFrames(const ParsedGif& gif, StripLayout& out)
 {
-    for (const GifFrame &f : gif.frames) {
+    for (const GifFrame& f : gif.frames) {
         out.anyTransparent = out.anyTransparent || f.TransFlag == 1;
         out.allDispose2 = out.allDispose2 && f.Disposal == 2;
         out.needMask = out.needMask || f.Disposal == 2 || f.Disposal == 3;
@@ -18,7 +18,7 @@ void surveyFrames(const ParsedGif &gif, StripLayout &out)
 
 } // namespace
 
-GifError LayoutFrameStrip(ParsedGif &gif, bool firstOnly, StripLayout &out)
+GifError LayoutFrameStrip(ParsedGif& gif, bool firstOnly, StripLayout& out)
 {
     out = StripLayout{};
     if (gif.frames.empty())
@@ -27,7 +27,7 @@ GifError LayoutFrameStrip(ParsedGif &gif, bool firstOnly, StripLayout &out)
     std::int64_t width = 0;
     std::int32_t height = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        GifFrame &f = gif.frames[k];
+        GifFrame& f = gif.frames[k];
         f.stripX = static_cast<std::int32_t>(width);
         width += f.Width;
         if (width > INT32_MAX)
@@ -45,8 +45,8 @@ GifError LayoutFrameStrip(ParsedGif &gif, bool firstOnly, StripLayout &out)
     return GifError::None;
 }
 
-LzwStatus DecodeFrame(const GifFrame &frame, std::span<const std::uint8_t> bytes, std::uint8_t *topLeft,
-                      std::ptrdiff_t stride, GifLzwDecoder &decoder)
+LzwStatus DecodeFrame(const GifFrame& frame, std::span<const std::uint8_t> bytes, std::uint8_t* topLeft,
+                      std::ptrdiff_t stride, GifLzwDecoder& decoder)
 {
     const auto size = static_cast<std::int64_t>(bytes.size());
     const std::int64_t start = std::clamp<std::int64_t>(frame.dataStart, 0, size);
@@ -56,13 +56,12 @@ LzwStatus DecodeFrame(const GifFrame &frame, std::span<const std::uint8_t> bytes
                           frame.minCodeSize, target);
 }
 
-void DecodeFramesIntoStrip(const ParsedGif &gif, std::span<const std::uint8_t> bytes, int firstFrame,
-                           int lastFrame, std::uint8_t *stripBits, std::ptrdiff_t stride,
-                           GifLzwDecoder &decoder)
+void DecodeFramesIntoStrip(const ParsedGif& gif, std::span<const std::uint8_t> bytes, int firstFrame, int lastFrame,
+                           std::uint8_t* stripBits, std::ptrdiff_t stride, GifLzwDecoder& decoder)
 {
     const int last = std::min(lastFrame, static_cast<int>(gif.frames.size()) - 1);
     for (int k = std::max(firstFrame, 0); k <= last; ++k) {
-        const GifFrame &f = gif.frames[static_cast<std::size_t>(k)];
+        const GifFrame& f = gif.frames[static_cast<std::size_t>(k)];
         DecodeFrame(f, bytes, stripBits + f.stripX, stride, decoder);
     }
 }

@@ -25,18 +25,17 @@ struct StripLayout {
 /// sizes the strip; with firstOnly (one frame, or design time) the strip holds frame 1 alone.
 /// Fails with StripWidthOverflow when the widths do not add up within 32 bits, StripTooLarge when
 /// the strip exceeds kMaxStripBytes, NoFrames without frames; allocates nothing.
-GifError LayoutFrameStrip(ParsedGif &gif, bool firstOnly, StripLayout &out);
+GifError LayoutFrameStrip(ParsedGif& gif, bool firstOnly, StripLayout& out);
 
 /// Decodes frames [firstFrame, lastFrame] (0-based, inclusive; clamped to the frames present) of
 /// `gif` from `bytes` (the file the gif was parsed from) into the strip whose top row starts at
 /// `stripBits`, rows `stride` bytes apart. Each frame fills columns stripX..stripX+Width-1 of rows
 /// 0..Height-1; a frame whose data is corrupt keeps what was decoded and is 0 elsewhere.
-void DecodeFramesIntoStrip(const ParsedGif &gif, std::span<const std::uint8_t> bytes, int firstFrame,
-                           int lastFrame, std::uint8_t *stripBits, std::ptrdiff_t stride,
-                           GifLzwDecoder &decoder);
+void DecodeFramesIntoStrip(const ParsedGif& gif, std::span<const std::uint8_t> bytes, int firstFrame, int lastFrame,
+                           std::uint8_t* stripBits, std::ptrdiff_t stride, GifLzwDecoder& decoder);
 
 /// Decodes one frame of `gif` into `target` (its geometry taken from the frame record).
-LzwStatus DecodeFrame(const GifFrame &frame, std::span<const std::uint8_t> bytes, std::uint8_t *topLeft,
-                      std::ptrdiff_t stride, GifLzwDecoder &decoder);
+LzwStatus DecodeFrame(const GifFrame& frame, std::span<const std::uint8_t> bytes, std::uint8_t* topLeft,
+                      std::ptrdiff_t stride, GifLzwDecoder& decoder);
 
 } // namespace gifcore
