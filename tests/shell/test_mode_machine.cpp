@@ -115,13 +115,14 @@ TEST_F(ModeMachine, DebugExitUnloadsTheDiagnosticWindowAndStillEnds)
 TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
 {
     FormPicture& f = load();
+    f.DisplayDebug(); // the first start-up tick has created the hidden diagnostic window
     f.btTermina_Click();
     EXPECT_TRUE(f.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());
     EXPECT_TRUE(boxPrompts().isEmpty());
     EXPECT_TRUE(openedPages.isEmpty());
     EXPECT_TRUE(platform::listFiles(f.Cirrolux_Work_Dir).isEmpty());
-    f.DisplayDebug()->dbDisplay.setInterval(1000);
+    EXPECT_EQ(endProcessCalls, 0);
     f.dbDisplay_Timer();
     EXPECT_EQ(endProcessCalls, 1);
 }
@@ -137,11 +138,19 @@ TEST_F(ModeMachine, QuitWithDebugCodeEndsAtOnce)
 TEST_F(ModeMachine, WindowManagerCloseEndsLikeTheQuitImage)
 {
     FormPicture& f = load();
+    f.DisplayDebug();
     f.show();
     f.close();
     EXPECT_TRUE(f.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());
     f.dbDisplay_Timer();
+    EXPECT_EQ(endProcessCalls, 1);
+}
+
+TEST_F(ModeMachine, QuitBeforeTheWatcherExistsEndsAtOnce)
+{
+    FormPicture& f = load();
+    f.btTermina_Click();
     EXPECT_EQ(endProcessCalls, 1);
 }
 
