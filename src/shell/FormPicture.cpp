@@ -1,5 +1,6 @@
 #include "shell/FormPicture.h"
 
+#include "pictures/PlaceholderPictures.h"
 #include "platform/Inet.h"
 #include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
@@ -32,6 +33,8 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
     setWindowTitle(QStringLiteral("Cirrolux"));
     createControls();
     connectHandlers();
+    initShowControls();
+    loadPlaceholderPictures(*this);
 }
 
 FormPicture::~FormPicture()
@@ -73,6 +76,7 @@ void FormPicture::createControls()
     PotBar = hidden(new QWidget(this));
     timerflag = new QLineEdit(this);
     timerflag->setReadOnly(true);
+    platform::Move(timerflag, 0, 0, 375, 285); // a small box; the status bar places it
     HelpCaller = new QWidget(this);
     FormYourTown = hidden(new QWidget(this));
 
@@ -99,6 +103,8 @@ void FormPicture::createControls()
     // The cleanup image and its label are built hidden; nothing in the program shows them.
     Cleanup = hidden(new ImageBox(tabs[4]));
     Cleanup2 = hidden(new ClickLabel(tabs[4]));
+    SSTCfg_salvaConfig = new ImageBox(tabs[3]);
+    SSTCfg_salvaConfig2 = new ClickLabel(tabs[3]);
 }
 
 void FormPicture::connectHandlers()
@@ -112,6 +118,8 @@ void FormPicture::connectHandlers()
     connect(SSTCfg_ExitProgram2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_ExitProgram2_Click(); });
     connect(Cleanup, &platform::ImageBox::clicked, this, [this] { Cleanup_Click(); });
     connect(Cleanup2, &platform::ClickLabel::clicked, this, [this] { Cleanup2_Click(); });
+    connect(SSTCfg_salvaConfig, &platform::ImageBox::clicked, this, [this] { SSTCfg_salvaConfig_Click(); });
+    connect(SSTCfg_salvaConfig2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_salvaConfig2_Click(); });
     connect(Inet1, &platform::Inet::StateChanged, this, [this](int state) {
         Inet1_StateChanged(static_cast<int16_t>(state));
     });
