@@ -210,9 +210,11 @@ void ucGifView::runActionCommand(int act)
         if (act == 4)
             StartStopAnimation(true, false);
         break;
-    case 1: // play: a stopped animation starts from frame 1, a paused one goes on
-        if (m_Action == 0)
+    case 1: // play: a stopped animation starts from frame 1 with its loops, a paused one goes on
+        if (m_Action == 0) {
             m_CurrentFrame = 1;
+            m_LoopsRemaining = m_Gif.info.Loops;
+        }
         StartStopAnimation(true, false);
         break;
     case 2: // pause
