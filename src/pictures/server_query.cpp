@@ -1,8 +1,108 @@
-// Picture server queries.
+// Picture server queries: one GET to the server's query script, a pumping wait for its reply, and
+// the reply's pieces stored into the catalogue arrays.
 #include "shell/FormPicture.h"
 
-void FormPicture::QueryServer(const QString&, int16_t, bool& Ok) { Ok = false; }
+#include "pictures/ServerReply.h"
+#include "platform/Events.h"
+#include "platform/Inet.h"
+#include "shell/DisplayDebug.h"
 
-void FormPicture::Inet1_StateChanged(int16_t) {}
+using namespace platform;
 
-QString FormPicture::Get_File_Name_From_Url(const QString& Url) { return Url.mid(Url.lastIndexOf(u'/') + 1); }
+namespace {
+/// Largest reply read, in characters; a longer one is cut.
+constexpr int kReplyChunk = 200000;
+/// Elements a new query clears in the reply array and a URL reply in its two arrays.
+constexpr int kClearedElements = 2000;
+} // namespace
+
+void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
+{
+    for (int i = 0; i < kClearedElements; ++i)
+        listData[i].clear();
+    startServerRequest(Url);
+    // Ticks and clicks run inside this wait. It always ends: the transfer control reports every
+    // transfer once, as complete or as failed (refused, broken, timed out).
+    while (flagReplyReady == 0 && !flagReplyFailed && Inet1->StillExecuting()) {
+        Sleep(200);
+        DoEvents();
+    }
+    if (flagDebugCode == 1) {
+        DisplayDebug()->Text1->repaint();
+        DisplayDebug()->raise();
+    }
+    const bool answered = flagReplyReady == 1 && !flagReplyFailed;
+    // The request is over either way; whoever waits for the reply flag (the setup panel) goes on.
+    flagReplyReady = 1;
+    if (!answered) {
+        Ok = false;
+        return;
+    }
+    const QStringList pieces = server_reply::splitPieces(Reply_Text);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        listData[static_cast<std::size_t>(i)] = pieces[i];
+    if (server_reply::isRefusal(pieces)) {
+        Ok = false;
+        return;
+    }
+    Ok = true;
+    storeReplyPieces(pieces, Mode);
+}
+
+void FormPicture::startServerRequest(const QString& Url)
+{
+    flagReplyReady = 0;
+    flagReplyFailed = false;
+    Inet1->setURL(Url);
+    Inet1->Execute(QString(), QStringLiteral("GET"));
+}
+
+void FormPicture::storeReplyPieces(const QStringList& pieces, int16_t Mode)
+{
+    const auto n = static_cast<std::size_t>(pieces.size()); // at most 2001, the arrays' size
+    switch (Mode) {
+    case 2:
+        for (int i = 0; i < kClearedElements; ++i) {
+            listURL[i].clear();
+            listURLnameOnly[i].clear();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            listURL[i] = pieces[i];
+            listURLnameOnly[i] = Get_File_Name_From_Url(pieces[i]);
+        }
+        break;
+    case 3:
+        if (const auto message = server_reply::serverMessage(pieces))
+            User_Message = *message;
+        break;
+    case 4:
+        for (std::size_t i = 0; i < n; ++i)
+            listIdUrl[i] = server_reply::idFromPiece(pieces[i]);
+        break;
+    case 5:
+        for (std::size_t i = 0; i < n; ++i)
+            listURLcomment[i] = pieces[i];
+        break;
+    case 6:
+        for (std::size_t i = 0; i < n; ++i)
+            listCopyright[i] = pieces[i];
+        break;
+    default: // mode 1 only wants Ok; other modes store nothing
+        break;
+    }
+}
+
+void FormPicture::Inet1_StateChanged(int16_t State)
+{
+    if (State == Inet::icResponseCompleted) {
+        Reply_Text = Inet1->GetChunk(kReplyChunk);
+        flagReplyReady = 1;
+    } else if (State == Inet::icError) {
+        flagReplyFailed = true;
+    }
+}
+
+QString FormPicture::Get_File_Name_From_Url(const QString& Url)
+{
+    return server_reply::fileNameFromUrl(Url);
+}

@@ -182,6 +182,8 @@ public:
     platform::ClickLabel* SSTCfg_Backupconf;
     platform::ImageBox* Cleanup;
     platform::ClickLabel* Cleanup2;
+    platform::ImageBox* SSTCfg_salvaConfig;
+    platform::ClickLabel* SSTCfg_salvaConfig2;
 
     /// The diagnostic window, created hidden on first use.
     DisplayDebugWindow* DisplayDebug();
@@ -218,6 +220,13 @@ public:
     // ---- Start-up connection wait (shell/connection_wait.cpp) ----
     void generalClock_Timer();
     void utilityTmr_Timer();
+    /// The connection question of the start-up wait (every tenth tick without an answer). The
+    /// connection frame is not built yet: it re-applies the current proxy settings and, when the
+    /// last probe failed, sends a new one.
+    void askConnectionAgain();
+    /// Phase-1 and phase-2 work of generalClock_Timer.
+    void showConnectionWait();
+    void checkProbeReply();
 
     // ---- Settings and picture-list files (shell/settings_files.cpp) ----
     void Check_Config_Files();
@@ -227,6 +236,13 @@ public:
     void SSTCfg_salvaConfig_Click();
     void SSTCfg_salvaConfig2_Click();
     void Save_And_Animate_Bar();
+    /// The settings file and the picture-list file of the work folder.
+    QString configFilePath() const;
+    QString pictureListPath() const;
+    /// Writes the picture list (selected rows, or the defaults on a first run); false on failure.
+    bool writePictureList();
+    /// Checks the two timer boxes (messages, corrections) and writes the settings; false on failure.
+    bool writeConfigFile();
 
     // ---- Setup panel frame (shell/setup/) ----
     void Show_Setup_Panel();
@@ -251,6 +267,13 @@ public:
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);
     void Inet1_StateChanged(int16_t State);
     static QString Get_File_Name_From_Url(const QString& Url);
+    /// True when the transfer of the request last started failed (error state, time-out): the
+    /// reply wait ends and the query counts as failed.
+    bool flagReplyFailed = false;
+    /// Starts the GET of Url through Inet1 and marks the reply as awaited.
+    void startServerRequest(const QString& Url);
+    /// Stores the pieces of an accepted reply by QueryServer's Mode.
+    void storeReplyPieces(const QStringList& pieces, int16_t Mode);
 
     // ---- Catalogue (pictures/catalogue.cpp) ----
     int16_t SyncServerCatalogue(int16_t Caller);
