@@ -21,6 +21,7 @@ class Inet;
 class WebBrowser;
 } // namespace platform
 class ucGifView;
+class QPlainTextEdit;
 class DisplayDebugWindow;
 
 /// Requested modes of flagCmdButton.
@@ -262,6 +263,8 @@ public:
     void Update_Collections_Extractor();
     void Close_IE_Windows();
     void Show_Debug_Arrays();
+    /// Hides the mode word box; the mode word in the interface language comes with the languages.
+    void Show_Display_Mode_Caption();
 
     // ---- Picture server queries (pictures/server_query.cpp) ----
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);
@@ -282,6 +285,12 @@ public:
     void Image1_Click();
     void Label11_Click();
     void Unselect_All_Pictures();
+    /// Reads the picture-list file into listIdCopyright and strIdForBrowser; false when it holds
+    /// no pair (strIdForBrowser is then "[_").
+    bool readSavedSelection();
+    /// Unticks every row of the selection list.
+    void uncheckAllRows();
+    int16_t cntIdCopyright = 0; ///< next slot Add_To_ListIdCopyright fills
 
     // ---- Picture download and decoding (pictures/picture_download.cpp, pictures/gdiplus.cpp) ----
     void Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int cnt);
@@ -310,6 +319,24 @@ public:
     void PotBar_Change();
     /// The ten status-bar controls whose visibility Nascondi_Barra stores, in store order.
     std::array<QWidget*, 10> statusBarControls() const;
+    /// Loads the status-bar icons and makes the layout trace box; run once by the constructor.
+    void initShowControls();
+    QPlainTextEdit* DebugBarra = nullptr; ///< hidden trace of the status-bar layout
+    // Steps of the tick (slide_tick.cpp), the views (picture_views.cpp) and the bar (status_bar.cpp).
+    void showInterimStatus();
+    void showLoadingLook();
+    void reloadAllPictures();
+    void stopShowForSetup();
+    void showCurrentSlot();
+    void showCreditOfSlot(int p);
+    void showUserMessage();
+    void showSetupButtonLook();
+    void placeAtNaturalSize(const platform::Picture& Pic);
+    void placeFullScreen(const platform::Picture& Pic);
+    void placeCapturedPage();
+    void showAnimationFrameFile();
+    void placeBarControl(QWidget* w, double left, double width);
+    void traceBarLayout();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

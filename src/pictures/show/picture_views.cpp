@@ -1,9 +1,116 @@
-// The picture views.
+// The picture views: the still-picture control, the GIF control and the web view lie over the
+// whole screen, one visible at a time; Show_Picture places a picture for the display mode and
+// shows it in the view its kind needs.
 #include "shell/FormPicture.h"
 
-void FormPicture::Show_Picture(const platform::Picture&) {}
-void FormPicture::Calc_Ratio(int32_t A, int32_t B, double& R) { R = static_cast<double>(A) / B; }
-void FormPicture::Show_Image_View() {}
-void FormPicture::Show_AniGif_View() {}
-void FormPicture::Show_Web_View() {}
-void FormPicture::Disable_AniGif_AutoStart() {}
+#include "pictures/CatalogueRules.h"
+#include "pictures/show/ViewGeometry.h"
+#include "platform/Units.h"
+#include "platform/WebBrowser.h"
+#include "ucGifView/ucGifView.h"
+
+using namespace platform;
+
+void FormPicture::Show_Picture(const platform::Picture& Pic)
+{
+    fotoBrowser->hide();
+    DisplayMode = txtDisplay->text() == u"Full_Screen" ? 1 : 0;
+    fotoBrowser->setStretch(DisplayMode == 1);
+    showSetupButtonLook();
+    if (DisplayMode == 0)
+        placeAtNaturalSize(Pic);
+    else
+        placeFullScreen(Pic);
+    const int16_t kind = GLOBAL_IMAGE_CURRENT_POINTER >= 0 && GLOBAL_IMAGE_CURRENT_POINTER <= kLastCatalogueIndex
+                             ? listImageProperties[GLOBAL_IMAGE_CURRENT_POINTER]
+                             : int16_t{KIND_NEW};
+    if (kind == KIND_ANIMATED) {
+        showAnimationFrameFile();
+        return;
+    }
+    if (kind == KIND_CAPTURED_PAGE)
+        placeCapturedPage();
+    showSetupButtonLook();
+    Show_Image_View();
+}
+
+void FormPicture::showSetupButtonLook()
+{
+    btSetup->show();
+    btWait->hide();
+    btHelp->setVisible(!btSetup->isHidden());
+}
+
+void FormPicture::placeAtNaturalSize(const platform::Picture& Pic)
+{
+    // The control takes the picture's own size, then is centred on the whole window (the status
+    // bar is not subtracted).
+    fotoBrowser->setPicture(Pic);
+    const TwipsRect r = naturalPlacement(Width(this), Height(this), Pic.Width(), Pic.Height());
+    setWidth(fotoBrowser, r.width);
+    setHeight(fotoBrowser, r.height);
+    setLeft(fotoBrowser, r.left);
+    setTop(fotoBrowser, r.top);
+}
+
+void FormPicture::placeFullScreen(const platform::Picture& Pic)
+{
+    const TwipsRect r =
+        fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(whoWeAre), Pic.Width(), Pic.Height());
+    Move(fotoBrowser, r.left, r.top, r.width, r.height);
+    fotoBrowser->setPicture(Pic);
+}
+
+void FormPicture::placeCapturedPage()
+{
+    // A captured page is drawn at its own size from the top-left corner, under the status label.
+    fotoBrowser->setStretch(false);
+    Move(fotoBrowser, 0, 0, screenWidthTwips(), screenHeightTwips());
+    whoWeAre->show();
+    whoWeAre->raise();
+}
+
+void FormPicture::showAnimationFrameFile()
+{
+    ucGifView1->setDelayAnimation(1);
+    setHeight(ucGifView1, Height(fotoBrowser));
+    setWidth(ucGifView1, Width(fotoBrowser));
+    setTop(ucGifView1, Top(fotoBrowser));
+    setLeft(ucGifView1, Left(fotoBrowser));
+    // A frame file that cannot be loaded leaves the control blank; it is shown all the same.
+    ucGifView1->LoadAnimatedGIF_File(Img_Path_Prefix + AniGif_Stem + QString::number(cntAniGifFrame) +
+                                     QStringLiteral(".gif"));
+    Show_AniGif_View();
+    cntAniGifFrame = static_cast<int16_t>(cntAniGifFrame + 1);
+}
+
+void FormPicture::Calc_Ratio(int32_t A, int32_t B, double& R)
+{
+    R = calcRatio(A, B);
+}
+
+void FormPicture::Show_Image_View()
+{
+    fotoBrowser->setVisible(true);
+    webvis->setVisible(false);
+    ucGifView1->setVisible(false);
+}
+
+void FormPicture::Show_AniGif_View()
+{
+    fotoBrowser->setVisible(false);
+    webvis->setVisible(false);
+    ucGifView1->setVisible(true);
+}
+
+void FormPicture::Show_Web_View()
+{
+    fotoBrowser->setVisible(false);
+    webvis->setVisible(true);
+    ucGifView1->setVisible(false);
+}
+
+void FormPicture::Disable_AniGif_AutoStart()
+{
+    ucGifView1->setDelayAnimation(2);
+}

@@ -32,3 +32,8 @@ void FormPicture::Update_Collections_Extractor() {}
 
 // No browser windows of another program are ever closed here.
 void FormPicture::Close_IE_Windows() {}
+
+void FormPicture::Show_Display_Mode_Caption()
+{
+    txtDisplay->hide();
+}

@@ -1,0 +1,101 @@
+// Where pictures go on the screen: full screen and natural size.
+#include "pictures/show/ViewGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Screen 1024 x 768 pixels (15360 x 11520 twips), status label 480 twips high: the area is
+// 27093 x 19473 HIMETRIC.
+constexpr double kScreenW = 15360;
+constexpr double kScreenH = 11520;
+constexpr double kLabelH = 480;
+
+struct FullCase {
+    const char* what;
+    int32_t pw, ph;
+    double left, top, width, height;
+};
+
+class FullScreen : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(FullScreen, FillsOneSideAndCentresOnTheOther)
+{
+    const FullCase& c = GetParam();
+    const TwipsRect r = fullScreenPlacement(kScreenW, kScreenH, kLabelH, c.pw, c.ph);
+    EXPECT_EQ(r.left, c.left) << c.what;
+    EXPECT_EQ(r.top, c.top) << c.what;
+    EXPECT_EQ(r.width, c.width) << c.what;
+    EXPECT_EQ(r.height, c.height) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screen1024x768, FullScreen,
+    ::testing::Values(
+        // Fits; slack 6093 across is less than 10473 down: fill the width, nH = 11611.
+        FullCase{"wide, fits", 21000, 9000, 0, 2229, 15360, 6583},
+        // Fits; slack 18093 across, 5473 down: fill the height, nW = 12518.
+        FullCase{"tall, fits", 9000, 14000, 4131, 0, 7097, 11040},
+        // Too wide only: fill the width, nH = 6096.
+        FullCase{"too wide", 40000, 9000, 0, 3792, 15360, 3456},
+        // Too tall only: fill the height, nW = round(9000 x 19473 / 30000) = 5842.
+        FullCase{"too tall", 9000, 30000, 6024, 0, 3312, 11040},
+        // Too wide and too tall, not wider than tall: fill the height, nW = 18845.
+        FullCase{"both, tall", 30000, 31000, 2338, 0, 10684, 11040},
+        // Too wide and too tall, wider than tall: nH = 23029 > AH, trimmed by R = 1.1826...
+        FullCase{"both, wide", 40000, 34000, 91, 0, 15178, 11040},
+        // Fits, flat: filling the height overshoots (nW = 173093), trimmed by R = 6.3888...
+        FullCase{"flat strip", 8000, 900, 0, 353, 15360, 10335},
+        // Exactly the area: fill the height (equal slack), nothing to centre.
+        FullCase{"exact area", 27093, 19473, 0, 0, 15360, 11040}));
+
+TEST(FullScreen, PictureWithoutSizeGetsAnEmptyRectangle)
+{
+    for (const auto& [w, h] : {std::pair{0, 100}, std::pair{100, 0}, std::pair{0, 0}, std::pair{-5, 100}}) {
+        const TwipsRect r = fullScreenPlacement(kScreenW, kScreenH, kLabelH, w, h);
+        EXPECT_EQ(r.width, 0);
+        EXPECT_EQ(r.height, 0);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+    }
+}
+
+TEST(FullScreen, TallerStatusLabelLeavesLessHeight)
+{
+    const TwipsRect r = fullScreenPlacement(kScreenW, kScreenH, 960, 9000, 14000);
+    EXPECT_EQ(r.height, 10560);
+    EXPECT_EQ(r.top, 0);
+}
+
+struct NaturalCase {
+    const char* what;
+    int32_t pw, ph;
+    double left, top, width, height;
+};
+
+class NaturalSize : public ::testing::TestWithParam<NaturalCase> {};
+
+TEST_P(NaturalSize, CentresOnTheWholeWindowInHimetric)
+{
+    // Window 15360 x 11520 twips: cx = 13547, cy = 10160 HIMETRIC.
+    const NaturalCase& c = GetParam();
+    const TwipsRect r = naturalPlacement(kScreenW, kScreenH, c.pw, c.ph);
+    EXPECT_EQ(r.left, c.left) << c.what;
+    EXPECT_EQ(r.top, c.top) << c.what;
+    EXPECT_EQ(r.width, c.width) << c.what;
+    EXPECT_EQ(r.height, c.height) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window15360x11520, NaturalSize,
+    ::testing::Values(NaturalCase{"smaller than the window", 10000, 8000, 4846, 3492, 5669, 4535},
+                      // Larger than the window: negative left and top, (13547 - 20000) and (10160 - 15000).
+                      NaturalCase{"larger than the window", 40000, 30000, -3658, -2744, 22677, 17008}));
+
+TEST(CalcRatio, WidensBeforeDividing)
+{
+    EXPECT_DOUBLE_EQ(calcRatio(27093, 21000), 27093.0 / 21000.0);
+    EXPECT_DOUBLE_EQ(calcRatio(1, 3), 1.0 / 3.0);
+}
+
+} // namespace
