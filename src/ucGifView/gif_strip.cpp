@@ -44,6 +44,7 @@ bool ucGifView::BuildFrameStrip(bool& First)
         return false;
     m_Strip.setColorTable(identityTable());
     m_Strip.fill(0);
+    m_Gif.colorTables.Count = -1; // the strip holds none of the frame tables yet
 
     m_Decoder = std::make_unique<gifcore::GifLzwDecoder>();
     gifcore::DecodeFramesIntoStrip(m_Gif, byteSpan(m_GifBytes), 0, 0, m_Strip.bits(), m_Strip.bytesPerLine(),
