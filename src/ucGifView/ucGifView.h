@@ -62,7 +62,7 @@ public:
     int Loops() const { return m_Gif.info.Loops; }
     void setLoops(int count);
     int LoopsRemaining() const;
-    int Mirrored() const { return m_Mirrored; }
+    int Mirrored() const { return m_Mirrored & 3; }
     void setMirrored(int mirrorStyle);
     int Action() const { return m_Action; }
     /// Commands: 0 stop, 1 play, 2 pause, 3 step, 4 restart (run time, with a GIF loaded).
