@@ -55,6 +55,7 @@ void ucGifView::ClearGif()
     m_Strip = QImage();
     m_Canvas = QImage();
     m_CanvasMask = QImage();
+    m_Shown = QImage();
     m_Gif.colorTables = {};
     m_ColorCache = {};
     m_Decoder.reset();

@@ -25,11 +25,6 @@ int rounded(double v)
     return static_cast<int>(platform::roundHalfEven(v));
 }
 
-bool maskBit(const uchar* row, int x)
-{
-    return (row[x >> 3] & (0x80 >> (x & 7))) != 0;
-}
-
 /// Sets (white) or clears (black) the mask bits of columns [x0, x1) of one row.
 void setMaskSpan(uchar* row, int x0, int x1, bool white)
 {
@@ -118,25 +113,33 @@ void ucGifView::fillBackground(QPainter& painter)
 
 void ucGifView::bltCanvas(QPainter& painter, bool Scaled, const QRect& Dest)
 {
-    const QImage shown = canvasForDisplay();
+    const QImage& shown = canvasForDisplay();
     if (Scaled)
         painter.drawImage(Dest, shown);
     else
         painter.drawImage(Dest.topLeft(), shown, QRect(QPoint(0, 0), Dest.size()));
 }
 
-QImage ucGifView::canvasForDisplay() const
+const QImage& ucGifView::canvasForDisplay()
 {
     const bool masked = !m_CanvasMask.isNull();
-    QImage out(m_Canvas.size(), masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage::Format format = masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (m_Shown.size() != m_Canvas.size() || m_Shown.format() != format)
+        m_Shown = QImage(m_Canvas.size(), format);
+    const int w = m_Canvas.width();
     for (int y = 0; y < m_Canvas.height(); ++y) {
         const uchar* rgb = m_Canvas.constScanLine(y);
         const uchar* mask = masked ? m_CanvasMask.constScanLine(y) : nullptr;
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < m_Canvas.width(); ++x, rgb += 3)
-            dst[x] = (mask && maskBit(mask, x)) ? 0u : qRgb(rgb[0], rgb[1], rgb[2]);
+        auto* dst = reinterpret_cast<QRgb*>(m_Shown.scanLine(y));
+        for (int x0 = 0; x0 < w; x0 += 8) {
+            // Eight pixels per mask byte: all covered and all transparent are the common cases.
+            const int bits = mask ? mask[x0 >> 3] : 0;
+            const int x1 = std::min(w, x0 + 8);
+            for (int x = x0; x < x1; ++x)
+                dst[x] = (bits & (0x80 >> (x - x0))) ? 0u : qRgb(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
+        }
     }
-    return out;
+    return m_Shown;
 }
 
 void ucGifView::loadStripTable(const gifcore::GifFrame& f)

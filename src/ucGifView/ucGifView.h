@@ -171,7 +171,7 @@ private:
     void BltFrame(int Frame, QPainter& painter, bool Scaled, const QRect& Dest);
     void fillBackground(QPainter& painter);
     void bltCanvas(QPainter& painter, bool Scaled, const QRect& Dest);
-    QImage canvasForDisplay() const;
+    const QImage& canvasForDisplay();
     void ComposeCanvasFrame(int Frame, bool AfterDisplay, std::vector<std::uint8_t>& SavedMask,
                             std::vector<std::uint8_t>& SavedCanvas);
     void coverMask(const gifcore::GifFrame& f);
@@ -217,6 +217,7 @@ private:
     QImage m_Strip;      // Indexed8: every frame's colour indices side by side
     QImage m_Canvas;     // RGB888: the image composed so far
     QImage m_CanvasMask; // Mono: white where nothing opaque covers the canvas
+    QImage m_Shown;      // the canvas with the mask as alpha, as it goes on screen
 
     std::intptr_t m_hWndTimer = 0;
     std::intptr_t m_TimerID = 0;

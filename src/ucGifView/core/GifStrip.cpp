@@ -36,6 +36,8 @@ GifError LayoutFrameStrip(ParsedGif& gif, bool firstOnly, StripLayout& out)
     }
     // Rows are padded to whole 32-bit units, as a device-independent bitmap has them.
     const std::int64_t bytes = ((width + 3) & ~std::int64_t{3}) * height;
+    if (bytes == 0) // only frames without pixels: there is no bitmap to make
+        return GifError::NoFrames;
     if (bytes > kMaxStripBytes)
         return GifError::StripTooLarge;
     out.width = static_cast<std::int32_t>(width);
@@ -60,9 +62,10 @@ void DecodeFramesIntoStrip(const ParsedGif& gif, std::span<const std::uint8_t> b
                            std::uint8_t* stripBits, std::ptrdiff_t stride, GifLzwDecoder& decoder)
 {
     const int last = std::min(lastFrame, static_cast<int>(gif.frames.size()) - 1);
-    for (int k = std::max(firstFrame, 0); k <= last; ++k) {
+    for (int k = std::max(firstFrame, 0); k <= last && stripBits != nullptr; ++k) {
         const GifFrame& f = gif.frames[static_cast<std::size_t>(k)];
-        DecodeFrame(f, bytes, stripBits + f.stripX, stride, decoder);
+        if (f.Width > 0 && f.Height > 0)
+            DecodeFrame(f, bytes, stripBits + f.stripX, stride, decoder);
     }
 }
 

@@ -24,7 +24,8 @@ struct StripLayout {
 /// Places the frames side by side from column 0 in frame order (sets each frame's stripX) and
 /// sizes the strip; with firstOnly (one frame, or design time) the strip holds frame 1 alone.
 /// Fails with StripWidthOverflow when the widths do not add up within 32 bits, StripTooLarge when
-/// the strip exceeds kMaxStripBytes, NoFrames without frames; allocates nothing.
+/// the strip exceeds kMaxStripBytes, NoFrames without frames or when the strip would have no
+/// pixels (zero width or height); allocates nothing.
 GifError LayoutFrameStrip(ParsedGif& gif, bool firstOnly, StripLayout& out);
 
 /// Decodes frames [firstFrame, lastFrame] (0-based, inclusive; clamped to the frames present) of
@@ -34,7 +35,8 @@ GifError LayoutFrameStrip(ParsedGif& gif, bool firstOnly, StripLayout& out);
 void DecodeFramesIntoStrip(const ParsedGif& gif, std::span<const std::uint8_t> bytes, int firstFrame, int lastFrame,
                            std::uint8_t* stripBits, std::ptrdiff_t stride, GifLzwDecoder& decoder);
 
-/// Decodes one frame of `gif` into `target` (its geometry taken from the frame record).
+/// Decodes one frame into the bitmap whose pixel at the frame's top-left corner is `topLeft`, rows
+/// `stride` bytes apart; size and interlacing come from the frame record.
 LzwStatus DecodeFrame(const GifFrame& frame, std::span<const std::uint8_t> bytes, std::uint8_t* topLeft,
                       std::ptrdiff_t stride, GifLzwDecoder& decoder);
 
