@@ -1,6 +1,142 @@
-// Start-up connection wait and the download-progress timer.
+// The start-up connection wait (generalClock: start-up dialogs, the probe of the picture server,
+// the count-down until it answers; afterwards the connection icon) and the utility timer (the logo
+// pause that hands over to the mode machine, then the download progress line).
 #include "shell/FormPicture.h"
 
-void FormPicture::generalClock_Timer() {}
+#include "platform/Events.h"
+#include "platform/Inet.h"
+#include "shell/ConnectionWaitTexts.h"
 
-void FormPicture::utilityTmr_Timer() {}
+using namespace platform;
+
+namespace {
+/// Phases of the start-up wait kept in connectPhase.
+enum : int16_t { PHASE_PROBE = 0, PHASE_WAITING = 1, PHASE_ANSWERED = 2 };
+
+const QString kCaptionStyle = QStringLiteral("color: #0000ff; background: transparent;");
+const QString kGreen = QStringLiteral("background: #00ff00;");
+
+/// Writes the line when the language has one (nothing before a language is chosen).
+void setLine(QLabel* label, const std::optional<QString>& line)
+{
+    if (line)
+        label->setText(*line);
+}
+
+/// The status caption's look while the program runs: 8 points, blue.
+void styleStatusCaption(QLabel* caption)
+{
+    QFont font = caption->font();
+    if (font.pointSize() != 8) {
+        font.setPointSize(8);
+        caption->setFont(font);
+    }
+    if (caption->styleSheet() != kCaptionStyle)
+        caption->setStyleSheet(kCaptionStyle);
+}
+} // namespace
+
+void FormPicture::generalClock_Timer()
+{
+    connectStatus->setPicture(connActive() ? ImageConnesso->picture() : ImageDisconnesso->picture());
+    connectStatus->raise();
+    styleStatusCaption(whoWeAre);
+    if (connectPhase < PHASE_ANSWERED) {
+        if (connectPhase == PHASE_PROBE) {
+            // Off while the start-up dialogs wait (they pump events), so no second tick starts here.
+            generalClock.setEnabled(false);
+            Show_Picture(ImageLogoPortable->picture());
+            Init_Language();
+            Init_Connection();
+            Init_MyTown();
+            connectPhase = PHASE_WAITING;
+            startServerRequest(Server_Script_Url + connection_wait::kProbeQuery);
+            generalClock.setEnabled(true);
+        }
+        if (flagReplyReady == 1)
+            connectPhase = PHASE_ANSWERED;
+        if (connectPhase == PHASE_WAITING)
+            showConnectionWait();
+        else
+            checkProbeReply();
+    }
+    Show_Debug_Arrays();
+}
+
+void FormPicture::showConnectionWait()
+{
+    setLine(lCountDown, connection_wait::waitingLine(Lingua, cntConnectWait));
+    lCountDown->raise();
+    --cntConnectWait;
+    if (cntConnectWait == 0) {
+        askConnectionAgain();
+        cntConnectWait = 10;
+    }
+    lCountDown->setVisible(true);
+    lCountDown->raise();
+    btSetup->setVisible(false);
+    btWait->setVisible(true);
+    btHelp->setVisible(false);
+    btTermina->setVisible(true);
+    BtAnimation->setVisible(true);
+}
+
+void FormPicture::checkProbeReply()
+{
+    if (connection_wait::hasAliveMarker(Reply_Text)) {
+        lCountDown->setVisible(false);
+        btSetup->setVisible(true);
+        btWait->setVisible(false);
+        btHelp->setVisible(true);
+        btTermina->setVisible(false);
+        utilityTmr.setEnabled(true);
+        return;
+    }
+    setLine(lCountDown, connection_wait::retryLine(Lingua));
+    lCountDown->raise();
+    connectPhase = PHASE_PROBE; // the next tick repeats the start-up work and sends a new probe
+}
+
+void FormPicture::askConnectionAgain()
+{
+    Inet1->setProxy(Inet1->Proxy());
+    Inet1->setUserName(Inet1->UserName());
+    Inet1->setPassword(Inet1->Password());
+    // A probe whose transfer failed can never be answered; without a new one the wait would last
+    // for ever even once the server is reachable. A probe still under way is left alone.
+    if (flagReplyFailed && !Inet1->StillExecuting())
+        startServerRequest(Server_Script_Url + connection_wait::kProbeQuery);
+}
+
+void FormPicture::utilityTmr_Timer()
+{
+    utilityTmr.setEnabled(false);
+    if (firstLaunch == 0) {
+        utilityTmr.setInterval(1000);
+        Show_Picture(ImageLogoPortable->picture());
+        for (int i = 0; i < 200; ++i) { // the logo stays two seconds; ticks and clicks go on
+            Sleep(10);
+            DoEvents();
+        }
+        firstLaunch = 1;
+    } else {
+        if (firstLaunch == 1) {
+            utilityTmr.setInterval(1000);
+            panControl.setEnabled(true);
+            timerflag->setStyleSheet(kGreen);
+            firstLaunch = 2;
+        }
+        if (flagDownloading == 1) {
+            if (Http2BmpRunning == 0) {
+                lCountDown->setVisible(true);
+                lCountDown->raise();
+            }
+            btSetup->setVisible(false);
+            btWait->setVisible(true);
+            btHelp->setVisible(false);
+            setLine(lCountDown, connection_wait::progressLine(Lingua, cntPictures, cntLoadIndex));
+            lCountDown->raise();
+        }
+    }
+    utilityTmr.setEnabled(true);
+}
