@@ -1,16 +1,157 @@
-// Settings and picture-list files of the work folder.
+// Settings and picture-list files of the work folder: the start-up check with its first-run
+// defaults, the read into the setup panel's controls, and every save. Both files are replaced
+// whole (temporary name, then rename), so an interrupted save leaves the previous file.
 #include "shell/FormPicture.h"
 
-void FormPicture::Check_Config_Files() {}
+#include "lang/Messages.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/TextFile.h"
+#include "shell/SettingsFiles.h"
 
-bool FormPicture::Read_Config_File(bool) { return false; }
+#include <algorithm>
 
-void FormPicture::Save_PictureList_And_Config() {}
+using namespace platform;
+using namespace settings_files;
 
-void FormPicture::saveAll() {}
+QString FormPicture::configFilePath() const
+{
+    return Work_Path + kConfigFileName;
+}
 
-void FormPicture::SSTCfg_salvaConfig_Click() {}
+QString FormPicture::pictureListPath() const
+{
+    return Work_Path + kPictureListFileName;
+}
 
-void FormPicture::SSTCfg_salvaConfig2_Click() {}
+void FormPicture::Check_Config_Files()
+{
+    // A saved empty selection (or a picture list cut to nothing) makes this start a first run.
+    if (fileExists(pictureListPath()) && pictureListIsEmpty(readTextLines(pictureListPath()))) {
+        deleteFileForced(pictureListPath());
+        if (fileExists(configFilePath()))
+            deleteFileForced(configFilePath());
+    }
+    Read_Config_File(true);
+    if (RUNNING_MODE == 2) {
+        const ConfigValues defaults = defaultConfig();
+        SSTCfg_timeDwLoad->setText(defaults.downloadMinutes);
+        SSTCfg_timeRefresh->setText(defaults.slideSeconds);
+        txtDisplay->setText(defaults.modeWord);
+        Show_Display_Mode_Caption();
+        Save_PictureList_And_Config();
+        Read_Config_File(true);
+    }
+    Read_Config_File(false);
+}
 
-void FormPicture::Save_And_Animate_Bar() {}
+bool FormPicture::Read_Config_File(bool HeaderOnly)
+{
+    RUNNING_MODE = 2;
+    const std::optional<QStringList> lines = readTextLines(configFilePath());
+    const std::optional<ConfigValues> values = lines ? parseConfig(*lines) : std::nullopt;
+    const bool readable = lines && (HeaderOnly ? hasConfigHeader(*lines) : values.has_value());
+    if (!readable) {
+        // Settings that cannot be read are not reported: they are removed, and the next start
+        // begins again with the first-run defaults.
+        imgClock.setEnabled(false);
+        RUNNING_MODE = 2;
+        Delete_Settings_Files();
+        return false;
+    }
+    RUNNING_MODE = 1;
+    if (HeaderOnly)
+        return true;
+    SSTCfg_timeDwLoad->setText(values->downloadMinutes);
+    SSTCfg_timeRefresh->setText(values->slideSeconds);
+    SSTCfg_LblinserisciImg->setText(values->ownPicture);
+    User_Image_Path = values->ownPicture;
+    const bool fullScreen = values->modeWord == kFullScreen;
+    DisplayMode = fullScreen ? 1 : 0;
+    txtDisplay->setText(fullScreen ? kFullScreen : kNormal);
+    Show_Display_Mode_Caption();
+    return true;
+}
+
+void FormPicture::Save_PictureList_And_Config()
+{
+    // The settings are checked and written only after the picture list was written.
+    if (writePictureList() && writeConfigFile())
+        return;
+    imgClock.setEnabled(false);
+    Msg_Config_Write_Error(Lingua);
+    Delete_Settings_Files();
+}
+
+bool FormPicture::writePictureList()
+{
+    std::vector<RowId> pairs;
+    if (RUNNING_MODE == 2) {
+        pairs = defaultPictureList();
+    } else {
+        Add_To_ListIdCopyright(true, 0);
+        // Rows past the catalogue arrays' last index have no id to store.
+        const int rows = std::min(Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+        for (int i = 0; i < rows; ++i) {
+            if (Tabella_Mappe_Selezionate->item(i)->checkState() != Qt::Checked)
+                continue;
+            pairs.emplace_back(i, listIdUrl[static_cast<std::size_t>(i)]);
+            Add_To_ListIdCopyright(false, static_cast<int16_t>(i + 1));
+        }
+    }
+    return writeTextLines(pictureListPath(), formatPictureList(pairs));
+}
+
+bool FormPicture::writeConfigFile()
+{
+    const TimerInput download = checkDownloadMinutes(SSTCfg_timeDwLoad->text());
+    if (download.invalid) {
+        SSTCfg_timeDwLoad->setText(download.text);
+        Msg_Invalid_Download_Time(Lingua);
+    }
+    if (download.tooSmall) {
+        SSTCfg_timeDwLoad->setText(download.text);
+        Msg_Download_Time_Too_Small(Lingua);
+    }
+    const TimerInput slide = checkSlideSeconds(SSTCfg_timeRefresh->text());
+    if (slide.invalid) { // here the message comes before the correction
+        Msg_Invalid_Slide_Time(Lingua);
+        SSTCfg_timeRefresh->setText(slide.text);
+    }
+    if (slide.tooSmall) {
+        SSTCfg_timeRefresh->setText(slide.text);
+        Msg_Slide_Time_Too_Small(Lingua);
+    }
+    const ConfigValues values{SSTCfg_timeDwLoad->text(), SSTCfg_timeRefresh->text(), txtDisplay->text(),
+                              SSTCfg_LblinserisciImg->text()};
+    return writeTextLines(configFilePath(), formatConfig(values));
+}
+
+void FormPicture::saveAll()
+{
+    for (QWidget* w : {static_cast<QWidget*>(SSTCfg_salvaConfig), static_cast<QWidget*>(SSTCfg_salvaConfig2),
+                       static_cast<QWidget*>(SSTCfg_cmdConferma), static_cast<QWidget*>(SSTCfg_ExitProgram)})
+        w->setEnabled(false);
+    Save_PictureList_And_Config();
+    Sleep(500); // a plain pause: no events are pumped
+    SSTCfg_cmdConferma->setEnabled(true);
+    SSTCfg_ExitProgram->setEnabled(true);
+    // The save image and its label stay off until the panel sees a further change.
+    flagConfigChanged = 0;
+}
+
+void FormPicture::SSTCfg_salvaConfig_Click()
+{
+    Save_And_Animate_Bar();
+}
+
+void FormPicture::SSTCfg_salvaConfig2_Click()
+{
+    Save_And_Animate_Bar();
+}
+
+void FormPicture::Save_And_Animate_Bar()
+{
+    saveAll();
+    Animate_Save_Bar();
+}

@@ -116,6 +116,7 @@ TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
 {
     FormPicture& f = load();
     f.DisplayDebug(); // the first start-up tick has created the hidden diagnostic window
+    f.Delete_Settings_Files(); // the load wrote the first-run settings; the quit must write nothing
     f.btTermina_Click();
     EXPECT_TRUE(f.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());

@@ -1,0 +1,361 @@
+// The settings and picture-list files: their line formats, the timer checks, the start-up check
+// with its first-run defaults, every save, and which exits write them.
+#include "shell/SettingsFiles.h"
+#include "support/MainWindowFixture.h"
+
+#include "platform/Files.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+
+using namespace settings_files;
+
+namespace {
+
+QStringList lines(std::initializer_list<const char*> texts)
+{
+    QStringList out;
+    for (const char* t : texts)
+        out.append(QString::fromUtf8(t));
+    return out;
+}
+
+// ---- Rules without a window ----
+
+TEST(ConfigFormat, DefaultsEndWithTwoEmptyLines)
+{
+    EXPECT_EQ(formatConfig(defaultConfig()), lines({"15", "4", "Full_Screen", "", ""}));
+}
+
+TEST(ConfigFormat, OwnPictureLineOnlyWhenSetAndModeWordIsExact)
+{
+    ConfigValues v{QStringLiteral("30"), QStringLiteral("2.5"), QStringLiteral("full_screen"),
+                   QStringLiteral("/home/me/My Pictures/sea view.jpg")};
+    EXPECT_EQ(formatConfig(v), lines({"30", "2.5", "Normal", "/home/me/My Pictures/sea view.jpg", "", ""}));
+    v.modeWord = QStringLiteral("Full_Screen");
+    v.ownPicture.clear();
+    EXPECT_EQ(formatConfig(v), lines({"30", "2.5", "Full_Screen", "", ""}));
+}
+
+TEST(ConfigFormat, ParseNeedsAHeaderAndFourLines)
+{
+    const auto full = parseConfig(lines({"20", "3", "Normal", "/p/a b.jpg", "", ""}));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->downloadMinutes, QStringLiteral("20"));
+    EXPECT_EQ(full->slideSeconds, QStringLiteral("3"));
+    EXPECT_EQ(full->modeWord, QStringLiteral("Normal"));
+    EXPECT_EQ(full->ownPicture, QStringLiteral("/p/a b.jpg"));
+    const auto noPicture = parseConfig(lines({"20", "3", "Full_Screen", ""}));
+    ASSERT_TRUE(noPicture);
+    EXPECT_TRUE(noPicture->ownPicture.isEmpty());
+    EXPECT_FALSE(parseConfig(lines({"20"})));
+    EXPECT_FALSE(parseConfig(lines({"20", "3", "Normal"})));
+    EXPECT_FALSE(parseConfig(lines({"", "3", "Normal", "", ""})));
+    EXPECT_FALSE(parseConfig({}));
+    EXPECT_TRUE(hasConfigHeader(lines({"20"})));
+    EXPECT_FALSE(hasConfigHeader(lines({"", "20"})));
+    EXPECT_FALSE(hasConfigHeader({}));
+}
+
+TEST(PictureListFormat, DefaultsAndPairs)
+{
+    EXPECT_EQ(formatPictureList(defaultPictureList()), lines({"0", "14", "1", "1", "2", "5", "3", "20", "", ""}));
+    EXPECT_EQ(formatPictureList({{7, -3}, {2000, 32767}}), lines({"7", "-3", "2000", "32767", "", ""}));
+    EXPECT_EQ(formatPictureList({}), lines({"", ""}));
+}
+
+TEST(PictureListFormat, EmptyListMeansFirstRun)
+{
+    EXPECT_TRUE(pictureListIsEmpty(std::nullopt));
+    EXPECT_TRUE(pictureListIsEmpty(QStringList{}));
+    EXPECT_TRUE(pictureListIsEmpty(lines({"", ""})));
+    EXPECT_FALSE(pictureListIsEmpty(lines({"0", "14", ""})));
+}
+
+struct TimerCase {
+    const char* text;
+    const char* result;
+    bool invalid;
+    bool tooSmall;
+};
+
+template <std::size_t N>
+void expectTimerCases(TimerInput (*check)(const QString&), const TimerCase (&cases)[N])
+{
+    for (const TimerCase& c : cases) {
+        const TimerInput r = check(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.text, QString::fromUtf8(c.result)) << c.text;
+        EXPECT_EQ(r.invalid, c.invalid) << c.text;
+        EXPECT_EQ(r.tooSmall, c.tooSmall) << c.text;
+    }
+}
+
+TEST(TimerInputs, DownloadMinutes)
+{
+    const TimerCase cases[] = {
+        {"15", "15", false, false}, {"240", "240", false, false}, {" 20 ", " 20 ", false, false},
+        {"15.5", "15.5", false, false}, {"14.9", "15", false, true}, {"0", "15", false, true},
+        {"-30", "15", false, true}, {"abc", "15", true, false}, {"", "15", true, false},
+        {"20min", "15", true, false},
+    };
+    expectTimerCases(checkDownloadMinutes, cases);
+}
+
+TEST(TimerInputs, SlideSeconds)
+{
+    const TimerCase cases[] = {
+        {"1", "1", false, false}, {"4", "4", false, false}, {"2.5", "2.5", false, false},
+        {"0", "1", false, true},  {"0.5", "1", false, true}, {"abc", "1", true, false},
+        {"", "1", true, false},
+    };
+    expectTimerCases(checkSlideSeconds, cases);
+}
+
+// ---- The main window's procedures ----
+
+class SettingsFiles : public MainWindowFixture {
+protected:
+    QString configPath() const { return workFile(kConfigFileName); }
+    QString listPath() const { return workFile(kPictureListFileName); }
+
+    /// The raw bytes of a work file ("" when missing).
+    QByteArray bytes(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// Writes a work file before the window starts.
+    void put(const QString& name, const QByteArray& content)
+    {
+        QDir().mkpath(root() + QStringLiteral("/Data/Cirrolux6_Work"));
+        QFile f(workFile(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+
+    /// Restarts the program in the same installation.
+    FormPicture& restart()
+    {
+        form.reset();
+        return load();
+    }
+
+    /// A catalogue of `rows` rows in the selection list, ids 100 + row, none ticked.
+    void fillList(FormPicture& f, int rows)
+    {
+        f.Tabella_Mappe_Selezionate->clear();
+        for (int i = 0; i < rows; ++i) {
+            auto* item = new QListWidgetItem(QStringLiteral(" - row %1").arg(i), f.Tabella_Mappe_Selezionate);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            f.listIdUrl[static_cast<std::size_t>(i)] = static_cast<int16_t>(100 + i);
+        }
+    }
+};
+
+const QByteArray kDefaultConfig = "15\r\n4\r\nFull_Screen\r\n\r\n\r\n";
+const QByteArray kDefaultList = "0\r\n14\r\n1\r\n1\r\n2\r\n5\r\n3\r\n20\r\n\r\n\r\n";
+
+TEST_F(SettingsFiles, FirstStartWritesAndShowsTheDefaults)
+{
+    FormPicture& f = load();
+    EXPECT_EQ(bytes(configPath()), kDefaultConfig);
+    EXPECT_EQ(bytes(listPath()), kDefaultList);
+    EXPECT_EQ(f.RUNNING_MODE, 1);
+    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Full_Screen"));
+    EXPECT_EQ(f.DisplayMode, 1);
+    EXPECT_TRUE(f.User_Image_Path.isEmpty());
+    EXPECT_TRUE(boxPrompts().isEmpty());
+}
+
+TEST_F(SettingsFiles, SavedSettingsAreReadIntoThePanel)
+{
+    put(kConfigFileName, "45\r\n7\r\nNormal\r\n/home/me/My Pictures/sea view.jpg\r\n\r\n\r\n");
+    put(kPictureListFileName, "3\r\n20\r\n\r\n\r\n");
+    FormPicture& f = load();
+    EXPECT_EQ(f.RUNNING_MODE, 1);
+    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("45"));
+    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(f.DisplayMode, 0);
+    EXPECT_EQ(f.User_Image_Path, QStringLiteral("/home/me/My Pictures/sea view.jpg"));
+    EXPECT_EQ(f.SSTCfg_LblinserisciImg->text(), f.User_Image_Path);
+    EXPECT_EQ(bytes(listPath()), QByteArray("3\r\n20\r\n\r\n\r\n")); // untouched
+}
+
+TEST_F(SettingsFiles, UnknownModeWordReadsAsNormal)
+{
+    put(kConfigFileName, "15\r\n4\r\nfull_screen\r\n\r\n\r\n");
+    put(kPictureListFileName, kDefaultList);
+    FormPicture& f = load();
+    EXPECT_EQ(f.DisplayMode, 0);
+    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Normal"));
+}
+
+TEST_F(SettingsFiles, EmptyOrZeroBytePictureListMakesAFirstRun)
+{
+    for (const QByteArray& list : {QByteArray("\r\n\r\n"), QByteArray()}) {
+        put(kConfigFileName, "60\r\n9\r\nNormal\r\n\r\n\r\n");
+        put(kPictureListFileName, list);
+        put(QStringLiteral("Cirrolux6_Language.dat"), "2");
+        put(QStringLiteral("Cirrolux6_Proxy.bak"), "backup");
+        FormPicture& f = restart();
+        EXPECT_EQ(bytes(listPath()), kDefaultList) << list.size();
+        EXPECT_EQ(bytes(configPath()), kDefaultConfig);
+        EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+        // The language is asked again; the proxy back-up stays.
+        EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Language.dat"))));
+        EXPECT_TRUE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.bak"))));
+    }
+}
+
+TEST_F(SettingsFiles, SettingsWithOnlyTheirFirstLineFailTheFullRead)
+{
+    put(kConfigFileName, "30\r\n");
+    put(kPictureListFileName, kDefaultList);
+    put(QStringLiteral("Cirrolux6_Proxy.dat"), "proxy");
+    FormPicture& f = load();
+    EXPECT_EQ(f.RUNNING_MODE, 2);
+    EXPECT_FALSE(f.imgClock.Enabled());
+    EXPECT_FALSE(platform::fileExists(configPath()));
+    EXPECT_FALSE(platform::fileExists(listPath()));
+    EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.dat"))));
+    EXPECT_TRUE(boxPrompts().isEmpty()); // not reported
+    restart();
+    EXPECT_EQ(bytes(configPath()), kDefaultConfig);
+}
+
+TEST_F(SettingsFiles, SaveWritesTheTickedRowsAndLinksTheShowSlots)
+{
+    FormPicture& f = load();
+    fillList(f, 6);
+    f.Tabella_Mappe_Selezionate->item(1)->setCheckState(Qt::Checked);
+    f.Tabella_Mappe_Selezionate->item(4)->setCheckState(Qt::Checked);
+    f.listIdUrl[4] = -7;
+    f.SSTCfg_timeDwLoad->setText(QStringLiteral("20"));
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("2.5"));
+    f.txtDisplay->setText(QStringLiteral("Normal"));
+    f.SSTCfg_LblinserisciImg->setText(QStringLiteral("/pics/own picture.jpg"));
+    f.Save_PictureList_And_Config();
+    EXPECT_EQ(bytes(listPath()), QByteArray("1\r\n101\r\n4\r\n-7\r\n\r\n\r\n"));
+    EXPECT_EQ(bytes(configPath()), QByteArray("20\r\n2.5\r\nNormal\r\n/pics/own picture.jpg\r\n\r\n\r\n"));
+    EXPECT_EQ(f.listIdCopyright[0], 2);
+    EXPECT_EQ(f.listIdCopyright[1], 5);
+    EXPECT_EQ(f.listIdCopyright[2], 0);
+    EXPECT_TRUE(boxPrompts().isEmpty());
+    f.Read_Config_File(false);
+    EXPECT_EQ(f.User_Image_Path, QStringLiteral("/pics/own picture.jpg"));
+}
+
+TEST_F(SettingsFiles, TimerChecksCorrectTheBoxesAndWarnInTheirOrder)
+{
+    FormPicture& f = load();
+    f.Lingua = 1;
+    QStringList seen; // each warning with the two boxes as they are when it shows
+    platform::setMsgBoxHook([&](const platform::MsgBoxCall& call) {
+        seen.append(call.prompt + u'|' + f.SSTCfg_timeDwLoad->text() + u'|' + f.SSTCfg_timeRefresh->text());
+        return platform::vbOK;
+    });
+    f.SSTCfg_timeDwLoad->setText(QStringLiteral("abc"));
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("x"));
+    f.Save_PictureList_And_Config();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Invalid Download Time.|15|x"),
+                                 QStringLiteral("Slide Show Timer not valid.|15|x")}));
+    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("1"));
+
+    seen.clear();
+    f.SSTCfg_timeDwLoad->setText(QStringLiteral("14.9"));
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("0"));
+    f.Save_PictureList_And_Config();
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Download Timer too small.|15|0"),
+                                 QStringLiteral("Slide Show Timer too small.|15|1")}));
+    EXPECT_TRUE(bytes(configPath()).startsWith("15\r\n1\r\n"));
+    EXPECT_EQ(platform::msgBoxLog().back().title, QStringLiteral("Warning!"));
+}
+
+TEST_F(SettingsFiles, WarningsAreSilentBeforeALanguageIsChosen)
+{
+    FormPicture& f = load();
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("0"));
+    f.Save_PictureList_And_Config();
+    EXPECT_TRUE(boxPrompts().isEmpty());
+    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("1"));
+}
+
+TEST_F(SettingsFiles, WriteErrorWarnsDisablesTheShowAndRemovesTheSettings)
+{
+    FormPicture& f = load();
+    f.Lingua = 2;
+    f.imgClock.setEnabled(true);
+    put(QStringLiteral("Cirrolux6_Language.dat"), "2");
+    // A folder in the picture list's place cannot be replaced by a file.
+    ASSERT_TRUE(QFile::remove(listPath()));
+    ASSERT_TRUE(QDir().mkpath(listPath()));
+    f.Save_PictureList_And_Config();
+    EXPECT_FALSE(f.imgClock.Enabled());
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("ERRORE DURANTE LA SCRITTURA DEL FILE DI CONFIGURAZIONE!")});
+    EXPECT_FALSE(platform::fileExists(configPath()));
+    EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Language.dat"))));
+}
+
+TEST_F(SettingsFiles, NothingTickedSavesAnEmptyListAndTheNextStartIsAFirstRun)
+{
+    FormPicture& f = load();
+    fillList(f, 3);
+    f.SSTCfg_timeDwLoad->setText(QStringLiteral("90"));
+    f.Save_PictureList_And_Config();
+    EXPECT_EQ(bytes(listPath()), QByteArray("\r\n\r\n"));
+    put(QStringLiteral("Cirrolux6_Language.dat"), "1");
+    FormPicture& again = restart();
+    EXPECT_EQ(again.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(bytes(listPath()), kDefaultList);
+    EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Language.dat"))));
+}
+
+TEST_F(SettingsFiles, SaveAllWritesAndLeavesOnlyRunAndExitEnabled)
+{
+    FormPicture& f = load();
+    QFile::remove(configPath());
+    f.flagConfigChanged = 1;
+    f.SSTCfg_salvaConfig_Click();
+    EXPECT_EQ(bytes(configPath()), kDefaultConfig);
+    EXPECT_FALSE(f.SSTCfg_salvaConfig->isEnabled());
+    EXPECT_FALSE(f.SSTCfg_salvaConfig2->isEnabled());
+    EXPECT_TRUE(f.SSTCfg_cmdConferma->isEnabled());
+    EXPECT_TRUE(f.SSTCfg_ExitProgram->isEnabled());
+    EXPECT_EQ(f.flagConfigChanged, 0);
+    QFile::remove(configPath());
+    f.SSTCfg_salvaConfig2_Click();
+    EXPECT_TRUE(platform::fileExists(configPath()));
+}
+
+TEST_F(SettingsFiles, ExitFromThePanelWritesBothFiles)
+{
+    FormPicture& f = load();
+    fillList(f, 2);
+    f.Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("12"));
+    f.flagCmdButton = CMD_IN_SETUP;
+    f.SSTCfg_ExitProgram_Click();
+    f.panControl_Timer();
+    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_EQ(bytes(listPath()), QByteArray("0\r\n100\r\n\r\n\r\n"));
+    EXPECT_EQ(bytes(configPath()), QByteArray("15\r\n12\r\nFull_Screen\r\n\r\n\r\n"));
+}
+
+TEST_F(SettingsFiles, CleanupExitLeavesTheFilesDeleted)
+{
+    FormPicture& f = load();
+    fillList(f, 2);
+    f.Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
+    f.Cleanup_Click();
+    f.panControl_Timer();
+    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_FALSE(platform::fileExists(listPath()));
+    EXPECT_FALSE(platform::fileExists(configPath()));
+}
+
+} // namespace
