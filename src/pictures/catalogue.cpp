@@ -1,9 +1,119 @@
-// Catalogue synchronisation and the selection list.
+// Catalogue synchronisation with the picture server, the selection list of the setup panel and
+// the link from show slots to catalogue rows (listIdCopyright).
 #include "shell/FormPicture.h"
 
-int16_t FormPicture::SyncServerCatalogue(int16_t) { return 0; }
-void FormPicture::Fill_Selection_List() {}
-void FormPicture::Add_To_ListIdCopyright(bool, int16_t) {}
-void FormPicture::Image1_Click() {}
-void FormPicture::Label11_Click() {}
-void FormPicture::Unselect_All_Pictures() {}
+#include "pictures/CatalogueRules.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/TextFile.h"
+
+using namespace platform;
+
+namespace {
+/// The lines of a text file; none when it cannot be read.
+QStringList linesOf(const QString& path)
+{
+    return readTextLines(path).value_or(QStringList());
+}
+} // namespace
+
+int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the same sequence*/)
+{
+    if (flagCatalogueSynced != 0)
+        return 0;
+    if (!fileExists(pictureListPath()) || !fileExists(configFilePath()))
+        Delete_Settings_Files();
+    if (!fileExists(pictureListPath()))
+        return 0;
+    if (!readSavedSelection())
+        return 0;
+    const QString query = Server_Script_Url + QStringLiteral("p=1&x00=");
+    bool ok = false;
+    QueryServer(query + QStringLiteral("x5555"), 3, ok);
+    if (!Read_Config_File(false))
+        return 0;
+    if (flagFullRefresh == 1) {
+        QueryServer(query + QStringLiteral("x4444"), 2, ok);
+        QueryServer(query + QStringLiteral("x6666"), 4, ok);
+        QueryServer(query + QStringLiteral("x7777"), 5, ok);
+        Fill_Selection_List();
+    } else {
+        QueryServer(query + QStringLiteral("y2222") + strIdForBrowser, 2, ok);
+        Load_Selected_Pictures(2, ok);
+    }
+    QueryServer(query + QStringLiteral("x9999"), 6, ok);
+    flagCatalogueSynced = 1;
+    flagFullRefresh = 0;
+    return 0;
+}
+
+bool FormPicture::readSavedSelection()
+{
+    const std::vector<SavedPair> pairs = readSavedPairs(linesOf(pictureListPath()));
+    Add_To_ListIdCopyright(true, 0);
+    // A row line that is no catalogue row keeps its show slot, without a credit record.
+    for (const SavedPair& pair : pairs)
+        Add_To_ListIdCopyright(false, pair.row ? static_cast<int16_t>(*pair.row + 1) : int16_t{0});
+    if (pairs.empty()) {
+        strIdForBrowser = QStringLiteral("[_");
+        return false;
+    }
+    strIdForBrowser = selectionForServer(pairs);
+    return true;
+}
+
+void FormPicture::Fill_Selection_List()
+{
+    Tabella_Mappe_Selezionate->clear();
+    for (int r = 0; r <= kLastCatalogueIndex && !listURL[r].isEmpty(); ++r) {
+        auto* item = new QListWidgetItem(selectionRowText(listURLcomment[r]), Tabella_Mappe_Selezionate);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (!fileExists(pictureListPath()))
+        return;
+    for (const int16_t row : savedRowsToTick(linesOf(pictureListPath()))) {
+        if (QListWidgetItem* item = Tabella_Mappe_Selezionate->item(row))
+            item->setCheckState(Qt::Checked);
+    }
+}
+
+void FormPicture::Add_To_ListIdCopyright(bool Reset, int16_t Row)
+{
+    if (Reset) {
+        LastUpdate = refreshStamp(QDateTime::currentDateTime());
+        StatusText1 = weAre + Aggiornare + LastUpdate;
+        StatusText2 = QStringLiteral(". . . ");
+        Show_WhoWeAre_Caption();
+        cntIdCopyright = 0;
+        std::fill(listIdCopyright.begin(), listIdCopyright.begin() + kLastCatalogueIndex, int16_t{0});
+    } else if (cntIdCopyright <= kLastCatalogueIndex) {
+        // Slots past the end of the arrays are ignored.
+        listIdCopyright[cntIdCopyright] = Row;
+        ++cntIdCopyright;
+    }
+    Show_Debug_Arrays();
+}
+
+void FormPicture::Image1_Click()
+{
+    uncheckAllRows();
+    MsgBox(selectionClearedText(Lingua), vbOKOnly);
+}
+
+void FormPicture::Label11_Click()
+{
+    Image1_Click();
+}
+
+void FormPicture::Unselect_All_Pictures()
+{
+    uncheckAllRows();
+    flagConfigChanged = 1;
+}
+
+void FormPicture::uncheckAllRows()
+{
+    for (int i = 0; i < Tabella_Mappe_Selezionate->count(); ++i)
+        Tabella_Mappe_Selezionate->item(i)->setCheckState(Qt::Unchecked);
+}

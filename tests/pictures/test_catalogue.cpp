@@ -1,0 +1,271 @@
+// Catalogue synchronisation against the local picture server, the selection list, the slot links
+// and clearing the selection.
+#include "ShowTestCatalogue.h"
+#include "platform/Files.h"
+#include "support/MainWindowFixture.h"
+
+#include <QRegularExpression>
+
+using namespace platform;
+using show_test::scriptQueries;
+using Tags = std::vector<std::string>;
+
+namespace {
+
+class Catalogue : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        const QString catalogue = root() + QStringLiteral("/catalogue");
+        show_test::writeCatalogue(catalogue, show_test::sampleRows(), QStringLiteral("Hello from the test server"));
+        ASSERT_TRUE(server.loadCatalogue(catalogue.toStdString()));
+        ASSERT_TRUE(server.start());
+        FormPicture& f = create();
+        QDir().mkpath(root() + QStringLiteral("/work"));
+        QDir().mkpath(root() + QStringLiteral("/slides"));
+        f.Work_Path = root() + QStringLiteral("/work/");
+        f.Img_Path_Prefix = f.Work_Path + QStringLiteral("Cirrolux6_Img");
+        f.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
+        f.Server_Script_Url = QString::fromStdString(server.scriptUrl());
+        f.weAre = QStringLiteral("WE");
+        f.Aggiornare = QStringLiteral(" ");
+        f.flagFullRefresh = 1;
+    }
+    void TearDown() override
+    {
+        server.stop();
+        MainWindowFixture::TearDown();
+    }
+
+    QString pictureList() const { return form->Work_Path + QStringLiteral("Cirrolux6_Picture_List.dat"); }
+    QString settings() const { return form->Work_Path + QStringLiteral("Cirrolux6_Config.dat"); }
+
+    void writeSavedSelection()
+    {
+        show_test::writeSettings(form->Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+        show_test::writePictureList(form->Work_Path, show_test::savedSelectionLines());
+    }
+
+    /// Indexes of the ticked rows of the selection list.
+    std::vector<int> tickedRows() const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < form->Tabella_Mappe_Selezionate->count(); ++i)
+            if (form->Tabella_Mappe_Selezionate->item(i)->checkState() == Qt::Checked)
+                rows.push_back(i);
+        return rows;
+    }
+
+    picture_server::PictureServer server;
+};
+
+TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)
+{
+    FormPicture& f = *form;
+    writeSavedSelection();
+    EXPECT_EQ(f.SyncServerCatalogue(1), 0);
+    EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "x4444", "x6666", "x7777", "x9999"}));
+    ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 5);
+    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
+    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(4)->text(), QStringLiteral(" - Echo"));
+    EXPECT_EQ(tickedRows(), (std::vector<int>{0, 1, 2, 3}));
+    const std::array<int16_t, 5> links = {f.listIdCopyright[0], f.listIdCopyright[1], f.listIdCopyright[2],
+                                          f.listIdCopyright[3], f.listIdCopyright[4]};
+    EXPECT_EQ(links, (std::array<int16_t, 5>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_14_1_5_20_]"));
+    EXPECT_EQ(f.listCopyright[1], QStringLiteral("b-Bravo credit-95-bravo line"));
+    EXPECT_EQ(f.User_Message, QStringLiteral("Hello from the test server"));
+    EXPECT_EQ(f.flagCatalogueSynced, 1);
+    EXPECT_EQ(f.flagFullRefresh, 0);
+    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+}
+
+TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
+{
+    FormPicture& f = *form;
+    writeSavedSelection();
+    f.flagFullRefresh = 0;
+    f.SyncServerCatalogue(0);
+    EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "y2222[_14_1_5_20_]", "x9999"}));
+    EXPECT_TRUE(f.listURL[3].endsWith(QStringLiteral("/delta.png")));
+    EXPECT_TRUE(f.listURL[4].isEmpty());
+    EXPECT_EQ(f.cntPictures, 4);
+    EXPECT_EQ(f.listIMAGE[2].image().size(), QSize(30, 60));
+    EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), 0);
+    EXPECT_EQ(f.flagCatalogueSynced, 1);
+}
+
+TEST_F(Catalogue, AlreadySyncedTouchesNothing)
+{
+    FormPicture& f = *form;
+    show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
+    f.flagCatalogueSynced = 1;
+    f.listIdCopyright[0] = 9;
+    f.strIdForBrowser = QStringLiteral("old");
+    EXPECT_EQ(f.SyncServerCatalogue(0), 0);
+    EXPECT_TRUE(fileExists(pictureList())); // the settings file is missing, yet nothing is deleted
+    EXPECT_EQ(f.listIdCopyright[0], 9);
+    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("old"));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(Catalogue, MissingSettingsFileDeletesTheSettingsAndFetchesNothing)
+{
+    FormPicture& f = *form;
+    show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
+    f.SyncServerCatalogue(0);
+    EXPECT_FALSE(fileExists(pictureList()));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(f.flagCatalogueSynced, 0);
+}
+
+TEST_F(Catalogue, EmptySelectionFetchesNothing)
+{
+    FormPicture& f = *form;
+    show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+    show_test::writePictureList(f.Work_Path, {});
+    f.listIdCopyright[0] = 7;
+    f.SyncServerCatalogue(1);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(f.listIdCopyright[0], 0);
+    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_"));
+    EXPECT_EQ(f.flagCatalogueSynced, 0);
+    EXPECT_TRUE(fileExists(settings()));
+}
+
+TEST_F(Catalogue, UnreadableSettingsStopAfterTheServerMessage)
+{
+    FormPicture& f = *form;
+    ASSERT_TRUE(writeTextLines(settings(), {QString(), QStringLiteral("4")}));
+    show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
+    f.SyncServerCatalogue(1);
+    EXPECT_EQ(scriptQueries(server), (Tags{"x5555"}));
+    EXPECT_EQ(f.User_Message, QStringLiteral("Hello from the test server"));
+    EXPECT_EQ(f.flagCatalogueSynced, 0);
+}
+
+TEST_F(Catalogue, RefusedQueryKeepsItsArraysAndTheSequenceGoesOn)
+{
+    FormPicture& f = *form;
+    writeSavedSelection();
+    f.listURL[0] = QStringLiteral("http://old/one.png");
+    f.listURLcomment[0] = QStringLiteral("Old one");
+    server.queueReply("x4444", "<P>ERR busy<P>");
+    f.SyncServerCatalogue(1);
+    EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "x4444", "x6666", "x7777", "x9999"}));
+    EXPECT_EQ(f.listURL[0], QStringLiteral("http://old/one.png"));
+    // The descriptions did arrive; the list follows the URLs it had.
+    ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 1);
+    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
+    EXPECT_EQ(f.flagCatalogueSynced, 1);
+}
+
+TEST_F(Catalogue, PicturePairWithEmptyIdLineEndsTheSavedSelection)
+{
+    FormPicture& f = *form;
+    show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+    show_test::writePictureList(f.Work_Path, {QStringLiteral("0"), QStringLiteral("14"), QStringLiteral("2"), QString(),
+                                              QStringLiteral("3"), QStringLiteral("20")});
+    f.SyncServerCatalogue(1);
+    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_14__]"));
+    EXPECT_EQ(f.listIdCopyright[1], 3);
+    EXPECT_EQ(f.listIdCopyright[2], 0);
+    // The selection list reads on to the empty row line: rows 0, 2 and 3 are ticked.
+    EXPECT_EQ(tickedRows(), (std::vector<int>{0, 2, 3}));
+}
+
+TEST_F(Catalogue, SelectionListEndsAtTheFirstEmptyUrlAndIgnoresRowsBeyondIt)
+{
+    FormPicture& f = *form;
+    for (int r = 0; r < 3; ++r) {
+        f.listURL[r] = QStringLiteral("http://x/%1.png").arg(r);
+        f.listURLcomment[r] = QStringLiteral("Row %1").arg(r);
+    }
+    f.listURL[4] = QStringLiteral("http://x/after-the-gap.png");
+    show_test::writePictureList(f.Work_Path, {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"),
+                                              QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("1")});
+    f.Tabella_Mappe_Selezionate->addItem(QStringLiteral("stale row"));
+    f.Fill_Selection_List();
+    ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 3);
+    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(1)->text(), QStringLiteral(" - Row 1"));
+    EXPECT_TRUE(f.Tabella_Mappe_Selezionate->item(0)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(tickedRows(), (std::vector<int>{2}));
+}
+
+TEST_F(Catalogue, FullCatalogueFillsAll2001Rows)
+{
+    FormPicture& f = *form;
+    for (int r = 0; r < kCatalogueSize; ++r)
+        f.listURL[r] = QStringLiteral("u");
+    f.Fill_Selection_List();
+    EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+}
+
+TEST_F(Catalogue, ResetStampsTheStatusAndClearsTheLinks)
+{
+    FormPicture& f = *form;
+    f.Add_To_ListIdCopyright(false, 5);
+    f.Add_To_ListIdCopyright(true, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ - RFRS:\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(f.LastUpdate)
+                    .hasMatch())
+        << f.LastUpdate.toStdString();
+    EXPECT_EQ(f.StatusText1, QStringLiteral("WE ") + f.LastUpdate);
+    EXPECT_EQ(f.whoWeAre->text(), f.StatusText1 + QStringLiteral("\r\n. . . "));
+    EXPECT_EQ(f.listIdCopyright[0], 0);
+    f.Add_To_ListIdCopyright(false, 8);
+    EXPECT_EQ(f.listIdCopyright[0], 8);
+}
+
+TEST_F(Catalogue, LinksPastTheLastSlotAreIgnored)
+{
+    FormPicture& f = *form;
+    f.Add_To_ListIdCopyright(true, 0);
+    for (int i = 0; i < kCatalogueSize + 10; ++i)
+        f.Add_To_ListIdCopyright(false, static_cast<int16_t>(i % 100 + 1));
+    EXPECT_EQ(f.listIdCopyright[2000], 2000 % 100 + 1);
+    EXPECT_EQ(f.cntIdCopyright, kCatalogueSize);
+}
+
+TEST_F(Catalogue, ClearingTheSelectionUnticksEveryRow)
+{
+    FormPicture& f = *form;
+    struct Case {
+        void (FormPicture::*clear)();
+        int16_t lingua;
+        const char* notice; // nullptr: no message box
+        int16_t configChanged;
+    };
+    const char* english = "List cleaned - please select min. 2 pictures or load collection";
+    const Case cases[] = {
+        {&FormPicture::Image1_Click, 2,
+         "Lista cancellata - prego selezionare minimo 2 immagini o caricare una collection", 0},
+        {&FormPicture::Image1_Click, 999, english, 0},
+        {&FormPicture::Label11_Click, 1, english, 0},
+        {&FormPicture::Unselect_All_Pictures, 2, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        f.Tabella_Mappe_Selezionate->clear();
+        for (int i = 0; i < 3; ++i) {
+            auto* item = new QListWidgetItem(QStringLiteral("row"), f.Tabella_Mappe_Selezionate);
+            item->setCheckState(Qt::Checked);
+        }
+        f.Lingua = c.lingua;
+        f.flagConfigChanged = 0;
+        clearMsgBoxLog();
+        (f.*c.clear)();
+        EXPECT_TRUE(tickedRows().empty());
+        EXPECT_EQ(f.flagConfigChanged, c.configChanged);
+        if (c.notice) {
+            ASSERT_EQ(msgBoxLog().size(), 1u);
+            EXPECT_EQ(msgBoxLog()[0].prompt, QLatin1String(c.notice));
+            EXPECT_EQ(msgBoxLog()[0].buttons, vbOKOnly);
+            EXPECT_EQ(msgBoxLog()[0].title, kProgramTitle);
+        } else {
+            EXPECT_TRUE(msgBoxLog().empty());
+        }
+    }
+}
+
+} // namespace
