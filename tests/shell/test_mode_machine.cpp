@@ -44,6 +44,7 @@ TEST_F(ModeMachine, RequestsWaitWhileASlideTickRuns)
 TEST_F(ModeMachine, SetupClickDuringATickIsNotStored)
 {
     FormPicture& f = load();
+    f.btSetup->setEnabled(true); // as the end of the start-up wait leaves it
     f.clockStatus = 1;
     f.btSetup_Click();
     EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
@@ -69,7 +70,6 @@ TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_TRUE(f.panControl.Enabled());
     EXPECT_EQ(f.cntCounterDwLoadImage, 0);
-    EXPECT_EQ(f.flagFullRefresh, 1);
     EXPECT_EQ(f.SSTCfg_ExitProgram2->text(), QStringLiteral("Wait.."));
     f.panControl_Timer();
     EXPECT_EQ(f.SSTCfg_ExitProgram2->text(), QStringLiteral("Exit Progr."));

@@ -15,6 +15,19 @@ void MainWindowFixture::SetUp()
     platform::setEndProcessHook([this] { ++endProcessCalls; });
     platform::setOpenInBrowserHook([this](const QString& url) { openedPages.append(url); });
     platform::setTimeScale(0.01);
+    platform::setAppConfig(loopbackConfig());
+}
+
+platform::AppConfig MainWindowFixture::loopbackConfig()
+{
+    // Nothing a test does may leave the machine: every address points at a closed loopback port
+    // unless the test starts its own server and says so.
+    platform::AppConfig c;
+    c.server_script_url = QStringLiteral("http://127.0.0.1:9/cirrolux6/server.php?");
+    c.local_server_script_url = c.server_script_url;
+    c.site_url = QStringLiteral("http://127.0.0.1:9");
+    c.local_site_url = c.site_url;
+    return c;
 }
 
 void MainWindowFixture::TearDown()

@@ -2,6 +2,7 @@
 // A main window in a throw-away portable installation: program folder <tmp>/App/Cirrolux, data in
 // <tmp>/Data. Message boxes are answered by a hook and recorded, the browser and the process end
 // are captured, and time runs compressed.
+#include "platform/Config.h"
 #include "platform/MsgBox.h"
 #include "shell/FormPicture.h"
 
@@ -19,6 +20,9 @@ protected:
     FormPicture& create(const QString& commandLine = {}, const QString& programFolder = {});
     /// Creates the window and runs its load handler.
     FormPicture& load(const QString& commandLine = {});
+
+    /// A configuration whose every address is a closed port on 127.0.0.1.
+    static platform::AppConfig loopbackConfig();
 
     QString root() const { return tmp_.path(); }
     QString appFolder() const { return tmp_.path() + QStringLiteral("/App/Cirrolux"); }
