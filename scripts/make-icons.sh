@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the status-bar icons of resources/icons/ (setup, help, wait, quit, animation sign, logo,
-# connected, disconnected) with ImageMagick. Run from anywhere; rewrites the PNG files in place.
+# connected, disconnected) and the start-up logo picture with ImageMagick. Run from anywhere; rewrites the PNG files in place.
 # Needs: imagemagick, fonts-dejavu-core.
 set -euo pipefail
 
@@ -32,3 +32,10 @@ disc connected '#2ecc40'
 disc disconnected '#e53935'
 convert "$out/disconnected.png" -stroke white -strokewidth 6 -draw "line 16,48 48,16" -strip \
   "$out/disconnected.png"
+
+# The start-up logo, shown full screen while the program starts: a 4:3 picture, so that the
+# full-screen placement keeps its proportions.
+convert -size 800x600 gradient:'#0b2a4a'-'#1f4e8c' \
+  -font "$font" -pointsize 96 -fill white -gravity center -annotate +0-30 'Cirrolux' \
+  -pointsize 28 -fill '#c8d8f0' -annotate +0+60 'weather pictures slide show' \
+  -strip "$out/logo_portable.png"

@@ -30,7 +30,7 @@ void FormPicture::initShowControls()
         {btWait, "wait"},          {btTermina, "quit"},
         {BtAnimation, "animation"}, {btLogo, "logo"},
         {ImageConnesso, "connected"}, {ImageDisconnesso, "disconnected"},
-        {ImageLogoPortable, "logo"}};
+        {ImageLogoPortable, "logo_portable"}};
     for (const auto& [box, name] : icons)
         box->setPicture(Picture(QImage(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)))));
     for (platform::ImageBox* box : {btSetup, btHelp, btWait, btTermina, BtAnimation, btLogo, connectStatus})
