@@ -1,0 +1,23 @@
+#pragma once
+// Rules of the picture download that need no window: which extension an address gives its
+// download file, and the names of the download and animation-frame files.
+#include <QString>
+#include <optional>
+
+namespace pictures {
+
+/// The text of `address` from its last "." to its end, "." included, exactly as written; nullopt
+/// when the address has no ".".
+std::optional<QString> addressExtension(const QString& address);
+
+/// True for a plain extension: a "." followed by one or more ASCII letters and digits. Only such
+/// an extension becomes part of a file name, so no address can choose where a file is written.
+bool isPlainExtension(const QString& extension);
+
+/// The download file of an extension: `imgPathPrefix` & extension.
+QString downloadFileName(const QString& imgPathPrefix, const QString& extension);
+
+/// The animation-frame file number `n`: `imgPathPrefix` & `stem` & n & extension.
+QString frameFileName(const QString& imgPathPrefix, const QString& stem, int n, const QString& extension);
+
+} // namespace pictures

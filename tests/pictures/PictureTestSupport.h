@@ -1,0 +1,115 @@
+#pragma once
+// Shared by the picture-loading suites: pictures made in memory, a local picture site that serves
+// them over HTTP on 127.0.0.1, and a main window ready to load pictures (work folders made, no
+// timer running, placeholder file beside the program).
+#include "platform/HttpTestServer.h"
+#include "support/MainWindowFixture.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace pictures_test {
+
+/// A w x h picture of one colour (with alpha when the colour has it).
+inline QImage solidImage(int w, int h, const QColor& colour)
+{
+    QImage img(w, h, colour.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    img.fill(colour);
+    return img;
+}
+
+/// The picture encoded in `format` ("JPG", "PNG", "GIF", "BMP").
+inline QByteArray encode(const QImage& img, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(img)) << format;
+    return bytes;
+}
+
+/// A real GIF file (400 x 300): the image library writes no GIFs of its own.
+inline QByteArray sampleGif()
+{
+    QFile f(QStringLiteral(CIRROLUX_SOURCE_DIR "/resources/pictures/pic_not_available.gif"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// Files served by path; any other path answers 404.
+class PictureSite {
+public:
+    PictureSite()
+    {
+        server_.routes().Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            const auto it = files_.find(req.path);
+            if (it == files_.end()) {
+                res.status = 404;
+                res.set_content("not found", "text/plain");
+                return;
+            }
+            res.set_content(it->second, "application/octet-stream");
+        });
+        server_.start();
+    }
+
+    /// Serves `bytes` at `path` (starting with "/").
+    void put(const std::string& path, const QByteArray& bytes)
+    {
+        std::lock_guard lock(mutex_);
+        files_[path] = bytes.toStdString();
+    }
+
+    QString url(const QString& path) const { return server_.url(path); }
+    int requests() const { return server_.requestCount(); }
+
+private:
+    platform_test::HttpTestServer server_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> files_;
+};
+
+/// A main window whose work folders exist, with "pic_not_available.gif" in its program folder.
+class PictureWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        FormPicture& f = create();
+        f.Check_Portable_Path();
+        f.Init_Work_Dirs();
+        f.Work_Path = f.Cirrolux_Work_Dir + u'/';
+        f.Img_Path_Prefix = f.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
+        f.AniGif_Stem = QStringLiteral("_ANIGIF_");
+        QFile::copy(QStringLiteral(CIRROLUX_SOURCE_DIR "/resources/pictures/pic_not_available.gif"),
+                    appFolder() + QStringLiteral("/pic_not_available.gif"));
+    }
+
+    FormPicture& window() { return *form; }
+    QString imgFile(const QString& suffix) const { return form->Img_Path_Prefix + suffix; }
+
+    PictureSite site;
+};
+
+} // namespace pictures_test

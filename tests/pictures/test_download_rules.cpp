@@ -1,0 +1,51 @@
+// The address-to-file rules of the picture download.
+#include "pictures/DownloadRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace pictures;
+
+TEST(AddressExtension, IsTheTextFromTheLastDotAsWritten)
+{
+    EXPECT_EQ(addressExtension(QStringLiteral("http://host/a/pic.jpg")), QStringLiteral(".jpg"));
+    EXPECT_EQ(addressExtension(QStringLiteral("http://host/a/PIC.JPG")), QStringLiteral(".JPG"));
+    EXPECT_EQ(addressExtension(QStringLiteral("http://www.host.it/radar")), QStringLiteral(".it/radar"));
+    EXPECT_EQ(addressExtension(QStringLiteral("http://host/pic.")), QStringLiteral("."));
+    EXPECT_EQ(addressExtension(QStringLiteral("http://host/x.tar.gz")), QStringLiteral(".gz"));
+    EXPECT_FALSE(addressExtension(QStringLiteral("http://localhost/radar")).has_value());
+    EXPECT_FALSE(addressExtension(QString()).has_value());
+}
+
+TEST(PlainExtension, OnlyADotFollowedByLettersAndDigits)
+{
+    struct Case {
+        const char16_t* ext;
+        bool plain;
+    };
+    const Case cases[] = {
+        {u".jpg", true},         {u".JPG", true},     {u".png", true},    {u".Gif", true},
+        {u".mp4", true},         {u".php", true},     {u".7", true},      {u".", false},
+        {u"", false},            {u"jpg", false},     {u"./../x", false}, {u"./../../etc/passwd", false},
+        {u".jpg?v=2", false},    {u".jpg/", false},   {u".j pg", false},  {u".jp\\g", false},
+        {u".it/radar", false},   {u".jpg\u200b", false}, {u".jpé", false}, {u"..", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isPlainExtension(QString::fromUtf16(c.ext)), c.plain) << QString::fromUtf16(c.ext).toStdString();
+}
+
+TEST(PlainExtension, AnAddressWithDotDotInItsTailIsRefused)
+{
+    const auto ext = addressExtension(QStringLiteral("http://host/pic.jpg/../../../../tmp/evil"));
+    ASSERT_TRUE(ext.has_value());
+    EXPECT_FALSE(isPlainExtension(*ext));
+}
+
+TEST(FileNames, DownloadAndFrameFiles)
+{
+    const QString prefix = QStringLiteral("/data/Cirrolux6_Work/Cirrolux6_Img");
+    EXPECT_EQ(downloadFileName(prefix, QStringLiteral(".JPG")), prefix + QStringLiteral(".JPG"));
+    EXPECT_EQ(frameFileName(prefix, QStringLiteral("_ANIGIF_"), 1, QStringLiteral(".gif")),
+              QStringLiteral("/data/Cirrolux6_Work/Cirrolux6_Img_ANIGIF_1.gif"));
+    EXPECT_EQ(frameFileName(prefix, QStringLiteral("_ANIGIF_"), 12, QStringLiteral(".jpg")),
+              prefix + QStringLiteral("_ANIGIF_12.jpg"));
+}
