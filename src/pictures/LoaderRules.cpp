@@ -1,0 +1,55 @@
+#include "pictures/LoaderRules.h"
+
+#include "platform/Numeric.h"
+
+#include <algorithm>
+
+namespace pictures {
+
+std::optional<int32_t> showIntervalMs(const QString& slideSecondsText)
+{
+    const std::optional<int16_t> seconds = platform::toInt16(slideSecondsText);
+    if (!seconds || *seconds < 1)
+        return std::nullopt;
+    return static_cast<int32_t>(*seconds) * 1000;
+}
+
+bool showListChanged(std::span<const QString> previous, std::span<const QString> fresh, int rowCount)
+{
+    const auto limit = std::min<std::size_t>({previous.size(), fresh.size(), static_cast<std::size_t>(std::max(rowCount, 0))});
+    for (std::size_t j = 0; j < limit; ++j) {
+        if (previous[j] != fresh[j])
+            return true;
+    }
+    return false;
+}
+
+int showListLength(std::span<const QString> list)
+{
+    const auto firstEmpty = std::find_if(list.begin(), list.end(), [](const QString& s) { return s.isEmpty(); });
+    return static_cast<int>(firstEmpty - list.begin());
+}
+
+bool isSlideFolderPicture(const QString& path)
+{
+    return path.endsWith(QStringLiteral("jpg")) || path.endsWith(QStringLiteral("JPG"));
+}
+
+QStringList slideFolderPictures(const QStringList& paths, int limit)
+{
+    QStringList chosen;
+    for (const QString& path : paths) {
+        if (chosen.size() >= limit)
+            break;
+        if (isSlideFolderPicture(path))
+            chosen.append(path);
+    }
+    return chosen;
+}
+
+QString refreshStamp(const QDateTime& when)
+{
+    return QStringLiteral(" - RFRS:") + when.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
+}
+
+} // namespace pictures

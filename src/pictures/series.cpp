@@ -1,0 +1,22 @@
+// Numbered picture series: one catalogue entry expanded into a download per number.
+#include "shell/FormPicture.h"
+
+#include "pictures/SeriesRules.h"
+#include "platform/MsgBox.h"
+
+void FormPicture::Load_MeteoNetwork_Series(int& cnt)
+{
+    const pictures::SeriesParse parsed = pictures::parseSeriesEntry(tmpStrUrl);
+    if (!parsed.item) {
+        platform::MsgBox(QStringLiteral("Proc MeteoNetwork Error ") + QString::number(parsed.examined), platform::vbOKOnly);
+        return;
+    }
+    const pictures::SeriesItem& item = *parsed.item;
+    // The show slots end at the last catalogue index; pictures beyond it are not loaded.
+    for (int k = 1; k <= item.count && cnt < kCatalogueSize; ++k) {
+        Load_JPG_GIF_PNG_On_Array(pictures::seriesAddress(item, k), cnt);
+        lCountDown->setText(lCountDown->text() + u'*');
+        ++cnt;
+    }
+    --cnt;
+}

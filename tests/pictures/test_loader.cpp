@@ -1,0 +1,383 @@
+// The selected-picture loader against a local server: the three modes, change detection, the show
+// interval, type codes, own pictures, the notice and the status stamp, and its error paths.
+#include "pictures/GdiPlus.h"
+#include "platform/Controls.h"
+
+#include "PictureTestSupport.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace pictures_test;
+
+namespace {
+
+class LoaderTest : public PictureWindowTest {
+protected:
+    void SetUp() override
+    {
+        PictureWindowTest::SetUp();
+        FormPicture& f = window();
+        f.SSTCfg_timeRefresh->setText(QStringLiteral("7"));
+        // Catalogue rows 0..3: pictures 10, 20, 30 and 40 pixels wide.
+        for (int row = 0; row < 4; ++row) {
+            const QString path = QStringLiteral("/cat/p%1.jpg").arg(row);
+            site.put(path.toStdString(), encode(solidImage(10 * (row + 1), 8, Qt::red), "JPG"));
+            f.listURL[row] = site.url(path);
+            auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), f.Tabella_Mappe_Selezionate);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+
+    void tick(std::initializer_list<int> rows)
+    {
+        for (int row : rows)
+            form->Tabella_Mappe_Selezionate->item(row)->setCheckState(Qt::Checked);
+    }
+
+    bool run(int16_t mode)
+    {
+        bool ok = false;
+        form->Load_Selected_Pictures(mode, ok);
+        return ok;
+    }
+
+    int width(int slot) const { return form->listIMAGE[slot].image().width(); }
+
+    /// What a cycle lets other handlers see while it waits: the progress counts in order, and
+    /// whether the updated notice was on screen.
+    struct Observed {
+        QList<int> counts;
+        bool noticeSeen = false;
+    };
+    Observed runWatched(int16_t mode)
+    {
+        Observed seen;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (seen.counts.isEmpty() || seen.counts.last() != form->cntPictures)
+                seen.counts.append(form->cntPictures);
+            seen.noticeSeen = seen.noticeSeen || form->MessaggioAggiornate->isVisibleTo(form.get());
+        });
+        watcher.start(0);
+        EXPECT_TRUE(run(mode));
+        return seen;
+    }
+
+    /// Writes a JPEG picture `w` pixels wide.
+    QString ownPicture(const QString& path, int w)
+    {
+        EXPECT_TRUE(writeBytes(path, encode(solidImage(w, 5, Qt::blue), "JPG")));
+        return path;
+    }
+};
+
+TEST_F(LoaderTest, RunButtonLoadsTheTickedRowsInListOrder)
+{
+    FormPicture& f = window();
+    tick({1, 3});
+    f.SSTCfg->setVisible(true);
+    ASSERT_TRUE(run(0));
+
+    EXPECT_EQ(f.listImageSELECTED[0], f.listURL[1]);
+    EXPECT_EQ(f.listImageSELECTED[1], f.listURL[3]);
+    EXPECT_TRUE(f.listImageSELECTED[2].isEmpty());
+    EXPECT_EQ(f.listOLDImageSELECTED[1], f.listURL[3]);
+    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(width(0), 20);
+    EXPECT_EQ(width(1), 40);
+    EXPECT_EQ(f.listImageProperties[0], KIND_LOADED);
+    EXPECT_EQ(f.Base_Interval, 7000);
+    EXPECT_EQ(f.imgClock.Interval(), 7000);
+    EXPECT_FALSE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(f.flagCatalogueSynced, 1);
+    EXPECT_FALSE(gdiplus::gdiplusRunning());
+}
+
+TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
+{
+    FormPicture& f = window();
+    tick({0});
+    f.weAre = QStringLiteral("w w w ");
+    f.Aggiornare = QStringLiteral(" ");
+    f.GLOBAL_IMAGE_CURRENT_POINTER = 5;
+    f.cntAniGifFrame = 4;
+    f.btSetup->setEnabled(false);
+    f.whoWeAre->setEnabled(false);
+    f.btHelp->setVisible(true);
+    ASSERT_TRUE(run(0));
+
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^ - RFRS:\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)")).match(f.LastUpdate).hasMatch())
+        << f.LastUpdate.toStdString();
+    EXPECT_EQ(f.StatusText1, QStringLiteral("w w w  ") + f.LastUpdate);
+    EXPECT_EQ(f.StatusText2, QStringLiteral(". . . "));
+    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
+    EXPECT_EQ(f.cntAniGifFrame, 1);
+    EXPECT_FALSE(f.btSetup->isVisibleTo(&f));
+    EXPECT_TRUE(f.btWait->isVisibleTo(&f));
+    EXPECT_FALSE(f.btHelp->isVisibleTo(&f));
+    EXPECT_TRUE(f.btSetup->isEnabled());
+    EXPECT_TRUE(f.whoWeAre->isEnabled());
+    EXPECT_TRUE(f.btWait->isEnabled());
+    EXPECT_FALSE(f.Miniatura->isVisibleTo(&f));
+    EXPECT_FALSE(f.DownloadPreview->isVisibleTo(&f));
+}
+
+TEST_F(LoaderTest, WaitsLetTicksRunAndTheNoticeShowsBetweenThem)
+{
+    FormPicture& f = window();
+    tick({0, 1, 2});
+    const Observed seen = runWatched(0);
+    EXPECT_EQ(seen.counts, (QList<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(seen.noticeSeen);
+    EXPECT_FALSE(f.MessaggioAggiornate->isVisibleTo(&f));
+    EXPECT_EQ(platform::Left(f.MessaggioAggiornate), 3000);
+    EXPECT_EQ(platform::Top(f.MessaggioAggiornate), 2000);
+    EXPECT_EQ(platform::Width(f.MessaggioAggiornate), 488 * 15);
+    EXPECT_EQ(platform::Height(f.MessaggioAggiornate), 328 * 15);
+}
+
+TEST_F(LoaderTest, ProgressCountsFromZeroWhileDownloading)
+{
+    FormPicture& f = window();
+    tick({0, 2, 3});
+    f.flagDownloading = 1;
+    f.cntPictures = 9;
+    ASSERT_TRUE(run(0));
+    EXPECT_EQ(f.cntLoadIndex, 3);
+    EXPECT_EQ(f.cntPictures, 3);
+}
+
+TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
+{
+    FormPicture& f = window();
+    tick({1, 3});
+    ASSERT_TRUE(run(0));
+    const int fetched = site.requests();
+    EXPECT_EQ(fetched, 2);
+    const qint64 kept = f.listIMAGE[1].image().cacheKey();
+    const Observed again = runWatched(0);
+    EXPECT_EQ(site.requests(), fetched);
+    EXPECT_EQ(f.listIMAGE[1].image().cacheKey(), kept);
+    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_TRUE(again.noticeSeen);
+}
+
+TEST_F(LoaderTest, OneMoreTickedRowFetchesEverySlotAgain)
+{
+    FormPicture& f = window();
+    tick({1, 3});
+    ASSERT_TRUE(run(0));
+    tick({0});
+    ASSERT_TRUE(run(0));
+    EXPECT_EQ(site.requests(), 2 + 3);
+    EXPECT_EQ(width(0), 10);
+    EXPECT_EQ(width(2), 40);
+    EXPECT_EQ(f.listOLDImageSELECTED[0], f.listURL[0]);
+    EXPECT_EQ(f.cntPictures, 3);
+}
+
+TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
+{
+    FormPicture& f = window();
+    tick({1, 3});
+    ASSERT_TRUE(run(0));
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("9"));
+    f.SSTCfg->setVisible(true);
+    f.flagCatalogueSynced = 0;
+
+    ASSERT_TRUE(run(1));
+    EXPECT_EQ(site.requests(), 2);  // not flagged: the slots keep their pictures
+    f.flagRefreshLoad = 1;
+    ASSERT_TRUE(run(1));
+    EXPECT_EQ(site.requests(), 4);
+    EXPECT_EQ(f.flagRefreshLoad, 0);
+    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(f.imgClock.Interval(), 7000);  // a reload keeps the interval
+    EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(f.flagCatalogueSynced, 0);
+}
+
+TEST_F(LoaderTest, SavedSelectionLoadsListUrl)
+{
+    FormPicture& f = window();
+    f.listURL[3].clear();
+    f.listOLDImageSELECTED[5] = QStringLiteral("stale");
+    ASSERT_TRUE(run(2));
+    EXPECT_EQ(f.cntPictures, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.listImageSELECTED[i], f.listURL[i]);
+        EXPECT_EQ(f.listOLDImageSELECTED[i], f.listURL[i]);
+        EXPECT_EQ(width(i), 10 * (i + 1));
+    }
+    EXPECT_EQ(f.listOLDImageSELECTED[5], QStringLiteral("stale"));
+    EXPECT_EQ(f.flagCatalogueSynced, 0);
+}
+
+TEST_F(LoaderTest, SlideTimesBeyondSixteenBitsAreHonouredAndNonNumbersKeepTheInterval)
+{
+    FormPicture& f = window();
+    tick({0});
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("70"));
+    ASSERT_TRUE(run(0));
+    EXPECT_EQ(f.Base_Interval, 70000);
+    EXPECT_EQ(f.imgClock.Interval(), 70000);
+    f.SSTCfg_timeRefresh->setText(QStringLiteral("seventy"));
+    ASSERT_TRUE(run(0));
+    EXPECT_EQ(f.Base_Interval, 70000);
+    EXPECT_EQ(f.imgClock.Interval(), 70000);
+}
+
+struct NoRowCase {
+    int lingua;
+    const char* message;  // nullptr: no box
+};
+
+class LoaderNoRowTest : public LoaderTest, public ::testing::WithParamInterface<NoRowCase> {};
+
+TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
+{
+    FormPicture& f = window();
+    f.Lingua = static_cast<int16_t>(GetParam().lingua);
+    f.flagRefreshLoad = 1;
+    f.flagDownloading = 1;
+    f.flagReplyReady = 0;
+    f.flagCatalogueSynced = 1;  // the panel's synchronisation has nothing to do
+    f.btSetup->setEnabled(false);
+    EXPECT_FALSE(run(0));
+
+    if (GetParam().message) {
+        ASSERT_EQ(boxPrompts(), QStringList{QString::fromUtf8(GetParam().message)});
+        EXPECT_EQ(platform::msgBoxLog()[0].buttons, platform::vbOKOnly);
+    } else {
+        EXPECT_TRUE(boxPrompts().isEmpty());
+    }
+    EXPECT_EQ(f.flagRefreshLoad, 0);
+    EXPECT_EQ(f.flagReplyReady, 1);
+    EXPECT_EQ(f.flagDownloading, 0);
+    EXPECT_TRUE(f.btSetup->isEnabled());
+    EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(site.requests(), 0);
+    EXPECT_FALSE(gdiplus::gdiplusRunning());
+}
+
+const NoRowCase kNoRowCases[] = {
+    {1, "Error: you have to check at least one Image from list!"},
+    {2, "Errore: occorre selezionare almeno una immagine dalla lista!"},
+    {3, "Erreur : vous devez sélectionner au moins une image dans la liste !"},
+    {4, "Error: hace falta seleccionar al menos una imagen de la lista!"},
+    {999, nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Languages, LoaderNoRowTest, ::testing::ValuesIn(kNoRowCases),
+                         [](const auto& info) { return "Lingua" + std::to_string(info.param.lingua); });
+
+TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
+{
+    FormPicture& f = window();
+    site.put("/anim.gif", sampleGif());
+    for (int n : {1, 2})
+        site.put(QStringLiteral("/s/img%1.jpg").arg(n).toStdString(), encode(solidImage(50 + n, 5, Qt::red), "JPG"));
+    const QString anim = site.url(QStringLiteral("/anim.gif"));
+    const QString series = site.url(QStringLiteral("/s/img*.jpg,1,1,2,1"));
+    f.listURL[0] = u'4' + anim.mid(1);
+    f.listURL[1] = u'5' + series.mid(1);
+    // A series fills the slots from its own on, so the entry after a two-picture series gives its
+    // slot to the series' second picture and is not loaded; later slots keep their own entries
+    // (and credit records).
+    f.listURL[2] = site.url(QStringLiteral("/cat/p1.jpg"));
+    f.listURL[3] = QStringLiteral("  ") + site.url(QStringLiteral("/cat/p0.jpg")) + QStringLiteral(" ");
+    f.listURL[4] = u'2' + anim.mid(1);
+    f.listURL[5] = u'3' + anim.mid(1) + QStringLiteral("?t=<p01>");
+    f.listURL[6] = u'6' + anim.mid(1);
+    f.listImageProperties.fill(KIND_NEW);
+    ASSERT_TRUE(run(2));
+
+    EXPECT_EQ(f.cntPictures, 7);
+    EXPECT_EQ(f.listImageProperties[0], KIND_ANIMATED);
+    EXPECT_EQ(width(0), 400);
+    EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), readBytes(imgFile(QStringLiteral(".gif"))));
+    EXPECT_EQ(width(1), 51);
+    EXPECT_EQ(width(2), 52);
+    EXPECT_EQ(width(3), 10);
+    for (int slot : {4, 5, 6}) {
+        EXPECT_TRUE(f.listIMAGEnotLoaded[slot]) << slot;
+        EXPECT_EQ(f.listImageProperties[slot], KIND_LOADED) << slot;
+        EXPECT_EQ(f.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
+    }
+    EXPECT_EQ(site.requests(), 4);  // the animation, two series pictures and the plain picture
+}
+
+TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
+{
+    FormPicture& f = window();
+    tick({0});
+    f.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 77);
+    for (int n = 0; n < 10; ++n)
+        ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/s%1.jpg").arg(n), 100 + n);
+    ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/a.Jpg"), 5);
+    ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/b.jpeg"), 5);
+    for (int i = 0; i < 12; ++i)
+        f.listIMAGEnotLoaded[i] = true;  // left from an earlier, longer cycle
+    ASSERT_TRUE(run(0));
+
+    EXPECT_EQ(f.cntPictures, 11);
+    EXPECT_EQ(width(0), 10);
+    EXPECT_EQ(width(1), 77);
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(width(2 + n), 100 + n) << n;
+    for (int slot = 1; slot <= 10; ++slot) {
+        EXPECT_EQ(f.listImageProperties[slot], KIND_LOADED);
+        EXPECT_FALSE(f.listIMAGEnotLoaded[slot]);
+    }
+    EXPECT_TRUE(f.listIMAGE[11].isNothing());
+    EXPECT_EQ(endProcessCalls, 0);
+}
+
+struct OwnFailure {
+    const char* name;
+    bool missingFolder;
+};
+
+class LoaderOwnFailureTest : public LoaderTest, public ::testing::WithParamInterface<OwnFailure> {};
+
+TEST_P(LoaderOwnFailureTest, StopsTheShowTellsTheUserAndEndsTheProgram)
+{
+    FormPicture& f = window();
+    tick({2});
+    if (GetParam().missingFolder) {
+        ASSERT_TRUE(QDir(f.Cirrolux_Slide_Dir).removeRecursively());
+    } else {
+        ASSERT_TRUE(writeBytes(f.Cirrolux_Slide_Dir + QStringLiteral("/notes.jpg"), "not a picture"));
+    }
+    f.flagCmdButton = CMD_IN_SETUP;  // a show tick falling due during the waits does nothing
+    f.imgClock.setEnabled(true);
+    f.flagRefreshLoad = 1;
+    run(0);
+
+    const QString code = f.listURL[2];
+    EXPECT_EQ(f.tmpStrUrl, code);
+    EXPECT_EQ(boxPrompts(), (QStringList{QStringLiteral("Picture Error on PIC code:\r\n ____") + code + QStringLiteral("___"),
+                                         QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + code,
+                                         QStringLiteral("Execute cleanup before restart Cirrolux")}));
+    EXPECT_EQ(endProcessCalls, 1);
+    EXPECT_FALSE(f.imgClock.Enabled());
+    EXPECT_EQ(f.flagRefreshLoad, 0);
+}
+
+const OwnFailure kOwnFailures[] = {{"NotAPicture", false}, {"MissingSlideFolder", true}};
+INSTANTIATE_TEST_SUITE_P(OwnPictures, LoaderOwnFailureTest, ::testing::ValuesIn(kOwnFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, AFullShowListEndsAtTheLastSlot)
+{
+    FormPicture& f = window();
+    for (int i = 0; i < kCatalogueSize; ++i)
+        f.listImageSELECTED[i] = QStringLiteral("http://127.0.0.1:1/x.jpg");
+    ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/s.jpg"), 9);
+    ASSERT_TRUE(run(1));
+    EXPECT_EQ(f.cntPictures, kCatalogueSize);
+    EXPECT_EQ(endProcessCalls, 0);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+// Rules of the selected-picture loader that need no window.
+#include "pictures/LoaderRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace pictures;
+
+TEST(ShowInterval, SecondsTimesAThousandIn32Bits)
+{
+    struct Case {
+        const char* text;
+        std::optional<int32_t> ms;
+    };
+    const Case cases[] = {
+        {"4", 4000},          {"32", 32000},          {"33", 33000},  // 33000 no longer fits 16 bits
+        {"66", 66000},        {"32767", 32767000},    {" 15 ", 15000},
+        {"2.5", 2000},        {"3.5", 4000},          {"1", 1000},
+        {"0", std::nullopt},  {"-3", std::nullopt},   {"32768", std::nullopt},
+        {"abc", std::nullopt}, {"", std::nullopt},    {"12abc", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(showIntervalMs(QString::fromUtf8(c.text)), c.ms) << c.text;
+}
+
+TEST(ShowListChange, ComparesOnlyIndexesBelowTheRowCount)
+{
+    const QString a = QStringLiteral("http://a/1.jpg"), b = QStringLiteral("http://a/2.jpg");
+    const std::vector<QString> previous{a, b, QString(), QString()};
+    EXPECT_FALSE(showListChanged(previous, std::vector<QString>{a, b, QString(), QString()}, 4));
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, b, a, QString()}, 4));   // one more ticked
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, QString(), QString(), QString()}, 4));  // one fewer
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{b, a, QString(), QString()}, 4));  // other order
+    EXPECT_FALSE(showListChanged(previous, std::vector<QString>{a, b, a, QString()}, 2));  // past the rows
+    EXPECT_FALSE(showListChanged(previous, std::vector<QString>{b, b, QString(), QString()}, 0));
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, a}, 100));  // rows beyond the lists
+}
+
+TEST(ShowListLength, CountsUpToTheFirstEmptyEntry)
+{
+    const QString x = QStringLiteral("x");
+    EXPECT_EQ(showListLength(std::vector<QString>{x, x, QString(), x}), 2);
+    EXPECT_EQ(showListLength(std::vector<QString>{QString(), x}), 0);
+    EXPECT_EQ(showListLength(std::vector<QString>{x, x, x}), 3);
+}
+
+TEST(SlideFolderPictures, AtMostNineJpgOrJPGFiles)
+{
+    QStringList paths;
+    for (int n = 0; n < 10; ++n)
+        paths.append(QStringLiteral("/s/p%1.jpg").arg(n));
+    paths.insert(2, QStringLiteral("/s/mixed.Jpg"));
+    paths.insert(3, QStringLiteral("/s/long.jpeg"));
+    paths.insert(4, QStringLiteral("/s/upper.JPG"));
+    paths.insert(5, QStringLiteral("/s/notes.txt"));
+    paths.insert(6, QStringLiteral("/s/nodot_jpg"));
+    const QStringList chosen = slideFolderPictures(paths);
+    EXPECT_EQ(chosen, (QStringList{QStringLiteral("/s/p0.jpg"), QStringLiteral("/s/p1.jpg"),
+                                   QStringLiteral("/s/upper.JPG"), QStringLiteral("/s/nodot_jpg"),
+                                   QStringLiteral("/s/p2.jpg"), QStringLiteral("/s/p3.jpg"),
+                                   QStringLiteral("/s/p4.jpg"), QStringLiteral("/s/p5.jpg"),
+                                   QStringLiteral("/s/p6.jpg")}));
+}
+
+TEST(RefreshStamp, MonthDayYearAndTime)
+{
+    const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 2));
+    EXPECT_EQ(refreshStamp(when), QStringLiteral(" - RFRS:03-07-2024 09:05:02"));
+    EXPECT_EQ(refreshStamp(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))),
+              QStringLiteral(" - RFRS:12-31-2023 23:59:59"));
+}
