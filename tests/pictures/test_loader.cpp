@@ -2,6 +2,7 @@
 // interval, type codes, own pictures, the notice and the status stamp, and its error paths.
 #include "pictures/GdiPlus.h"
 #include "platform/Controls.h"
+#include "shell/DisplayDebug.h"
 
 #include "PictureTestSupport.h"
 
@@ -136,6 +137,22 @@ TEST_F(LoaderTest, WaitsLetTicksRunAndTheNoticeShowsBetweenThem)
     EXPECT_EQ(platform::Top(f.MessaggioAggiornate), 2000);
     EXPECT_EQ(platform::Width(f.MessaggioAggiornate), 488 * 15);
     EXPECT_EQ(platform::Height(f.MessaggioAggiornate), 328 * 15);
+}
+
+TEST_F(LoaderTest, DiagnosticWindowListsTheTickedRowsAndTheInterval)
+{
+    FormPicture& f = window();
+    f.flagDebugCode = 1;
+    f.DisplayDebug()->labelLst->setText(QStringLiteral("old"));
+    f.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 6);
+    f.User_Message = QStringLiteral("server says hello");
+    tick({1, 3});
+    ASSERT_TRUE(run(0));
+    QLabel* list = f.DisplayDebug()->labelLst;
+    EXPECT_EQ(list->text(), QStringLiteral("row 1\nrow 3\n") + f.User_Image_Path + QStringLiteral("\nserver says hello"));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(list->isVisibleTo(f.DisplayDebug()));
+    EXPECT_EQ(f.DisplayDebug()->ImgTimerValue->text(), QStringLiteral("7000"));
 }
 
 TEST_F(LoaderTest, ProgressCountsFromZeroWhileDownloading)
