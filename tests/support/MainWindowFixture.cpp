@@ -24,9 +24,9 @@ platform::AppConfig MainWindowFixture::loopbackConfig()
     // unless the test starts its own server and says so.
     platform::AppConfig c;
     c.server_script_url = QStringLiteral("http://127.0.0.1:9/cirrolux6/server.php?");
-    c.local_server_script_url = c.server_script_url;
+    c.local_server_script_url = QStringLiteral("http://127.0.0.1:10/cirrolux6/server.php?");
     c.site_url = QStringLiteral("http://127.0.0.1:9");
-    c.local_site_url = c.site_url;
+    c.local_site_url = QStringLiteral("http://127.0.0.1:10");
     return c;
 }
 
