@@ -78,6 +78,17 @@ protected:
 
     QString scriptUrl() const { return QString::fromStdString(server.scriptUrl()); }
 
+    /// One start-up tick, run by hand. The handler switches its timer back on; the test switches it
+    /// off again so that no real tick can slip in while the test pumps events.
+    void tick()
+    {
+        form->generalClock_Timer();
+        clockOnAfterTick = form->generalClock.Enabled();
+        form->generalClock.setEnabled(false);
+    }
+
+    bool clockOnAfterTick = false;
+
     /// Pumps events until the probe's transfer has ended (reply or failure), at most five seconds.
     void waitForProbe()
     {
@@ -102,7 +113,7 @@ protected:
     {
         waitForProbe();
         EXPECT_EQ(probes(), n);
-        form->generalClock_Timer();
+        tick();
         EXPECT_EQ(form->connectPhase, 2);
         EXPECT_TRUE(form->utilityTmr.Enabled());
     }
@@ -124,14 +135,14 @@ TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
 {
     FormPicture& f = start(1);
     server.queueReply("x8888", "<html><body>Server says: cirroluxSERVERalive</body></html>");
-    f.generalClock_Timer();
+    tick();
     EXPECT_EQ(f.connectPhase, 1);
-    EXPECT_TRUE(f.generalClock.Enabled());
+    EXPECT_TRUE(clockOnAfterTick);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting for Internet connection (have to be active!).....10"));
     expectWaitLook(f);
     EXPECT_EQ(f.whoWeAre->font().pointSize(), 8);
     waitForProbe();
-    f.generalClock_Timer();
+    tick();
     EXPECT_EQ(f.connectPhase, 2);
     EXPECT_FALSE(f.lCountDown->isVisibleTo(&f));
     EXPECT_TRUE(f.btSetup->isVisibleTo(&f));
@@ -140,8 +151,8 @@ TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
     EXPECT_FALSE(f.btTermina->isVisibleTo(&f));
     EXPECT_TRUE(f.utilityTmr.Enabled());
     // From now on the ticks only keep the connection icon; no further probe is sent.
-    f.generalClock_Timer();
-    f.generalClock_Timer();
+    tick();
+    tick();
     EXPECT_EQ(f.connectPhase, 2);
     EXPECT_EQ(probes(), 1);
 }
@@ -150,13 +161,13 @@ TEST_F(ConnectionWait, ReplyWithoutTheMarkerIsProbedAgain)
 {
     FormPicture& f = start(3);
     server.queueReply("x8888", "<P>ERR busy<P>");
-    f.generalClock_Timer();
+    tick();
     waitForProbe();
-    f.generalClock_Timer();
+    tick();
     EXPECT_EQ(f.connectPhase, 0);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Attente de la connexion à Internet......??????"));
     EXPECT_FALSE(f.utilityTmr.Enabled());
-    f.generalClock_Timer(); // the start-up work again, and a new probe with the normal reply
+    tick(); // the start-up work again, and a new probe with the normal reply
     EXPECT_EQ(f.connectPhase, 1);
     expectAnswerToProbe(2);
 }
@@ -166,8 +177,8 @@ TEST_F(ConnectionWait, CountDownAsksForTheConnectionEveryTenthTick)
     FormPicture& f = start(2);
     server.setHoldReplies(true); // the server never answers
     QStringList counts;
-    for (int tick = 0; tick < 12; ++tick) {
-        f.generalClock_Timer();
+    for (int n = 0; n < 12; ++n) {
+        tick();
         const QString text = f.lCountDown->text();
         counts.append(text.mid(text.lastIndexOf(u'.') + 1));
         EXPECT_TRUE(text.startsWith(QStringLiteral("Attesa di connessione ad Internet (deve essere attiva).....")));
@@ -189,8 +200,8 @@ TEST_F(ConnectionWait, NoLanguageYetCountsDownWithoutText)
 {
     FormPicture& f = start(999);
     server.setHoldReplies(true);
-    f.generalClock_Timer();
-    f.generalClock_Timer();
+    tick();
+    tick();
     EXPECT_TRUE(f.lCountDown->text().isEmpty());
     EXPECT_EQ(f.cntConnectWait, 8);
     expectWaitLook(f);
@@ -205,18 +216,18 @@ TEST_F(ConnectionWait, FailedProbeIsSentAgainAtTheConnectionQuestion)
     f.Server_Script_Url = QString::fromStdString(gone.scriptUrl());
     gone.stop(); // its port now refuses connections
 
-    f.generalClock_Timer();
+    tick();
     waitForProbe();
     ASSERT_TRUE(f.flagReplyFailed);
     // A failed probe is no reply: the count-down goes on, without the retry text.
-    for (int tick = 2; tick <= 9; ++tick)
-        f.generalClock_Timer();
+    for (int n = 2; n <= 9; ++n)
+        tick();
     EXPECT_EQ(f.connectPhase, 1);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting for Internet connection (have to be active!).....2"));
     EXPECT_EQ(probes(), 0);
     // The server is reachable by the time of the connection question.
     f.Server_Script_Url = scriptUrl();
-    f.generalClock_Timer();
+    tick();
     EXPECT_EQ(f.cntConnectWait, 10);
     expectAnswerToProbe(1);
 }
