@@ -38,6 +38,8 @@ void setMaskSpan(uchar* row, int x0, int x1, bool white)
 /// back from saved when restore is set.
 void copyRows(QImage& image, int top, int rows, int byte0, int count, std::vector<std::uint8_t>& saved, bool restore)
 {
+    if (rows <= 0 || count <= 0)
+        return; // a frame without pixels saves nothing (and memcpy must not see the empty buffer)
     if (!restore)
         saved.resize(static_cast<std::size_t>(rows) * count);
     for (int k = 0; k < rows; ++k) {
