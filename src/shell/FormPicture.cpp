@@ -61,7 +61,9 @@ void FormPicture::createControls()
     BackWhoWeAre = new QLabel(this);
     BackWhoWeAre->setAutoFillBackground(true);
     whoWeAre = new ClickLabel(this);
-    whoWeAre->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QPalette captionColours = whoWeAre->palette();
+    captionColours.setColor(QPalette::WindowText, Qt::white);
+    whoWeAre->setPalette(captionColours);
     lCountDown = new QLabel(this);
     lCountDown->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
     lblMsgUser = hidden(new QLabel(this));

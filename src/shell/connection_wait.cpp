@@ -13,7 +13,6 @@ namespace {
 /// Phases of the start-up wait kept in connectPhase.
 enum : int16_t { PHASE_PROBE = 0, PHASE_WAITING = 1, PHASE_ANSWERED = 2 };
 
-const QString kCaptionStyle = QStringLiteral("color: #0000ff; background: transparent;");
 const QString kGreen = QStringLiteral("background: #00ff00;");
 
 /// Writes the line when the language has one (nothing before a language is chosen).
@@ -31,8 +30,11 @@ void styleStatusCaption(QLabel* caption)
         font.setPointSize(8);
         caption->setFont(font);
     }
-    if (caption->styleSheet() != kCaptionStyle)
-        caption->setStyleSheet(kCaptionStyle);
+    if (caption->palette().color(QPalette::WindowText) != Qt::blue) {
+        QPalette pal = caption->palette();
+        pal.setColor(QPalette::WindowText, Qt::blue);
+        caption->setPalette(pal);
+    }
 }
 } // namespace
 

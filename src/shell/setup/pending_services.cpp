@@ -25,7 +25,12 @@ void FormPicture::Set_Help_Box_Texts() {}
 
 void FormPicture::CheckVersion()
 {
+    // Reported as current: no notice, and the caption's dark-grey background of a current program.
     Aggiornare = QStringLiteral(" ");
+    whoWeAre->setAutoFillBackground(true);
+    QPalette pal = whoWeAre->palette();
+    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    whoWeAre->setPalette(pal);
 }
 
 void FormPicture::Update_Collections_Extractor() {}
