@@ -3,277 +3,282 @@
 #include <algorithm>
 #include <cstring>
 
+// The decoding loop keeps all its state in local variables: every pixel is a byte store, which the
+// compiler must assume may change any memory, so state reached through a pointer would be reloaded
+// after each one. Helpers are therefore forced inline and never take a local's address.
+#define GIF_HOT [[gnu::always_inline]] inline
+
 namespace gifcore {
 
 namespace {
 
 constexpr int kMaxCodeBits = 12;
-constexpr int kTableSize = 1 << kMaxCodeBits;
+constexpr unsigned kTableSize = 1u << kMaxCodeBits;
+constexpr unsigned kNoCode = kTableSize;
 
-// LSB-first code reader over GIF data sub-blocks: a 64-bit accumulator refilled 32 bits at a time
-// while the current sub-block has four bytes left, byte by byte across sub-block boundaries.
-class BitReader {
-public:
-    explicit BitReader(std::span<const std::uint8_t> data) : p_(data.data()), end_(data.data() + data.size()) {}
+// LSB-first code reader over GIF data sub-blocks: a 64-bit accumulator topped up to at least 56
+// bits with one 8-byte load while the current sub-block has that much left, byte by byte across
+// sub-block boundaries.
+struct BitReader {
+    const std::uint8_t* p;
+    const std::uint8_t* end;
+    std::uint64_t acc = 0;
+    int count = 0;
+    std::ptrdiff_t blockLeft = 0;
 
     // Takes the next `width` bits as a code; false when the data ends first.
-    bool read(int width, unsigned& code)
+    GIF_HOT bool read(int width, unsigned& code)
     {
-        if (bits_ < width && !refill(width))
-            return false;
-        code = static_cast<unsigned>(acc_) & ((1u << width) - 1);
-        acc_ >>= width;
-        bits_ -= width;
+        if (count < width) {
+            if (blockLeft >= 8) {
+                std::uint64_t v;
+                std::memcpy(&v, p, 8);
+                acc |= v << count;
+                const int taken = (63 - count) >> 3; // whole bytes that fit above the bits held
+                p += taken;
+                blockLeft -= taken;
+                count += taken * 8;
+            } else if (!refillBytes(width)) {
+                return false;
+            }
+        }
+        code = static_cast<unsigned>(acc) & ((1u << width) - 1);
+        acc >>= width;
+        count -= width;
         return true;
     }
 
-private:
-    bool refill(int width)
+    GIF_HOT bool refillBytes(int width)
     {
-        while (bits_ < width) {
-            if (blockLeft_ == 0 && !nextBlock())
-                return false;
-            if (blockLeft_ >= 4) {
-                std::uint32_t v;
-                std::memcpy(&v, p_, 4);
-                acc_ |= std::uint64_t{v} << bits_;
-                bits_ += 32;
-                p_ += 4;
-                blockLeft_ -= 4;
-            } else {
-                acc_ |= std::uint64_t{*p_++} << bits_;
-                bits_ += 8;
-                --blockLeft_;
+        while (count < width) {
+            if (blockLeft == 0) {
+                // A zero length byte (the terminator) or the end of the data ends the stream.
+                if (p >= end || *p == 0)
+                    return false;
+                blockLeft = std::min<std::ptrdiff_t>(*p, end - p - 1);
+                ++p;
+                continue;
             }
+            acc |= std::uint64_t{*p++} << count;
+            count += 8;
+            --blockLeft;
         }
         return true;
     }
-
-    // Steps over a length byte; a zero length (the terminator) or the end of the data ends it.
-    bool nextBlock()
-    {
-        if (p_ >= end_ || *p_ == 0)
-            return false;
-        blockLeft_ = std::min<std::ptrdiff_t>(*p_, end_ - p_ - 1);
-        ++p_;
-        return blockLeft_ > 0 || nextBlock();
-    }
-
-    const std::uint8_t* p_;
-    const std::uint8_t* end_;
-    std::uint64_t acc_ = 0;
-    int bits_ = 0;
-    std::ptrdiff_t blockLeft_ = 0;
 };
 
 // Walks the frame's rows in file order: top to bottom, or in the four interlace passes.
-class RowCursor {
-public:
-    explicit RowCursor(const FrameTarget& t) : t_(t), row_(t.pixels) {}
+struct RowCursor {
+    std::uint8_t* base;
+    std::ptrdiff_t stride;
+    std::int32_t height;
+    bool interlaced;
+    std::uint8_t* row = base;
+    std::int32_t y = 0;
+    int pass = 0;
+    bool done = false;
 
-    bool done() const { return done_; }
-    std::uint8_t* row() const { return row_; }
-    std::int32_t width() const { return t_.width; }
-
-    void nextRow()
+    GIF_HOT void next()
     {
         static constexpr int kStart[4] = {0, 4, 2, 1};
         static constexpr int kStep[4] = {8, 8, 4, 2};
-        y_ += t_.interlaced ? kStep[pass_] : 1;
-        while (y_ >= t_.height) {
-            if (!t_.interlaced || ++pass_ >= 4) {
-                done_ = true;
+        y += interlaced ? kStep[pass] : 1;
+        while (y >= height) {
+            if (!interlaced || ++pass >= 4) {
+                done = true;
                 return;
             }
-            y_ = kStart[pass_];
+            y = kStart[pass];
         }
-        row_ = t_.pixels + static_cast<std::ptrdiff_t>(y_) * t_.stride;
+        row = base + static_cast<std::ptrdiff_t>(y) * stride;
     }
-
-private:
-    const FrameTarget& t_;
-    std::uint8_t* row_;
-    std::int32_t y_ = 0;
-    int pass_ = 0;
-    bool done_ = false;
 };
 
-inline std::size_t roundUp8(std::size_t n)
+// Sets every pixel from column x of the current row on to 0.
+void zeroRest(RowCursor& rows, std::int32_t x, std::int32_t width)
 {
-    return (n + 7) & ~std::size_t{7};
+    for (; !rows.done; rows.next(), x = 0)
+        std::memset(rows.row + x, 0, static_cast<std::size_t>(width - x));
 }
 
 } // namespace
 
-// One frame's decoding: the table and spill buffer of the decoder, the cursor and the reader.
+// One frame's decoding over the decoder's table and spill buffer.
 class LzwRun {
 public:
-    LzwRun(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t)
-        : table_(d.table_.data()), spill_(d.spill_.data()), in_(data), out_(t), clear_(1u << minCodeSize),
-          minCodeSize_(minCodeSize)
-    {
-        for (unsigned i = 0; i < clear_; ++i)
-            table_[i] = {nullptr, 0, 1, 0, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
-    }
-
-    LzwStatus run();
-
-private:
     using Entry = GifLzwDecoder::Entry;
 
-    void addEntry(unsigned prev, unsigned code);
-    void emit(unsigned code);
-    void emitAcrossRows(unsigned code, std::size_t length);
-    void writeBackToFront(std::uint8_t* end, unsigned code) const;
-    void zeroRest(std::int32_t x);
+    static LzwStatus run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t);
 
-    Entry* table_;
-    std::uint8_t* spill_;
-    BitReader in_;
-    RowCursor out_;
-    const unsigned clear_;
-    const int minCodeSize_;
-    unsigned next_ = 0;
-    int width_ = 0;
-    std::int32_t x_ = 0;                    // column of the next pixel in the current row
-    const std::uint8_t* prevDst_ = nullptr; // where the previous string went, when in one row
-    std::size_t prevRoom_ = 0;              // bytes from prevDst_ to the end of its row
+private:
+    GIF_HOT static void addEntry(Entry* table, unsigned next, unsigned prev, unsigned code, const std::uint8_t* prevDst,
+                                 std::size_t prevRoom);
+    static void writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code);
+    GIF_HOT static void copyString(const Entry& e, std::uint8_t* dst, std::size_t room);
+    GIF_HOT static void spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows,
+                                        std::int32_t& x, std::int32_t width);
+    GIF_HOT static void distribute(const std::uint8_t* from, std::size_t count, RowCursor& rows, std::int32_t& x,
+                                   std::int32_t width);
 };
 
-LzwStatus LzwRun::run()
+// Entry `next` = the string of `prev` plus the first byte of the string of `code` (for code ==
+// next that is prev's own first byte, stored in the low byte of head before it is read).
+void LzwRun::addEntry(Entry* table, unsigned next, unsigned prev, unsigned code, const std::uint8_t* prevDst,
+                      std::size_t prevRoom)
 {
-    const unsigned endCode = clear_ + 1;
-    next_ = clear_ + 2;
-    width_ = minCodeSize_ + 1;
-    unsigned prev = kTableSize; // none since the last clear
-    LzwStatus status = LzwStatus::DataEnded;
-    unsigned code = 0;
-    while (in_.read(width_, code)) {
-        if (code == clear_) {
-            next_ = clear_ + 2;
-            width_ = minCodeSize_ + 1;
-            prev = kTableSize;
-            continue;
-        }
-        if (code == endCode) {
-            status = LzwStatus::EndCodeEarly;
-            break;
-        }
-        // A code may name the entry about to be made (string + its own first byte), never beyond.
-        if (code > next_ || (code == next_ && prev == kTableSize)) {
-            status = LzwStatus::InvalidCode;
-            break;
-        }
-        if (prev != kTableSize && next_ < kTableSize)
-            addEntry(prev, code);
-        emit(code);
-        if (out_.done())
-            return LzwStatus::Complete;
-        prev = code;
-    }
-    zeroRest(x_);
-    return status;
-}
-
-void LzwRun::addEntry(unsigned prev, unsigned code)
-{
-    const Entry& p = table_[prev];
-    Entry& e = table_[next_];
+    const Entry& p = table[prev];
+    Entry& e = table[next];
+    e.head = p.head;
+    const auto last = static_cast<std::uint8_t>(table[code].head);
+    const unsigned shift = 8u * (p.length & 7u);
+    e.head = p.length < 8 ? p.head | (std::uint64_t{last} << shift) : p.head;
+    e.src = prevDst;
     e.prefix = static_cast<std::uint16_t>(prev);
     e.length = static_cast<std::uint16_t>(p.length + 1);
-    e.first = p.first;
-    e.suffix = code == next_ ? p.first : table_[code].first;
-    // The new string starts where the previous one went. Only its first length - 1 bytes are ever
-    // copied from there (the last is the suffix), so the row end may fall right after them.
-    e.src = prevDst_;
-    e.srcRoom = static_cast<std::uint16_t>(prevRoom_);
-    ++next_;
-    if (next_ == (1u << width_) && width_ < kMaxCodeBits)
-        ++width_;
-}
-
-void LzwRun::emit(unsigned code)
-{
-    const Entry& e = table_[code];
-    const std::size_t length = e.length;
-    const std::size_t room = static_cast<std::size_t>(out_.width() - x_);
-    if (length > room) {
-        emitAcrossRows(code, length);
-        return;
-    }
-    std::uint8_t* dst = out_.row() + x_;
-    if (length == 1) {
-        *dst = e.first;
-    } else if (e.src != nullptr) {
-        // The string's first length - 1 bytes lie before dst (also when code is the entry just
-        // made), so a forward copy is exact; its last byte is the suffix.
-        const std::size_t body = length - 1;
-        const std::size_t chunked = roundUp8(body);
-        if (chunked <= room && chunked <= e.srcRoom) {
-            for (std::size_t i = 0; i < chunked; i += 8) {
-                std::uint64_t v;
-                std::memcpy(&v, e.src + i, 8);
-                std::memcpy(dst + i, &v, 8);
-            }
-        } else {
-            std::memcpy(dst, e.src, body);
-        }
-        dst[body] = e.suffix;
-    } else {
-        writeBackToFront(dst + length, code);
-    }
-    prevDst_ = dst;
-    prevRoom_ = room;
-    x_ += static_cast<std::int32_t>(length);
-    if (x_ == out_.width()) {
-        x_ = 0;
-        out_.nextRow();
-    }
+    e.srcRoom = static_cast<std::uint16_t>(prevRoom);
+    e.suffix = last;
 }
 
 // Writes the string of `code` so that it ends just before `end`, following prefixes until an
 // entry whose string can be copied from the output.
-void LzwRun::writeBackToFront(std::uint8_t* end, unsigned code) const
+void LzwRun::writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code)
 {
     for (;;) {
-        const Entry& e = table_[code];
+        const Entry& e = table[code];
+        if (e.length <= 8) {
+            std::memcpy(end - e.length, &e.head, e.length);
+            return;
+        }
         if (e.src != nullptr) {
             std::memcpy(end - e.length, e.src, e.length - 1u);
             end[-1] = e.suffix;
             return;
         }
         *--end = e.suffix;
-        if (e.length == 1)
-            return;
         code = e.prefix;
     }
 }
 
-void LzwRun::emitAcrossRows(unsigned code, std::size_t length)
+// Copies a string longer than eight bytes from where it was written before. Its first length - 1
+// bytes end at or before dst (also for the entry made by this very code), so the bytes needed are
+// never overwritten while copying; its last byte is the suffix. Up to 64 bytes go as whole 16-byte
+// words when both rows have room for the spare bytes, which later pixels of the row overwrite.
+void LzwRun::copyString(const Entry& e, std::uint8_t* dst, std::size_t room)
 {
-    writeBackToFront(spill_ + length, code);
-    prevDst_ = nullptr;
-    prevRoom_ = 0;
-    std::size_t off = 0;
-    while (off < length && !out_.done()) {
-        const std::size_t n = std::min(length - off, static_cast<std::size_t>(out_.width() - x_));
-        std::memcpy(out_.row() + x_, spill_ + off, n);
+    const std::size_t body = e.length - 1u;
+    const std::size_t chunked = (body + 15) & ~std::size_t{15};
+    if (chunked <= 64 && chunked <= room && chunked <= e.srcRoom) {
+        for (std::size_t i = 0; i < chunked; i += 16) {
+            std::uint64_t w[2];
+            std::memcpy(w, e.src + i, 16);
+            std::memcpy(dst + i, w, 16);
+        }
+    } else {
+        std::memcpy(dst, e.src, body);
+    }
+    dst[body] = e.suffix;
+}
+
+// Hands `count` bytes out to the rows from column x on, stopping at the end of the frame.
+void LzwRun::distribute(const std::uint8_t* from, std::size_t count, RowCursor& rows, std::int32_t& x,
+                        std::int32_t width)
+{
+    for (std::size_t off = 0; off < count && !rows.done;) {
+        const std::size_t n = std::min(count - off, static_cast<std::size_t>(width - x));
+        std::memcpy(rows.row + x, from + off, n);
         off += n;
-        x_ += static_cast<std::int32_t>(n);
-        if (x_ == out_.width()) {
-            x_ = 0;
-            out_.nextRow();
+        x += static_cast<std::int32_t>(n);
+        if (x == width) {
+            x = 0;
+            rows.next();
         }
     }
 }
 
-void LzwRun::zeroRest(std::int32_t x)
+// A string that runs past the end of the row: copied from where it went before when it can be,
+// else built whole in the spill buffer first.
+void LzwRun::spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows, std::int32_t& x,
+                             std::int32_t width)
 {
-    while (!out_.done()) {
-        std::memset(out_.row() + x, 0, static_cast<std::size_t>(out_.width() - x));
-        x = 0;
-        out_.nextRow();
+    const Entry& e = table[code];
+    if (e.length > 8 && e.src != nullptr) {
+        distribute(e.src, e.length - 1u, rows, x, width);
+        distribute(&e.suffix, 1, rows, x, width);
+        return;
     }
+    writeBackToFront(table, spill + e.length, code);
+    distribute(spill, e.length, rows, x, width);
+}
+
+LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t)
+{
+    Entry* const table = d.table_.data();
+    const unsigned clear = 1u << minCodeSize;
+    for (unsigned i = 0; i < clear; ++i)
+        table[i] = {i, nullptr, 0, 1, 0, static_cast<std::uint8_t>(i)};
+    BitReader in{data.data(), data.data() + data.size()};
+    RowCursor rows{t.pixels, t.stride, t.height, t.interlaced};
+    const std::int32_t width = t.width;
+    std::int32_t x = 0;
+    const std::uint8_t* prevDst = nullptr; // where the previous string went, when in one row
+    std::size_t prevRoom = 0;              // bytes from prevDst to the end of its row
+    unsigned next = clear + 2, prev = kNoCode, code = 0;
+    int codeWidth = minCodeSize + 1;
+    LzwStatus status = LzwStatus::DataEnded;
+    while (in.read(codeWidth, code)) {
+        if (code - clear < 2u || code > next) [[unlikely]] {
+            if (code != clear) {
+                status = code == clear + 1 ? LzwStatus::EndCodeEarly : LzwStatus::InvalidCode;
+                break;
+            }
+            next = clear + 2;
+            codeWidth = minCodeSize + 1;
+            prev = kNoCode;
+            continue;
+        }
+        if (prev != kNoCode) [[likely]] {
+            if (next < kTableSize) {
+                addEntry(table, next, prev, code, prevDst, prevRoom);
+                if (++next == (1u << codeWidth) && codeWidth < kMaxCodeBits)
+                    ++codeWidth;
+            }
+        } else if (code == next) { // refers to itself: nothing to build it from after a clear
+            status = LzwStatus::InvalidCode;
+            break;
+        }
+        prev = code;
+        const Entry& e = table[code];
+        const std::size_t length = e.length;
+        const std::size_t room = static_cast<std::size_t>(width - x);
+        std::uint8_t* dst = rows.row + x;
+        if (length <= 8 && room >= 8) [[likely]] {
+            std::memcpy(dst, &e.head, 8); // the spare bytes are overwritten by the pixels after
+        } else if (length > room) {
+            spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
+            prevDst = nullptr;
+            prevRoom = 0;
+            if (rows.done)
+                return LzwStatus::Complete;
+            continue;
+        } else if (length <= 8) {
+            std::memcpy(dst, &e.head, length);
+        } else if (e.src != nullptr) {
+            copyString(e, dst, room);
+        } else {
+            writeBackToFront(table, dst + length, code);
+        }
+        prevDst = dst;
+        prevRoom = room;
+        x += static_cast<std::int32_t>(length);
+        if (x == width) {
+            x = 0;
+            rows.next();
+            if (rows.done)
+                return LzwStatus::Complete;
+        }
+    }
+    zeroRest(rows, x, width);
+    return status;
 }
 
 LzwStatus GifLzwDecoder::decode(std::span<const std::uint8_t> subBlocks, int minCodeSize, const FrameTarget& target)
@@ -281,12 +286,11 @@ LzwStatus GifLzwDecoder::decode(std::span<const std::uint8_t> subBlocks, int min
     if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr)
         return LzwStatus::Complete;
     if (minCodeSize < 2 || minCodeSize > 8) {
-        RowCursor rows(target);
-        for (; !rows.done(); rows.nextRow())
-            std::memset(rows.row(), 0, static_cast<std::size_t>(target.width));
+        RowCursor rows{target.pixels, target.stride, target.height, target.interlaced};
+        zeroRest(rows, 0, target.width);
         return LzwStatus::BadMinCodeSize;
     }
-    return LzwRun(*this, subBlocks, minCodeSize, target).run();
+    return LzwRun::run(*this, subBlocks, minCodeSize, target);
 }
 
 } // namespace gifcore

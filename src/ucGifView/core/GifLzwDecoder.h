@@ -29,7 +29,7 @@ struct FrameTarget {
 };
 
 /// Decoder state: one fixed 4096-entry string table, reused for every frame. Heavy (about
-/// 80 KiB): create one per load, not per frame. Not thread-safe; no globals.
+/// 100 KiB): create one per load, not per frame. Not thread-safe; no globals.
 class GifLzwDecoder {
 public:
     /// Decodes the data sub-blocks in `subBlocks` (starting at the first block's length byte) with
@@ -41,12 +41,12 @@ public:
 private:
     friend class LzwRun;
     struct Entry {
-        const std::uint8_t* src; // where the string was written, its first length-1 bytes in one row
+        std::uint64_t head;      // the string's first eight bytes (all of it when shorter), first in the low byte
+        const std::uint8_t* src; // where the string was written, its first length-1 bytes in one row; or null
         std::uint16_t prefix;    // code of the string without its last byte
         std::uint16_t length;    // bytes in the string
         std::uint16_t srcRoom;   // bytes from src to the end of its row
         std::uint8_t suffix;     // last byte
-        std::uint8_t first;      // first byte
     };
     std::array<Entry, 4096> table_{};
     std::array<std::uint8_t, 4096> spill_{}; // a string that crosses a row end is built here

@@ -1,7 +1,5 @@
 #include "GifTestSupport.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -218,52 +216,6 @@ Bytes randomPixels(std::size_t count, int bits, unsigned seed)
     for (auto& p : out)
         p = static_cast<std::uint8_t>(rng() & ((1u << bits) - 1));
     return out;
-}
-
-} // namespace giftest
-
-namespace giftest {
-
-namespace {
-
-struct MemoryInput {
-    const Bytes* bytes;
-    std::size_t pos;
-};
-
-int readFromMemory(GifFileType* gif, GifByteType* buf, int len)
-{
-    auto* in = static_cast<MemoryInput*>(gif->UserData);
-    const std::size_t n = std::min(static_cast<std::size_t>(len), in->bytes->size() - in->pos);
-    std::copy_n(in->bytes->data() + in->pos, n, buf);
-    in->pos += n;
-    return static_cast<int>(n);
-}
-
-} // namespace
-
-bool giflibDecode(const Bytes& file, std::vector<GiflibImage>& images)
-{
-    MemoryInput in{&file, 0};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&in, readFromMemory, &error);
-    if (gif == nullptr)
-        return false;
-    const bool ok = DGifSlurp(gif) == GIF_OK;
-    images.clear();
-    for (int i = 0; ok && i < gif->ImageCount; ++i) {
-        const SavedImage& s = gif->SavedImages[i];
-        const GifImageDesc& d = s.ImageDesc;
-        GiflibImage img{d.Left, d.Top, d.Width, d.Height, d.Interlace, {}, {}};
-        img.pixels.assign(s.RasterBits, s.RasterBits + static_cast<std::size_t>(d.Width) * d.Height);
-        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-        for (int e = 0; map && e < map->ColorCount; ++e)
-            img.colors.push_back((std::uint32_t{map->Colors[e].Red} << 16) | (map->Colors[e].Green << 8) |
-                                 map->Colors[e].Blue);
-        images.push_back(std::move(img));
-    }
-    DGifCloseFile(gif, &error);
-    return ok;
 }
 
 } // namespace giftest

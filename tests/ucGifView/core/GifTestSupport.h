@@ -71,18 +71,3 @@ Bytes readGifFixture(const std::string& name);
 Bytes randomPixels(std::size_t count, int bits, unsigned seed);
 
 } // namespace giftest
-
-namespace giftest {
-
-/// One image as giflib's DGifSlurp reads it (pixels de-interlaced, top-down rows).
-struct GiflibImage {
-    int left, top, width, height;
-    bool interlaced;
-    Bytes pixels;
-    std::vector<std::uint32_t> colors; // the image's own table, else the global one; 0x00RRGGBB
-};
-
-/// Decodes a whole GIF from memory with giflib; false when giflib refuses it.
-bool giflibDecode(const Bytes& file, std::vector<GiflibImage>& images);
-
-} // namespace giftest

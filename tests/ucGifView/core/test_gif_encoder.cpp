@@ -2,6 +2,7 @@
 // through our decoder and through giflib.
 
 #include "GifTestSupport.h"
+#include "GiflibOracle.h"
 #include "ucGifView/core/GifEncoder.h"
 #include "ucGifView/core/GifLzwDecoder.h"
 #include "ucGifView/core/GifParser.h"
@@ -145,8 +146,8 @@ TEST(GifEncoder, RoundTripsThroughOurDecoderAndGiflib)
         const FrameTarget t{out.data(), c.w, c.w, c.h, false};
         EXPECT_EQ(decoder->decode(std::span(f).subspan(gif.frames[0].dataStart), 8, t), LzwStatus::Complete);
         EXPECT_EQ(out, px) << c.w << "x" << c.h;
-        std::vector<giftest::GiflibImage> images;
-        ASSERT_TRUE(giftest::giflibDecode(f, images)) << c.w << "x" << c.h;
+        std::vector<giflib_oracle::Image> images;
+        ASSERT_GT(giflib_oracle::decode(f, &images), 0) << c.w << "x" << c.h;
         ASSERT_EQ(images.size(), 1u);
         EXPECT_EQ(images[0].pixels, px) << c.w << "x" << c.h;
         ASSERT_EQ(images[0].colors.size(), 256u);
@@ -160,8 +161,8 @@ TEST(GifEncoder, ReadsTheFrameThroughItsStride)
     // A 3 x 2 frame inside a wider bitmap; the bytes around it must not leak into the file.
     const Bytes bitmap = {9, 1, 2, 3, 9, 9, 9, 4, 5, 6, 9, 9};
     const Bytes f = EncodeFrameAsGif({bitmap.data() + 1, 6, 3, 2}, tableOf({0}), false, 0);
-    std::vector<giftest::GiflibImage> images;
-    ASSERT_TRUE(giftest::giflibDecode(f, images));
+    std::vector<giflib_oracle::Image> images;
+    ASSERT_GT(giflib_oracle::decode(f, &images), 0);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].pixels, Bytes({1, 2, 3, 4, 5, 6}));
 }

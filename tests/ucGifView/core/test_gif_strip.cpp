@@ -1,6 +1,7 @@
 // The frame strip: layout and limits, and every fixture decoded into a strip against giflib.
 
 #include "GifTestSupport.h"
+#include "GiflibOracle.h"
 #include "ucGifView/core/GifStrip.h"
 
 #include <gtest/gtest.h>
@@ -121,12 +122,12 @@ TEST(GifStrip, FixturesDecodeToTheIndicesGiflibReads)
         Strip strip(l);
         DecodeFramesIntoStrip(gif, file, 0, static_cast<int>(gif.frames.size()) - 1, strip.bits.data(), strip.stride,
                               *decoder);
-        std::vector<giftest::GiflibImage> images;
-        ASSERT_TRUE(giftest::giflibDecode(file, images)) << name;
+        std::vector<giflib_oracle::Image> images;
+        ASSERT_GT(giflib_oracle::decode(file, &images), 0) << name;
         ASSERT_EQ(images.size(), gif.frames.size()) << name;
         for (std::size_t k = 0; k < images.size(); ++k) {
             const GifFrame& f = gif.frames[k];
-            const giftest::GiflibImage& g = images[k];
+            const giflib_oracle::Image& g = images[k];
             EXPECT_EQ(std::tie(f.Left, f.Top, f.Width, f.Height, f.interlaced),
                       std::tie(g.left, g.top, g.width, g.height, g.interlaced))
                 << name << " frame " << k;

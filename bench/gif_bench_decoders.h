@@ -1,0 +1,27 @@
+#pragma once
+// The three decoders the benchmark compares, each decoding every frame of a GIF held in memory.
+
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// One frame's colour indices, top-down rows of its own width.
+struct FrameIndices {
+    int width = 0, height = 0;
+    Bytes pixels;
+};
+
+/// Our core: parse, lay out and allocate the strip, decode every frame into it. Returns the strip
+/// size in bytes (0 on failure); with `frames` it also copies each frame out for comparison.
+std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames);
+
+/// giflib's DGifSlurp over the bytes in memory; the number of frames, 0 on failure.
+int decodeGiflib(const Bytes& file, std::vector<FrameIndices>* frames);
+
+/// stb_image's animated-GIF loader (composed RGBA frames); the number of frames, 0 on failure.
+int decodeStb(const Bytes& file);
+
+} // namespace bench
