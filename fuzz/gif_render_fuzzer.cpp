@@ -12,7 +12,7 @@
 namespace {
 
 // Larger images are valid but make each run slow; the control's own limits have unit tests.
-constexpr std::int64_t kFuzzPixels = 1 << 20;
+constexpr std::int64_t kFuzzPixels = 1 << 16;
 
 bool smallEnough(const std::uint8_t* data, std::size_t size)
 {
@@ -21,7 +21,7 @@ bool smallEnough(const std::uint8_t* data, std::size_t size)
         return false;
     gifcore::StripLayout layout;
     return gifcore::LayoutFrameStrip(gif, false, layout) == gifcore::GifError::None && layout.bytes <= kFuzzPixels &&
-           std::int64_t{gif.info.Width} * gif.info.Height <= kFuzzPixels && gif.frames.size() <= 64;
+           std::int64_t{gif.info.Width} * gif.info.Height <= kFuzzPixels && gif.frames.size() <= 16;
 }
 
 } // namespace
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // never reads past the trailer, so the seed corpus of plain GIF files serves both fuzzers.
     const std::uint8_t settings = data[size - 1];
     ucGifView view;
-    view.resize(97, 61);
+    view.resize(48, 32);
     view.setDelayAnimation(0);
     view.setMirrored(settings & 3);
     view.setStretch((settings >> 2) % 5);

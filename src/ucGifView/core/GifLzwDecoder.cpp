@@ -1,6 +1,7 @@
 #include "ucGifView/core/GifLzwDecoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // The decoding loop keeps all its state in local variables: every pixel is a byte store, which the
@@ -15,6 +16,8 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr unsigned kTableSize = 1u << kMaxCodeBits;
 constexpr unsigned kNoCode = kTableSize;
+// A string's head is stored with its first byte in the low bits and written out as memory.
+static_assert(std::endian::native == std::endian::little, "string heads assume a little-endian machine");
 
 // LSB-first code reader over GIF data sub-blocks: a 64-bit accumulator topped up to at least 56
 // bits with one 8-byte load while the current sub-block has that much left, byte by byte across

@@ -21,7 +21,6 @@ private:
     Bytes bytes_;
     std::uint32_t acc_ = 0;
     int bits_ = 0;
-    friend class ReferenceLzw;
 };
 
 /// A straightforward LZW encoder for any minimum code size 2..8. With clearWhenFull false it keeps
