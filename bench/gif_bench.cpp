@@ -1,6 +1,8 @@
 // gif_bench FILE...: decodes every frame of each GIF from memory with our core, giflib (DGifSlurp)
 // and stb_image, after checking that our colour indices agree with giflib's. Prints the best of
-// several runs per decoder and ends with one line per file: `ratio giflib/ours <file> <x>`.
+// several runs per decoder and ends with one line per file: `ratio giflib/ours <file> <x>`. Each
+// decoder gets fresh memory for its output in every run, as a load does; one more line shows our
+// time when the strip is already mapped (page faults of a large strip are the system's cost).
 
 #include "gif_bench_decoders.h"
 
@@ -73,12 +75,16 @@ int main(int argc, char** argv)
             allAgree = false;
             continue;
         }
-        const int runs = file.size() > (4 << 20) ? 3 : 10;
+        const int runs = file.size() > (4 << 20) ? 5 : 10;
         const double ours = bestOf(runs, [&] { bench::decodeOurs(file, nullptr); });
         const double giflib = bestOf(runs, [&] { bench::decodeGiflib(file, nullptr); });
         const double stb = bestOf(runs, [&] { bench::decodeStb(file); });
         std::printf("%s: ours %.2f ms, giflib %.2f ms, stb_image %.2f ms (stb_image/ours %.2f)\n", name.c_str(), ours,
                     giflib, stb, stb / ours);
+        bench::Bytes strip;
+        const double decodingAlone = bestOf(runs, [&] { bench::decodeOurs(file, nullptr, &strip); });
+        std::printf("%s: ours into a strip already mapped %.2f ms (giflib/ours %.2f): fresh memory costs %.2f ms\n",
+                    name.c_str(), decodingAlone, giflib / decodingAlone, ours - decodingAlone);
         char line[256];
         std::snprintf(line, sizeof line, "ratio giflib/ours %s %.2f", name.c_str(), giflib / ours);
         ratios.push_back(line);

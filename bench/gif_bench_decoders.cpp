@@ -14,7 +14,7 @@
 
 namespace bench {
 
-std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames)
+std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, Bytes* reused)
 {
     gifcore::ParsedGif gif;
     if (gifcore::ParseGifStream(file, gif) == 0)
@@ -24,16 +24,20 @@ std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames)
         return 0;
     const std::ptrdiff_t stride = (layout.width + 3) & ~3;
     // Left uninitialised like giflib's rasters: the decoder writes every pixel of every frame.
-    const std::unique_ptr<std::uint8_t[]> strip(new std::uint8_t[static_cast<std::size_t>(layout.bytes)]);
+    std::unique_ptr<std::uint8_t[]> fresh;
+    if (reused != nullptr && reused->size() < static_cast<std::size_t>(layout.bytes))
+        reused->resize(static_cast<std::size_t>(layout.bytes));
+    else if (reused == nullptr)
+        fresh.reset(new std::uint8_t[static_cast<std::size_t>(layout.bytes)]);
+    std::uint8_t* const strip = reused != nullptr ? reused->data() : fresh.get();
     auto decoder = std::make_unique<gifcore::GifLzwDecoder>();
-    gifcore::DecodeFramesIntoStrip(gif, file, 0, static_cast<int>(gif.frames.size()) - 1, strip.get(), stride,
-                                   *decoder);
+    gifcore::DecodeFramesIntoStrip(gif, file, 0, static_cast<int>(gif.frames.size()) - 1, strip, stride, *decoder);
     for (const gifcore::GifFrame& f : gif.frames) {
         if (frames == nullptr)
             break;
         FrameIndices out{f.Width, f.Height, {}};
         for (int y = 0; y < f.Height; ++y) {
-            const std::uint8_t* row = strip.get() + y * stride + f.stripX;
+            const std::uint8_t* row = strip + y * stride + f.stripX;
             out.pixels.insert(out.pixels.end(), row, row + f.Width);
         }
         frames->push_back(std::move(out));

@@ -15,8 +15,10 @@ struct FrameIndices {
 };
 
 /// Our core: parse, lay out and allocate the strip, decode every frame into it. Returns the strip
-/// size in bytes (0 on failure); with `frames` it also copies each frame out for comparison.
-std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames);
+/// size in bytes (0 on failure); with `frames` it also copies each frame out for comparison. With
+/// `reused` the strip is that buffer instead, allocated once and kept between calls, which leaves
+/// the system's cost of mapping fresh memory out of the time.
+std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, Bytes* reused = nullptr);
 
 /// giflib's DGifSlurp over the bytes in memory; the number of frames, 0 on failure.
 int decodeGiflib(const Bytes& file, std::vector<FrameIndices>* frames);

@@ -74,6 +74,7 @@ struct BitReader {
 struct RowCursor {
     std::uint8_t* base;
     std::ptrdiff_t stride;
+    std::int32_t width;
     std::int32_t height;
     bool interlaced;
     std::uint8_t* row = base;
@@ -94,6 +95,16 @@ struct RowCursor {
             y = kStart[pass];
         }
         row = base + static_cast<std::ptrdiff_t>(y) * stride;
+        if (!interlaced && y + 1 < height)
+            prefetchRow(row + stride);
+    }
+
+    // Asks for the next row's cache lines ahead of its writes: rows of a frame in the strip are far
+    // apart, so the hardware does not fetch them by itself and each row would start with misses.
+    GIF_HOT void prefetchRow(const std::uint8_t* r) const
+    {
+        for (std::int32_t i = 0; i < width; i += 64)
+            __builtin_prefetch(r + i, 1);
     }
 };
 
@@ -220,7 +231,7 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
     for (unsigned i = 0; i < clear; ++i)
         table[i] = {i, nullptr, 0, 1, 0, static_cast<std::uint8_t>(i)};
     BitReader in{data.data(), data.data() + data.size()};
-    RowCursor rows{t.pixels, t.stride, t.height, t.interlaced};
+    RowCursor rows{t.pixels, t.stride, t.width, t.height, t.interlaced};
     const std::int32_t width = t.width;
     std::int32_t x = 0;
     const std::uint8_t* prevDst = nullptr; // where the previous string went, when in one row
@@ -289,7 +300,7 @@ LzwStatus GifLzwDecoder::decode(std::span<const std::uint8_t> subBlocks, int min
     if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr)
         return LzwStatus::Complete;
     if (minCodeSize < 2 || minCodeSize > 8) {
-        RowCursor rows{target.pixels, target.stride, target.height, target.interlaced};
+        RowCursor rows{target.pixels, target.stride, target.width, target.height, target.interlaced};
         zeroRest(rows, 0, target.width);
         return LzwStatus::BadMinCodeSize;
     }
