@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         const double stb = bestOf(runs, [&] { bench::decodeStb(file); });
         std::printf("%s: ours %.2f ms, giflib %.2f ms, stb_image %.2f ms (stb_image/ours %.2f)\n", name.c_str(), ours,
                     giflib, stb, stb / ours);
-        bench::Bytes strip;
+        platform::LargeBuffer strip;
         const double decodingAlone = bestOf(runs, [&] { bench::decodeOurs(file, nullptr, &strip); });
         std::printf("%s: ours into a strip already mapped %.2f ms (giflib/ours %.2f): fresh memory costs %.2f ms\n",
                     name.c_str(), decodingAlone, giflib / decodingAlone, ours - decodingAlone);

@@ -14,7 +14,7 @@
 
 namespace bench {
 
-std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, Bytes* reused)
+std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, platform::LargeBuffer* reused)
 {
     gifcore::ParsedGif gif;
     if (gifcore::ParseGifStream(file, gif) == 0)
@@ -23,13 +23,16 @@ std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, Byt
     if (gifcore::LayoutFrameStrip(gif, false, layout) != gifcore::GifError::None)
         return 0;
     const std::ptrdiff_t stride = (layout.width + 3) & ~3;
-    // Left uninitialised like giflib's rasters: the decoder writes every pixel of every frame.
-    std::unique_ptr<std::uint8_t[]> fresh;
-    if (reused != nullptr && reused->size() < static_cast<std::size_t>(layout.bytes))
-        reused->resize(static_cast<std::size_t>(layout.bytes));
+    // The same kind of buffer as the control's strip, allocated the same way.
+    const auto bytes = static_cast<std::size_t>(layout.bytes);
+    platform::LargeBuffer fresh;
+    if (reused != nullptr && reused->size() < bytes)
+        *reused = platform::LargeBuffer::allocate(bytes);
     else if (reused == nullptr)
-        fresh.reset(new std::uint8_t[static_cast<std::size_t>(layout.bytes)]);
-    std::uint8_t* const strip = reused != nullptr ? reused->data() : fresh.get();
+        fresh = platform::LargeBuffer::allocate(bytes);
+    std::uint8_t* const strip = reused != nullptr ? reused->data() : fresh.data();
+    if (strip == nullptr)
+        return 0;
     auto decoder = std::make_unique<gifcore::GifLzwDecoder>();
     gifcore::DecodeFramesIntoStrip(gif, file, 0, static_cast<int>(gif.frames.size()) - 1, strip, stride, *decoder);
     for (const gifcore::GifFrame& f : gif.frames) {

@@ -1,6 +1,8 @@
 #pragma once
 // The three decoders the benchmark compares, each decoding every frame of a GIF held in memory.
 
+#include "platform/LargeBuffer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -14,11 +16,11 @@ struct FrameIndices {
     Bytes pixels;
 };
 
-/// Our core: parse, lay out and allocate the strip, decode every frame into it. Returns the strip
-/// size in bytes (0 on failure); with `frames` it also copies each frame out for comparison. With
-/// `reused` the strip is that buffer instead, allocated once and kept between calls, which leaves
-/// the system's cost of mapping fresh memory out of the time.
-std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, Bytes* reused = nullptr);
+/// Our core: parse, lay out and allocate the strip as the control does, decode every frame into it.
+/// Returns the strip size in bytes (0 on failure); with `frames` it also copies each frame out for
+/// comparison. With `reused` the strip is that buffer instead, allocated once and kept between
+/// calls, which leaves the system's cost of mapping fresh memory out of the time.
+std::size_t decodeOurs(const Bytes& file, std::vector<FrameIndices>* frames, platform::LargeBuffer* reused = nullptr);
 
 /// giflib's DGifSlurp over the bytes in memory; the number of frames, 0 on failure.
 int decodeGiflib(const Bytes& file, std::vector<FrameIndices>* frames);
