@@ -2,8 +2,9 @@
 // Memory for large pixel buffers (a GIF's frame strip can take hundreds of megabytes): one
 // zero-filled block, owned by the buffer and freed with it. Plain C++, no Qt.
 //
-// The block comes from the ordinary heap, which maps blocks this large afresh, so that the zero
-// fill costs nothing beyond first use. Huge pages were measured and left out: on a virtual machine
+// Large blocks are fresh anonymous mappings with their pages populated at once, so that the zero
+// fill costs nothing and first use pays no page fault per page; small ones come from the heap.
+// Huge pages were measured and left out: on a virtual machine
 // that hands freed memory back to its host, a huge-page block allocated a few seconds after the
 // last one costs several times the ordinary mapping on first use, and a slide show loads exactly
 // that way.
