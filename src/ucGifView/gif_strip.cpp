@@ -107,22 +107,48 @@ bool ucGifView::decodeRemainingFrames()
 {
     if (!m_Decoder)
         return false; // the GIF was cleared since the decoding was scheduled
+    decodeFramesAfterFirst();
+    completeDecoding();
+    return true;
+}
+
+void ucGifView::finishDeferredDecoding()
+{
+    if (m_TimerID != -frameTimerId())
+        return;
+    // A command stopping or starting the animation would otherwise kill or lose this timer, and
+    // frames 2..n would never be decoded. The command decides the animation state, so the
+    // completion's own start (or its FrameChanged) is left out.
+    m_TimerProc->KillTimer(m_hWndTimer, m_TimerID);
+    m_TimerID = 0;
+    if (!m_Decoder)
+        return;
+    decodeFramesAfterFirst();
+    releaseDecodingState();
+}
+
+void ucGifView::decodeFramesAfterFirst()
+{
     m_Gif.colorTables.Count = -1;
     const int frames = static_cast<int>(m_Gif.frames.size());
     if (frames > 1)
         gifcore::DecodeFramesIntoStrip(m_Gif, byteSpan(m_GifBytes), 1, frames - 1, m_Strip.bits(),
                                        m_Strip.bytesPerLine(), *m_Decoder);
-    completeDecoding();
-    return true;
+}
+
+void ucGifView::releaseDecodingState()
+{
+    m_Decoder.reset();
+    MirrorFrames(0, !IsUserMode(), false);
+    if (IsUserMode())
+        m_GifBytes = QByteArray(); // at design time the file bytes stay, so that the container can save them
 }
 
 void ucGifView::completeDecoding()
 {
-    m_Decoder.reset();
-    MirrorFrames(0, !IsUserMode(), false);
+    releaseDecodingState();
     if (!IsUserMode())
-        return; // the file bytes stay, so that the container can save them
-    m_GifBytes = QByteArray();
+        return;
     if ((m_DelayAnimation & 2) == 0) {
         m_LoopsRemaining = m_Gif.info.Loops;
         StartStopAnimation(true, false);

@@ -197,6 +197,10 @@ void ucGifView::setAction(int act)
 
 void ucGifView::runActionCommand(int act)
 {
+    // Every command but pause stops or starts the timer, which must not cost the frames still
+    // waiting for decoding.
+    if (act != 2)
+        finishDeferredDecoding();
     const int frames = static_cast<int>(m_Gif.frames.size());
     bool viaTimer = false;
     switch (act) {

@@ -164,6 +164,11 @@ private:
     // frame strip (gif_strip.cpp)
     bool BuildFrameStrip(bool& First);
     bool decodeRemainingFrames();
+    /// Decodes frames 2..n at once when they still wait for the deferred-decode timer, and kills
+    /// that timer; the animation is neither started nor reported.
+    void finishDeferredDecoding();
+    void decodeFramesAfterFirst();
+    void releaseDecodingState();
     void completeDecoding();
 
     // rendering (gif_render.cpp)

@@ -191,6 +191,49 @@ TEST(GifViewTimer, DelayAnimationDecidesDecodingAndStart)
     }
 }
 
+TEST(GifViewTimer, CommandsWhileFramesWaitForDecodingStillDecodeEveryFrame)
+{
+    // Frames of green, blue and white: a frame never decoded would show red (index 0).
+    const QByteArray gif = makeGif(4, 4, basicPalette(),
+                                   {solidFrame(0, 0, 4, 4, 1, 1), solidFrame(0, 0, 4, 4, 2, 1),
+                                    solidFrame(0, 0, 4, 4, 3, 1)});
+    const std::vector<std::uint32_t> colours{0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    struct Case {
+        int act;
+        int action; // the state the command leaves
+        int frame;  // the frame it shows
+        std::vector<int> reports;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 1, {1}}, {1, 1, 1, {}}, {3, 2, 2, {2}}, {4, 1, 1, {1}}}) {
+        ucGifView v;
+        v.setStretch(4);
+        ASSERT_TRUE(v.LoadAnimatedGIF_Array(gif));
+        const std::intptr_t id = ucGifViewProbe::frameTimerId(v);
+        ASSERT_EQ(ucGifViewProbe::timerId(v), -id); // frames 2 and 3 still wait for the 20 ms timer
+        FrameChangedLog log(v);
+        v.setAction(c.act);
+
+        EXPECT_EQ(v.Action(), c.action) << "Action " << c.act;
+        EXPECT_EQ(v.CurrentFrame(), c.frame) << "Action " << c.act;
+        EXPECT_EQ(log.frames(), c.reports) << "Action " << c.act;
+        GifTimerBridge* bridge = ucGifViewProbe::bridge(v);
+        ASSERT_NE(bridge, nullptr);
+        EXPECT_EQ(bridge->intervalOf(ucGifViewProbe::timerWindow(v), -id), -1) << "Action " << c.act;
+        // Only a playing animation keeps a timer, and it is the one a later stop kills.
+        EXPECT_EQ(bridge->activeTimers(), c.action == 1 ? 1 : 0) << "Action " << c.act;
+        EXPECT_EQ(ucGifViewProbe::timerId(v), c.action == 1 ? id : 0) << "Action " << c.act;
+        EXPECT_TRUE(ucGifViewProbe::gifBytes(v).isEmpty()) << "Action " << c.act;
+        EXPECT_EQ(ucGifViewProbe::rawMirrored(v), 0) << "Action " << c.act;
+
+        v.setAction(0);
+        EXPECT_EQ(bridge->activeTimers(), 0) << "Action " << c.act;
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            EXPECT_EQ(argbAt(renderControl(v), 2, 2), colours[k]) << "Action " << c.act << ", frame " << k + 1;
+            v.setAction(3);
+        }
+    }
+}
+
 TEST(GifViewTimer, RealTimersPlayTheAnimationUnderCompressedTime)
 {
     platform::setTimeScale(0.05);
