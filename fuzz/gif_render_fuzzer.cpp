@@ -37,12 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2 || !smallEnough(data, size))
         return 0;
-    // The last byte picks the drawing settings (mirroring, stretch mode, back style); the parser
-    // never reads past the trailer, so the seed corpus of plain GIF files serves both fuzzers.
+    // The last byte picks the drawing settings (mirroring, stretch mode, back style, and whether
+    // frames 2..n are decoded during the load or by the first step command); the parser never
+    // reads past the trailer, so the seed corpus of plain GIF files serves both fuzzers.
     const std::uint8_t settings = data[size - 1];
     ucGifView view;
     view.resize(48, 32);
-    view.setDelayAnimation(0);
+    view.setDelayAnimation((settings >> 6) & 1);
     view.setMirrored(settings & 3);
     view.setStretch((settings >> 2) % 5);
     view.setBackStyle((settings >> 5) & 1);
