@@ -25,7 +25,12 @@ class HttpTestServer {
 public:
     HttpTestServer()
     {
-        server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests_; });
+        // Counted before the reply goes out, so a client that has its reply sees the count (a
+        // logger runs only after the reply was written).
+        server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+            ++requests_;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         // One request per connection: a browser's idle kept-alive connection would otherwise
         // hold stop() for the keep-alive time-out.
         server_.set_keep_alive_max_count(1);
