@@ -10,8 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libstb-dev
   imagemagick gifsicle
-  clang-14 libclang-rt-14-dev
-  fonts-dejavu-core xvfb xauth
+  clang-14 libclang-rt-14-dev clang-format-14 ccache
+  fonts-dejavu-core xvfb xauth xdotool
 )
 
 missing=()

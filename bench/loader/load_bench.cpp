@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int kDistinctPictures = 10;
-constexpr double kTimeScale = 0.001;  // Sleep(10) becomes the 1 ms floor
+constexpr double kTimeScale = 0.001; // Sleep(10) becomes the 1 ms floor
 
 // A weather-map-like 1280 x 960 picture: gradients, shapes and noise, so the JPEG has a realistic
 // size (a few hundred kilobytes).
@@ -128,8 +128,8 @@ FormPicture& makeWindow(const QTemporaryDir& dir)
 }
 
 struct PerCall {
-    double loadMs = 0;   // download and decode
-    double paintMs = 0;  // thumbnail drawn by the event loop
+    double loadMs = 0;  // download and decode
+    double paintMs = 0; // thumbnail drawn by the event loop
 };
 
 // Loads every picture straight into its slot, timing the call and the repaint that follows.
@@ -254,7 +254,8 @@ int main(int argc, char** argv)
     std::printf("\nwhole cycle at time scale %.3f: %.0f ms, of which scaled waits %.0f ms (%.3f ms a round)\n",
                 kTimeScale, cycleMs, scaledWaits, round);
     std::printf("designed waits of the cycle at full time: 2 s start + %d x 1 s per fetched slot + 3 s notice "
-                "= %d s\n", count, 2 + count + 3);
+                "= %d s\n",
+                count, 2 + count + 3);
     std::printf("\nmemory before loading: resident %.0f MB\n", rssEmpty);
     std::printf("memory with %d pictures held: resident %.0f MB, peak %.0f MB (goal < 600 MB)\n", count, rss, hwm);
     std::printf("cycle result: ok=%d, pictures=%d\n", ok ? 1 : 0, f.cntPictures);

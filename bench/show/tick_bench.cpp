@@ -1,7 +1,7 @@
 // Cost of one slide-show tick on a 1920 x 1080 screen: the tick alone (placing the picture, the
 // credit lines, the next interval), and the tick followed by drawing the still-picture view (the
-// picture stretched to the screen) into an image. Two full-screen pictures alternate, as in a running show; the reload never
-// comes due.
+// picture stretched to the screen) into an image. Two full-screen pictures alternate, as in a running show; the reload
+// never comes due.
 #include "platform/Units.h"
 #include "shell/FormPicture.h"
 

@@ -36,9 +36,9 @@ const QString* textFor(const LangTexts& texts, int lingua)
 
 void Msg_Invalid_Download_Time(int lingua)
 {
-    warn(lingua, {QStringLiteral("Invalid Download Time."), QStringLiteral("Tempo Download non valido."),
-                  QStringLiteral("Intervalle de téléchargement invalide."),
-                  QStringLiteral("Intervalo Descargue no vadeo.")});
+    warn(lingua,
+         {QStringLiteral("Invalid Download Time."), QStringLiteral("Tempo Download non valido."),
+          QStringLiteral("Intervalle de téléchargement invalide."), QStringLiteral("Intervalo Descargue no vadeo.")});
 }
 
 void Msg_Download_Time_Too_Small(int lingua)
@@ -89,8 +89,7 @@ void Msg_Configuration_Cleaned(int lingua)
     showBy(lingua,
            {english, QStringLiteral("La configurazione è stata azzerata. Rilanciare Cirrolux"), english,
             QStringLiteral("La impostación borrarse. Reencaminar Cirrolux")},
-           vbOKOnly | vbInformation,
-           &kWarningTitles);
+           vbOKOnly | vbInformation, &kWarningTitles);
 }
 
 bool Ask_Exit_Without_Save(int lingua)

@@ -16,8 +16,8 @@ CreditFields splitCreditRecord(const QString& record);
 
 /// What an interval code asks of the show timer and the animation sign.
 struct IntervalChoice {
-    int intervalMs = 0;       ///< the show timer's next interval
-    bool showAnimation = false; ///< the animation sign is shown
+    int intervalMs = 0;            ///< the show timer's next interval
+    bool showAnimation = false;    ///< the animation sign is shown
     bool animationToFront = false; ///< ... and brought in front of the other bar controls
 };
 

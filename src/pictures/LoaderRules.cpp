@@ -16,7 +16,8 @@ std::optional<int32_t> showIntervalMs(const QString& slideSecondsText)
 
 bool showListChanged(std::span<const QString> previous, std::span<const QString> fresh, int rowCount)
 {
-    const auto limit = std::min<std::size_t>({previous.size(), fresh.size(), static_cast<std::size_t>(std::max(rowCount, 0))});
+    const auto limit =
+        std::min<std::size_t>({previous.size(), fresh.size(), static_cast<std::size_t>(std::max(rowCount, 0))});
     for (std::size_t j = 0; j < limit; ++j) {
         if (previous[j] != fresh[j])
             return true;

@@ -38,8 +38,8 @@ public:
 
 private:
     const QString& entry_;
-    qsizetype pos_ = 7;  // characters 2 to 7 ("ttp://") are not read
-    int examined_ = 1;   // the type code
+    qsizetype pos_ = 7; // characters 2 to 7 ("ttp://") are not read
+    int examined_ = 1;  // the type code
 };
 
 std::optional<int16_t> leadingNumber(const QString& text)

@@ -153,7 +153,8 @@ void FormPicture::Reset_Animation_Frames()
             return;
         // The copy replaces the frame whole, so a failure leaves the old frame rather than none.
         if (!fileExists(placeholder) || !copyFile(placeholder, frame)) {
-            MsgBox(QStringLiteral("ERROR! \r\nFile ") + placeholder + QStringLiteral(" MISSING \r\nProgram Quit"), vbOKOnly);
+            MsgBox(QStringLiteral("ERROR! \r\nFile ") + placeholder + QStringLiteral(" MISSING \r\nProgram Quit"),
+                   vbOKOnly);
             return;
         }
     }

@@ -248,7 +248,7 @@ bool settleShowList(FormPicture& f, int16_t Mode, bool& changed)
 {
     changed = false;
     if (Mode != RUN_BUTTON && Mode != SAVED_SELECTION)
-        return true;  // a reload shows the current list again
+        return true; // a reload shows the current list again
     auto fresh = std::make_unique<ShowList>();
     if (Mode == RUN_BUTTON) {
         if (f.flagDebugCode == 1)

@@ -8,7 +8,8 @@ void FormPicture::Load_MeteoNetwork_Series(int& cnt)
 {
     const pictures::SeriesParse parsed = pictures::parseSeriesEntry(tmpStrUrl);
     if (!parsed.item) {
-        platform::MsgBox(QStringLiteral("Proc MeteoNetwork Error ") + QString::number(parsed.examined), platform::vbOKOnly);
+        platform::MsgBox(QStringLiteral("Proc MeteoNetwork Error ") + QString::number(parsed.examined),
+                         platform::vbOKOnly);
         return;
     }
     const pictures::SeriesItem& item = *parsed.item;

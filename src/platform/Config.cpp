@@ -50,7 +50,10 @@ AppConfig defaultConfig()
 AppConfig parseConfig(const QString& text, QStringList* problems)
 {
     AppConfig c = defaultConfig();
-    const auto report = [&](const QString& p) { if (problems) problems->append(p); };
+    const auto report = [&](const QString& p) {
+        if (problems)
+            problems->append(p);
+    };
     for (const QString& raw : splitLines(text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))

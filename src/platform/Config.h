@@ -9,10 +9,10 @@
 namespace platform {
 
 struct AppConfig {
-    QString server_script_url;        ///< the picture server's query script, ends in "?"
-    QString local_server_script_url;  ///< its form on the local machine, ends in "?"
-    QString site_url;                 ///< the maker's web site root: help, information and version pages
-    QString local_site_url;           ///< the site root on the local machine
+    QString server_script_url;       ///< the picture server's query script, ends in "?"
+    QString local_server_script_url; ///< its form on the local machine, ends in "?"
+    QString site_url;                ///< the maker's web site root: help, information and version pages
+    QString local_site_url;          ///< the site root on the local machine
 };
 
 /// The compiled-in defaults.

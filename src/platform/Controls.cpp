@@ -39,14 +39,38 @@ void write(QWidget* w, int which, double twips)
 
 } // namespace
 
-double Left(const QWidget* w) { return read(w, 0); }
-double Top(const QWidget* w) { return read(w, 1); }
-double Width(const QWidget* w) { return read(w, 2); }
-double Height(const QWidget* w) { return read(w, 3); }
-void setLeft(QWidget* w, double twips) { write(w, 0, twips); }
-void setTop(QWidget* w, double twips) { write(w, 1, twips); }
-void setWidth(QWidget* w, double twips) { write(w, 2, twips); }
-void setHeight(QWidget* w, double twips) { write(w, 3, twips); }
+double Left(const QWidget* w)
+{
+    return read(w, 0);
+}
+double Top(const QWidget* w)
+{
+    return read(w, 1);
+}
+double Width(const QWidget* w)
+{
+    return read(w, 2);
+}
+double Height(const QWidget* w)
+{
+    return read(w, 3);
+}
+void setLeft(QWidget* w, double twips)
+{
+    write(w, 0, twips);
+}
+void setTop(QWidget* w, double twips)
+{
+    write(w, 1, twips);
+}
+void setWidth(QWidget* w, double twips)
+{
+    write(w, 2, twips);
+}
+void setHeight(QWidget* w, double twips)
+{
+    write(w, 3, twips);
+}
 
 void Move(QWidget* w, double left, double top, double width, double height)
 {

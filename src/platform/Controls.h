@@ -52,6 +52,7 @@ public:
     using QLabel::QLabel;
 signals:
     void clicked();
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
 };

@@ -13,10 +13,16 @@ qsizetype numberLength(QStringView text, qsizetype pos)
     if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-'))
         ++pos;
     qsizetype digits = 0;
-    while (digitAt(pos)) { ++pos; ++digits; }
+    while (digitAt(pos)) {
+        ++pos;
+        ++digits;
+    }
     if (pos < text.size() && text[pos] == u'.') {
         ++pos;
-        while (digitAt(pos)) { ++pos; ++digits; }
+        while (digitAt(pos)) {
+            ++pos;
+            ++digits;
+        }
     }
     if (digits == 0)
         return 0;

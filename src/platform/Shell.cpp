@@ -32,7 +32,13 @@ void EndProcess()
     QCoreApplication::exit(0);
 }
 
-void setOpenInBrowserHook(std::function<void(const QString&)> hook) { g_openHook = std::move(hook); }
-void setEndProcessHook(std::function<void()> hook) { g_endHook = std::move(hook); }
+void setOpenInBrowserHook(std::function<void(const QString&)> hook)
+{
+    g_openHook = std::move(hook);
+}
+void setEndProcessHook(std::function<void()> hook)
+{
+    g_endHook = std::move(hook);
+}
 
 } // namespace platform

@@ -17,8 +17,14 @@ QSize screenPixels()
 }
 } // namespace
 
-int screenWidthTwips() { return pixelsToTwips(screenPixels().width()); }
-int screenHeightTwips() { return pixelsToTwips(screenPixels().height()); }
+int screenWidthTwips()
+{
+    return pixelsToTwips(screenPixels().width());
+}
+int screenHeightTwips()
+{
+    return pixelsToTwips(screenPixels().height());
+}
 
 void setScreenSizeOverride(int widthPx, int heightPx)
 {

@@ -33,10 +33,9 @@ std::optional<QString> retryLine(int lingua)
 
 std::optional<QString> progressLine(int lingua, int loaded, int total)
 {
-    static const LangTexts loading = {QStringLiteral("Loading Pictures from WEB..."),
-                                      QStringLiteral("Caricamento immagini dal WEB..."),
-                                      QStringLiteral("Téléchargement des images à partir du web..."),
-                                      QStringLiteral("Carga imagina del WEB...")};
+    static const LangTexts loading = {
+        QStringLiteral("Loading Pictures from WEB..."), QStringLiteral("Caricamento immagini dal WEB..."),
+        QStringLiteral("Téléchargement des images à partir du web..."), QStringLiteral("Carga imagina del WEB...")};
     static const LangTexts separators = {QStringLiteral(" of "), QStringLiteral(" di "), QStringLiteral(" du "),
                                          QStringLiteral(" de ")};
     const QString* text = textFor(loading, lingua);

@@ -3,20 +3,11 @@
 #include <QFormLayout>
 
 DisplayDebugWindow::DisplayDebugWindow(std::function<void()> onWatch)
-    : QWidget(nullptr, Qt::Window),
-      Text1(new QPlainTextEdit(this)),
-      Proxy_Address(new QLineEdit(this)),
-      Proxy_Port(new QLineEdit(this)),
-      Proxy_Username(new QLineEdit(this)),
-      Proxy_Password(new QLineEdit(this)),
-      labelLst(new QLabel(this)),
-      ImgTimerValue(new QLineEdit(this)),
-      DisplaypanControl_Timer(new QLineEdit(this)),
-      url_attuale(new QLabel(this)),
-      DisplayflagCmdButton(new QLineEdit(this)),
-      ValueClockStatus(new QLineEdit(this)),
-      Aggiorna(new QCheckBox(QStringLiteral("Aggiorna"), this)),
-      ArrayDebug(new QPlainTextEdit(this)),
+    : QWidget(nullptr, Qt::Window), Text1(new QPlainTextEdit(this)), Proxy_Address(new QLineEdit(this)),
+      Proxy_Port(new QLineEdit(this)), Proxy_Username(new QLineEdit(this)), Proxy_Password(new QLineEdit(this)),
+      labelLst(new QLabel(this)), ImgTimerValue(new QLineEdit(this)), DisplaypanControl_Timer(new QLineEdit(this)),
+      url_attuale(new QLabel(this)), DisplayflagCmdButton(new QLineEdit(this)), ValueClockStatus(new QLineEdit(this)),
+      Aggiorna(new QCheckBox(QStringLiteral("Aggiorna"), this)), ArrayDebug(new QPlainTextEdit(this)),
       dbDisplay(1000, std::move(onWatch), this)
 {
     setWindowTitle(QStringLiteral("DisplayDebug"));

@@ -11,8 +11,7 @@
 namespace {
 FormPicture* g_instance = nullptr;
 
-template <typename T>
-T* hidden(T* w)
+template <typename T> T* hidden(T* w)
 {
     w->hide();
     return w;
@@ -20,12 +19,14 @@ T* hidden(T* w)
 } // namespace
 
 FormPicture::FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent)
-    : QWidget(parent),
-      CommandLineText(commandLine),
-      generalClock(500, [this] { generalClock_Timer(); }, this),
-      utilityTmr(300, [this] { utilityTmr_Timer(); }, this),
-      panControl(1000, [this] { panControl_Timer(); }, this),
-      imgClock(500, [this] { imgClock_Timer(); }, this),
+    : QWidget(parent), CommandLineText(commandLine), generalClock(
+                                                         500, [this] { generalClock_Timer(); }, this),
+      utilityTmr(
+          300, [this] { utilityTmr_Timer(); }, this),
+      panControl(
+          1000, [this] { panControl_Timer(); }, this),
+      imgClock(
+          500, [this] { imgClock_Timer(); }, this),
       Timer4000(1000, {}, this)
 {
     App_Path = programFolder;
@@ -70,8 +71,8 @@ void FormPicture::createControls()
     lblMsgUser->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     for (ImageBox** b : {&btSetup, &btHelp, &btWait, &btTermina, &BtAnimation, &btLogo, &connectStatus})
         *b = new ImageBox(this);
-    for (ImageBox** b : {&ImageConnesso, &ImageDisconnesso, &ImageLogoPortable, &ImageNonDisponibile,
-                         &ErrLoadPicture, &MessaggioAggiornate, &Miniatura, &PngBuffer})
+    for (ImageBox** b : {&ImageConnesso, &ImageDisconnesso, &ImageLogoPortable, &ImageNonDisponibile, &ErrLoadPicture,
+                         &MessaggioAggiornate, &Miniatura, &PngBuffer})
         *b = hidden(new ImageBox(this));
     Miniatura->setStretch(true);
     DownloadPreview = hidden(new QLineEdit(QStringLiteral("Download In Progress:  Preview"), this));
@@ -122,9 +123,8 @@ void FormPicture::connectHandlers()
     connect(Cleanup2, &platform::ClickLabel::clicked, this, [this] { Cleanup2_Click(); });
     connect(SSTCfg_salvaConfig, &platform::ImageBox::clicked, this, [this] { SSTCfg_salvaConfig_Click(); });
     connect(SSTCfg_salvaConfig2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_salvaConfig2_Click(); });
-    connect(Inet1, &platform::Inet::StateChanged, this, [this](int state) {
-        Inet1_StateChanged(static_cast<int16_t>(state));
-    });
+    connect(Inet1, &platform::Inet::StateChanged, this,
+            [this](int state) { Inet1_StateChanged(static_cast<int16_t>(state)); });
 }
 
 DisplayDebugWindow* FormPicture::DisplayDebug()

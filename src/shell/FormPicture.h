@@ -32,8 +32,7 @@ enum : int16_t { KIND_NEW = 0, KIND_LOADED = 1, KIND_CAPTURED_PAGE = 2, KIND_ANI
 
 inline constexpr int kCatalogueSize = 2001; ///< catalogue arrays hold indexes 0..2000
 
-template <typename T>
-using CatalogueArray = std::array<T, kCatalogueSize>;
+template <typename T> using CatalogueArray = std::array<T, kCatalogueSize>;
 
 class FormPicture : public QWidget {
     Q_OBJECT
@@ -100,16 +99,16 @@ public:
     QString User_Image_Path;
     std::array<QString, 11> CmdLineWords;
     double Base_Interval = 0; ///< empty until the loader sets it
-    QString CommandLineText;   ///< the argument text the program was started with
+    QString CommandLineText;  ///< the argument text the program was started with
 
     // Fields of a single module.
-    int16_t cntConnectWait = 10;    ///< start-up wait count-down
-    int16_t connectPhase = 0;       ///< start-up wait phase, kept between ticks
-    int16_t cntPanTicks = 0;        ///< mode-timer tick counter
-    bool flagTownWait = false;      ///< wait flag of the town frame
-    QString Copyright_Record;       ///< credit record of the picture on show
+    int16_t cntConnectWait = 10; ///< start-up wait count-down
+    int16_t connectPhase = 0;    ///< start-up wait phase, kept between ticks
+    int16_t cntPanTicks = 0;     ///< mode-timer tick counter
+    bool flagTownWait = false;   ///< wait flag of the town frame
+    QString Copyright_Record;    ///< credit record of the picture on show
     std::array<QString, 6> CopyrightFields;
-    std::array<bool, 10> visBar{};  ///< status-bar visibility stores, in the order of statusBarControls()
+    std::array<bool, 10> visBar{}; ///< status-bar visibility stores, in the order of statusBarControls()
 
     // ---- Catalogue arrays ----
     CatalogueArray<QString> listData;
@@ -146,7 +145,7 @@ public:
     platform::ImageBox* btLogo;
     platform::ImageBox* connectStatus;
     QLabel* BackWhoWeAre;
-    QWidget* PotBar;               ///< hidden scale bar; its value lives in PotBarValue
+    QWidget* PotBar; ///< hidden scale bar; its value lives in PotBarValue
     int PotBarValue = 0;
     platform::ImageBox* ImageConnesso;
     platform::ImageBox* ImageDisconnesso;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 struct PortableRoot {
-    QString root;   ///< the installation root: the folder above App/ (trailing "/" kept), or the program folder
-    bool portable;  ///< false when the program folder does not end in "/App/Cirrolux"
+    QString root;  ///< the installation root: the folder above App/ (trailing "/" kept), or the program folder
+    bool portable; ///< false when the program folder does not end in "/App/Cirrolux"
 };
 
 /// The installation root of a program folder. Only a folder ending exactly (case counts) in
@@ -30,7 +30,9 @@ QString creditText();
 class WorkFolderError : public std::runtime_error {
 public:
     explicit WorkFolderError(const QString& folder)
-        : std::runtime_error(("cannot create the folder " + folder).toStdString()), folder_(folder) {}
+        : std::runtime_error(("cannot create the folder " + folder).toStdString()), folder_(folder)
+    {
+    }
     const QString& folder() const { return folder_; }
 
 private:

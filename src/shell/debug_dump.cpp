@@ -4,12 +4,20 @@
 #include "shell/DisplayDebug.h"
 
 namespace {
-QString asText(const QString& v) { return v; }
-QString asText(int16_t v) { return QString::number(v); }
-QString asText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+QString asText(const QString& v)
+{
+    return v;
+}
+QString asText(int16_t v)
+{
+    return QString::number(v);
+}
+QString asText(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
 
-template <typename T>
-QString dumpBlock(const char* name, const CatalogueArray<T>& array)
+template <typename T> QString dumpBlock(const char* name, const CatalogueArray<T>& array)
 {
     QString block = QLatin1String(name) + QStringLiteral("\r\n");
     for (int i = 0; i <= 5; ++i)
@@ -27,11 +35,10 @@ void FormPicture::Show_Debug_Arrays()
     dbg->ArrayDebug->setPlainText(QStringLiteral("Debug Array\r\n\r\n"));
     if (!dbg->Aggiorna->isChecked())
         return;
-    const QString text = dumpBlock("listIdCopyright", listIdCopyright) + dumpBlock("listCopyright", listCopyright) +
-                         dumpBlock("listOLDImageSELECTED", listOLDImageSELECTED) +
-                         dumpBlock("listImageSELECTED", listImageSELECTED) +
-                         dumpBlock("listIMAGEnotLoaded", listIMAGEnotLoaded) +
-                         dumpBlock("listURLcomment", listURLcomment) + dumpBlock("listURLnameOnly", listURLnameOnly) +
-                         dumpBlock("listURL", listURL) + dumpBlock("listData", listData);
+    const QString text =
+        dumpBlock("listIdCopyright", listIdCopyright) + dumpBlock("listCopyright", listCopyright) +
+        dumpBlock("listOLDImageSELECTED", listOLDImageSELECTED) + dumpBlock("listImageSELECTED", listImageSELECTED) +
+        dumpBlock("listIMAGEnotLoaded", listIMAGEnotLoaded) + dumpBlock("listURLcomment", listURLcomment) +
+        dumpBlock("listURLnameOnly", listURLnameOnly) + dumpBlock("listURL", listURL) + dumpBlock("listData", listData);
     dbg->ArrayDebug->setPlainText(dbg->ArrayDebug->toPlainText() + text);
 }

@@ -28,11 +28,28 @@ struct Row {
 /// The five rows of the tests: the first four are the saved selection (ids 14, 1, 5 and 20).
 inline std::vector<Row> sampleRows()
 {
-    return {{14, QStringLiteral("alpha.png"), QStringLiteral("Alpha"), QStringLiteral("a-Alpha credit-0-alpha line"), {64, 48}},
-            {1, QStringLiteral("bravo.png"), QStringLiteral("Bravo"), QStringLiteral("b-Bravo credit-95-bravo line"), {80, 40}},
-            {5, QStringLiteral("charlie.png"), QStringLiteral("Charlie"), QStringLiteral("c-Charlie credit-200-charlie line"), {30, 60}},
-            {20, QStringLiteral("delta.png"), QStringLiteral("Delta"), QStringLiteral("d-Delta credit-99-delta line"), {50, 50}},
-            {2, QStringLiteral("echo.png"), QStringLiteral("Echo"), QStringLiteral("e-Echo credit--echo line"), {20, 10}}};
+    return {
+        {14,
+         QStringLiteral("alpha.png"),
+         QStringLiteral("Alpha"),
+         QStringLiteral("a-Alpha credit-0-alpha line"),
+         {64, 48}},
+        {1,
+         QStringLiteral("bravo.png"),
+         QStringLiteral("Bravo"),
+         QStringLiteral("b-Bravo credit-95-bravo line"),
+         {80, 40}},
+        {5,
+         QStringLiteral("charlie.png"),
+         QStringLiteral("Charlie"),
+         QStringLiteral("c-Charlie credit-200-charlie line"),
+         {30, 60}},
+        {20,
+         QStringLiteral("delta.png"),
+         QStringLiteral("Delta"),
+         QStringLiteral("d-Delta credit-99-delta line"),
+         {50, 50}},
+        {2, QStringLiteral("echo.png"), QStringLiteral("Echo"), QStringLiteral("e-Echo credit--echo line"), {20, 10}}};
 }
 
 /// Writes catalogue.txt and the pictures (each filled with its own grey level) into folder.

@@ -63,10 +63,10 @@ TEST_F(DownloadTest, JpegIsDownloadedDecodedAndShownInTheThumbnail)
 
 struct FailureCase {
     const char* name;
-    const char* path;       // served path and address tail
-    const char* content;    // nullptr: not served (404)
+    const char* path;    // served path and address tail
+    const char* content; // nullptr: not served (404)
     bool reachesServer;
-    bool loadError;         // false: not-available picture
+    bool loadError; // false: not-available picture
 };
 
 class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -174,7 +174,7 @@ TEST_F(DownloadTest, AnimatedPicturesGetNumberedFrameFilesOfTheirOwnExtension)
 TEST_F(DownloadTest, AFrameFileThatCannotBeWrittenGivesTheLoadErrorPicture)
 {
     FormPicture& f = window();
-    ASSERT_TRUE(QDir().mkpath(frame(1, QStringLiteral(".gif"))));  // a folder where the file would go
+    ASSERT_TRUE(QDir().mkpath(frame(1, QStringLiteral(".gif")))); // a folder where the file would go
     f.listImageProperties[4] = KIND_ANIMATED;
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/a.gif"), sampleGif()), 4);
     EXPECT_TRUE(f.listIMAGEnotLoaded[4]);

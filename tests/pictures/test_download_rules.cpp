@@ -23,11 +23,11 @@ TEST(PlainExtension, OnlyADotFollowedByLettersAndDigits)
         bool plain;
     };
     const Case cases[] = {
-        {u".jpg", true},         {u".JPG", true},     {u".png", true},    {u".Gif", true},
-        {u".mp4", true},         {u".php", true},     {u".7", true},      {u".", false},
-        {u"", false},            {u"jpg", false},     {u"./../x", false}, {u"./../../etc/passwd", false},
-        {u".jpg?v=2", false},    {u".jpg/", false},   {u".j pg", false},  {u".jp\\g", false},
-        {u".it/radar", false},   {u".jpg\u200b", false}, {u".jpé", false}, {u"..", false},
+        {u".jpg", true},       {u".JPG", true},        {u".png", true},    {u".Gif", true},
+        {u".mp4", true},       {u".php", true},        {u".7", true},      {u".", false},
+        {u"", false},          {u"jpg", false},        {u"./../x", false}, {u"./../../etc/passwd", false},
+        {u".jpg?v=2", false},  {u".jpg/", false},      {u".j pg", false},  {u".jp\\g", false},
+        {u".it/radar", false}, {u".jpg\u200b", false}, {u".jpé", false},   {u"..", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isPlainExtension(QString::fromUtf16(c.ext)), c.plain) << QString::fromUtf16(c.ext).toStdString();

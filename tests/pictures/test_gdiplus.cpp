@@ -104,13 +104,13 @@ TEST_F(GdiPlusTest, KeptRatioSitsTopLeftOverTheBackground)
     const QString wide = png(QStringLiteral("wide.png"), solidImage(400, 200, Qt::black));
     const platform::Picture kept = LoadPictureGDIPlus(wide, 100, 100, 0xFFFFFF, true);
     EXPECT_EQ(kept.image().size(), QSize(100, 100));
-    EXPECT_EQ(at(kept, 50, 10), 0u);             // image in the upper half
+    EXPECT_EQ(at(kept, 50, 10), 0u); // image in the upper half
     EXPECT_EQ(at(kept, 99, 49), 0u);
-    EXPECT_EQ(at(kept, 50, 51), 0xFFFFFFu);      // background below
+    EXPECT_EQ(at(kept, 50, 51), 0xFFFFFFu); // background below
     EXPECT_EQ(at(kept, 0, 99), 0xFFFFFFu);
 
     const platform::Picture squeezed = LoadPictureGDIPlus(wide, 100, 100, 0xFFFFFF, false);
-    EXPECT_EQ(at(squeezed, 50, 90), 0u);         // the whole box is covered
+    EXPECT_EQ(at(squeezed, 50, 90), 0u); // the whole box is covered
 
     const QString tall = png(QStringLiteral("tall.png"), solidImage(200, 400, Qt::black));
     const platform::Picture keptTall = LoadPictureGDIPlus(tall, 100, 100, 0xFFFFFF, true);
@@ -171,10 +171,10 @@ TEST_F(GdiPlusTest, LoadsOnlyWhileASessionIsOpen)
     EXPECT_NE(second, 0u);
     EXPECT_NE(second, token);
     Gdiplus_Stop(token);
-    EXPECT_TRUE(gdiplusRunning());          // the second session still runs
+    EXPECT_TRUE(gdiplusRunning()); // the second session still runs
     EXPECT_FALSE(LoadPictureGDIPlus(file, -1, -1, 0, false).isNothing());
     Gdiplus_Stop(second);
-    Gdiplus_Stop(second);                   // a closed token changes nothing
+    Gdiplus_Stop(second); // a closed token changes nothing
     EXPECT_FALSE(gdiplusRunning());
     expectError999(file);
     token = Gdiplus_Start();

@@ -109,7 +109,9 @@ TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
     f.btHelp->setVisible(true);
     ASSERT_TRUE(run(0));
 
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^ - RFRS:\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)")).match(f.LastUpdate).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^ - RFRS:\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)"))
+                    .match(f.LastUpdate)
+                    .hasMatch())
         << f.LastUpdate.toStdString();
     EXPECT_EQ(f.StatusText1, QStringLiteral("w w w  ") + f.LastUpdate);
     EXPECT_EQ(f.StatusText2, QStringLiteral(". . . "));
@@ -149,7 +151,8 @@ TEST_F(LoaderTest, DiagnosticWindowListsTheTickedRowsAndTheInterval)
     tick({1, 3});
     ASSERT_TRUE(run(0));
     QLabel* list = f.DisplayDebug()->labelLst;
-    EXPECT_EQ(list->text(), QStringLiteral("row 1\nrow 3\n") + f.User_Image_Path + QStringLiteral("\nserver says hello"));
+    EXPECT_EQ(list->text(),
+              QStringLiteral("row 1\nrow 3\n") + f.User_Image_Path + QStringLiteral("\nserver says hello"));
     EXPECT_FALSE(list->isEnabled());
     EXPECT_TRUE(list->isVisibleTo(f.DisplayDebug()));
     EXPECT_EQ(f.DisplayDebug()->ImgTimerValue->text(), QStringLiteral("7000"));
@@ -205,13 +208,13 @@ TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
     f.flagCatalogueSynced = 0;
 
     ASSERT_TRUE(run(1));
-    EXPECT_EQ(site.requests(), 2);  // not flagged: the slots keep their pictures
+    EXPECT_EQ(site.requests(), 2); // not flagged: the slots keep their pictures
     f.flagRefreshLoad = 1;
     ASSERT_TRUE(run(1));
     EXPECT_EQ(site.requests(), 4);
     EXPECT_EQ(f.flagRefreshLoad, 0);
     EXPECT_EQ(f.cntPictures, 2);
-    EXPECT_EQ(f.imgClock.Interval(), 7000);  // a reload keeps the interval
+    EXPECT_EQ(f.imgClock.Interval(), 7000); // a reload keeps the interval
     EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(f.flagCatalogueSynced, 0);
 }
@@ -248,7 +251,7 @@ TEST_F(LoaderTest, SlideTimesBeyondSixteenBitsAreHonouredAndNonNumbersKeepTheInt
 
 struct NoRowCase {
     int lingua;
-    const char* message;  // nullptr: no box
+    const char* message; // nullptr: no box
 };
 
 class LoaderNoRowTest : public LoaderTest, public ::testing::WithParamInterface<NoRowCase> {};
@@ -260,7 +263,7 @@ TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
     f.flagRefreshLoad = 1;
     f.flagDownloading = 1;
     f.flagReplyReady = 0;
-    f.flagCatalogueSynced = 1;  // the panel's synchronisation has nothing to do
+    f.flagCatalogueSynced = 1; // the panel's synchronisation has nothing to do
     f.btSetup->setEnabled(false);
     EXPECT_FALSE(run(0));
 
@@ -322,7 +325,7 @@ TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
         EXPECT_EQ(f.listImageProperties[slot], KIND_LOADED) << slot;
         EXPECT_EQ(f.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
     }
-    EXPECT_EQ(site.requests(), 4);  // the animation, two series pictures and the plain picture
+    EXPECT_EQ(site.requests(), 4); // the animation, two series pictures and the plain picture
 }
 
 TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
@@ -335,7 +338,7 @@ TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
     ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/a.Jpg"), 5);
     ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/b.jpeg"), 5);
     for (int i = 0; i < 12; ++i)
-        f.listIMAGEnotLoaded[i] = true;  // left from an earlier, longer cycle
+        f.listIMAGEnotLoaded[i] = true; // left from an earlier, longer cycle
     ASSERT_TRUE(run(0));
 
     EXPECT_EQ(f.cntPictures, 11);
@@ -367,16 +370,17 @@ TEST_P(LoaderOwnFailureTest, StopsTheShowTellsTheUserAndEndsTheProgram)
     } else {
         ASSERT_TRUE(writeBytes(f.Cirrolux_Slide_Dir + QStringLiteral("/notes.jpg"), "not a picture"));
     }
-    f.flagCmdButton = CMD_IN_SETUP;  // a show tick falling due during the waits does nothing
+    f.flagCmdButton = CMD_IN_SETUP; // a show tick falling due during the waits does nothing
     f.imgClock.setEnabled(true);
     f.flagRefreshLoad = 1;
     run(0);
 
     const QString code = f.listURL[2];
     EXPECT_EQ(f.tmpStrUrl, code);
-    EXPECT_EQ(boxPrompts(), (QStringList{QStringLiteral("Picture Error on PIC code:\r\n ____") + code + QStringLiteral("___"),
-                                         QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + code,
-                                         QStringLiteral("Execute cleanup before restart Cirrolux")}));
+    EXPECT_EQ(boxPrompts(),
+              (QStringList{QStringLiteral("Picture Error on PIC code:\r\n ____") + code + QStringLiteral("___"),
+                           QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + code,
+                           QStringLiteral("Execute cleanup before restart Cirrolux")}));
     EXPECT_EQ(endProcessCalls, 1);
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_EQ(f.flagRefreshLoad, 0);

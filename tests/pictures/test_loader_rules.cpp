@@ -12,11 +12,11 @@ TEST(ShowInterval, SecondsTimesAThousandIn32Bits)
         std::optional<int32_t> ms;
     };
     const Case cases[] = {
-        {"4", 4000},          {"32", 32000},          {"33", 33000},  // 33000 no longer fits 16 bits
-        {"66", 66000},        {"32767", 32767000},    {" 15 ", 15000},
-        {"2.5", 2000},        {"3.5", 4000},          {"1", 1000},
-        {"0", std::nullopt},  {"-3", std::nullopt},   {"32768", std::nullopt},
-        {"abc", std::nullopt}, {"", std::nullopt},    {"12abc", std::nullopt},
+        {"4", 4000},           {"32", 32000},        {"33", 33000}, // 33000 no longer fits 16 bits
+        {"66", 66000},         {"32767", 32767000},  {" 15 ", 15000},
+        {"2.5", 2000},         {"3.5", 4000},        {"1", 1000},
+        {"0", std::nullopt},   {"-3", std::nullopt}, {"32768", std::nullopt},
+        {"abc", std::nullopt}, {"", std::nullopt},   {"12abc", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(showIntervalMs(QString::fromUtf8(c.text)), c.ms) << c.text;
@@ -27,12 +27,12 @@ TEST(ShowListChange, ComparesOnlyIndexesBelowTheRowCount)
     const QString a = QStringLiteral("http://a/1.jpg"), b = QStringLiteral("http://a/2.jpg");
     const std::vector<QString> previous{a, b, QString(), QString()};
     EXPECT_FALSE(showListChanged(previous, std::vector<QString>{a, b, QString(), QString()}, 4));
-    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, b, a, QString()}, 4));   // one more ticked
-    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, QString(), QString(), QString()}, 4));  // one fewer
-    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{b, a, QString(), QString()}, 4));  // other order
-    EXPECT_FALSE(showListChanged(previous, std::vector<QString>{a, b, a, QString()}, 2));  // past the rows
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, b, a, QString()}, 4)); // one more ticked
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, QString(), QString(), QString()}, 4)); // one fewer
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{b, a, QString(), QString()}, 4));         // other order
+    EXPECT_FALSE(showListChanged(previous, std::vector<QString>{a, b, a, QString()}, 2)); // past the rows
     EXPECT_FALSE(showListChanged(previous, std::vector<QString>{b, b, QString(), QString()}, 0));
-    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, a}, 100));  // rows beyond the lists
+    EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, a}, 100)); // rows beyond the lists
 }
 
 TEST(ShowListLength, CountsUpToTheFirstEmptyEntry)
@@ -54,11 +54,10 @@ TEST(SlideFolderPictures, AtMostNineJpgOrJPGFiles)
     paths.insert(5, QStringLiteral("/s/notes.txt"));
     paths.insert(6, QStringLiteral("/s/nodot_jpg"));
     const QStringList chosen = slideFolderPictures(paths);
-    EXPECT_EQ(chosen, (QStringList{QStringLiteral("/s/p0.jpg"), QStringLiteral("/s/p1.jpg"),
-                                   QStringLiteral("/s/upper.JPG"), QStringLiteral("/s/nodot_jpg"),
-                                   QStringLiteral("/s/p2.jpg"), QStringLiteral("/s/p3.jpg"),
-                                   QStringLiteral("/s/p4.jpg"), QStringLiteral("/s/p5.jpg"),
-                                   QStringLiteral("/s/p6.jpg")}));
+    EXPECT_EQ(chosen,
+              (QStringList{QStringLiteral("/s/p0.jpg"), QStringLiteral("/s/p1.jpg"), QStringLiteral("/s/upper.JPG"),
+                           QStringLiteral("/s/nodot_jpg"), QStringLiteral("/s/p2.jpg"), QStringLiteral("/s/p3.jpg"),
+                           QStringLiteral("/s/p4.jpg"), QStringLiteral("/s/p5.jpg"), QStringLiteral("/s/p6.jpg")}));
 }
 
 TEST(RefreshStamp, MonthDayYearAndTime)

@@ -31,8 +31,8 @@ TEST(SeriesEntry, NumbersAreLeadingNumbersOfTheirFields)
     ASSERT_TRUE(p.item.has_value());
     EXPECT_EQ(p.item->first, 9);
     EXPECT_EQ(p.item->step, 5);
-    EXPECT_EQ(p.item->count, 0);   // empty text
-    EXPECT_EQ(p.item->width, 0);   // no number
+    EXPECT_EQ(p.item->count, 0); // empty text
+    EXPECT_EQ(p.item->width, 0); // no number
     EXPECT_EQ(p.item->suffix, QStringLiteral("_x.png"));
 }
 
@@ -44,14 +44,14 @@ TEST(SeriesEntry, MalformedEntriesCountTheCharactersRead)
     };
     // 1 for the type code, then one per character read from the 8th on.
     const Case cases[] = {
-        {"5ttp://host/img.jpg,1,1,3,2", 1 + 20},   // no "*": read to the end
-        {"5ttp://host/img*.jpg", 1 + 13},          // no "," after the suffix
-        {"5ttp://h/i*.jpg,1,1,3", 1 + 14},         // no "," after the count
-        {"4ttp://host/img*.jpg,1,1,3,2", 1},       // wrong type code
-        {"5ttp:/", 1},                             // nothing from the 8th character on
+        {"5ttp://host/img.jpg,1,1,3,2", 1 + 20}, // no "*": read to the end
+        {"5ttp://host/img*.jpg", 1 + 13},        // no "," after the suffix
+        {"5ttp://h/i*.jpg,1,1,3", 1 + 14},       // no "," after the count
+        {"4ttp://host/img*.jpg,1,1,3,2", 1},     // wrong type code
+        {"5ttp:/", 1},                           // nothing from the 8th character on
         {"", 1},
-        {"5ttp://h/i*.g,99999,1,1,1", 1 + 18},     // first number beyond 16 bits
-        {"5ttp://h/i*.g,32000,500,3,1", 1 + 20},   // 32000 + 2 x 500 leaves 16 bits
+        {"5ttp://h/i*.g,99999,1,1,1", 1 + 18},   // first number beyond 16 bits
+        {"5ttp://h/i*.g,32000,500,3,1", 1 + 20}, // 32000 + 2 x 500 leaves 16 bits
     };
     for (const Case& c : cases) {
         const SeriesParse p = parseSeriesEntry(QString::fromUtf8(c.entry));

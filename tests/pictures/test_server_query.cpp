@@ -225,7 +225,8 @@ TEST_F(ServerQuery, DebugModeBringsTheDiagnosticWindowForward)
 
 TEST(FileNameOfUrl, IsTheTextAfterTheLastSlash)
 {
-    EXPECT_EQ(FormPicture::Get_File_Name_From_Url(QStringLiteral("http://h/x/europe.gif")), QStringLiteral("europe.gif"));
+    EXPECT_EQ(FormPicture::Get_File_Name_From_Url(QStringLiteral("http://h/x/europe.gif")),
+              QStringLiteral("europe.gif"));
     EXPECT_EQ(FormPicture::Get_File_Name_From_Url(QStringLiteral("http://h/x/")), QString());
 }
 

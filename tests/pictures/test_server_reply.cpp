@@ -19,11 +19,13 @@ struct SplitCase {
 
 const SplitCase kSplitCases[] = {
     {"two pieces", QStringLiteral("<P>a<P>b<P>"), {QStringLiteral("a"), QStringLiteral("b")}},
-    {"text outside the markers ignored", QStringLiteral("head<P>a<P>b<P>tail"),
+    {"text outside the markers ignored",
+     QStringLiteral("head<P>a<P>b<P>tail"),
      {QStringLiteral("a"), QStringLiteral("b")}},
     {"first marker in lower case", QStringLiteral("<p>a<P>b<P>"), {QStringLiteral("a"), QStringLiteral("b")}},
     {"every marker in lower case", QStringLiteral("<p>a<p>b<p>"), {QStringLiteral("a"), QStringLiteral("b")}},
-    {"adjacent markers give an empty piece", QStringLiteral("<P>a<P><P>b<P>"),
+    {"adjacent markers give an empty piece",
+     QStringLiteral("<P>a<P><P>b<P>"),
      {QStringLiteral("a"), QString(), QStringLiteral("b")}},
     {"text after the last marker is no piece", QStringLiteral("<P>a<P>b"), {QStringLiteral("a")}},
     {"no marker", QStringLiteral("CirroluxServerAlive"), {}},
@@ -50,7 +52,8 @@ TEST_P(SplitTable, GivesThePiecesBetweenMarkers)
 std::string caseName(const ::testing::TestParamInfo<SplitCase>& info)
 {
     std::string name = info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
@@ -126,9 +129,8 @@ TEST(ServerMessage, FollowsTheLengthAndPrefixRules)
 TEST(IdFromPiece, WholeNumbersInSixteenBitsOthersZero)
 {
     const std::pair<const char*, int16_t> cases[] = {
-        {"14", 14},     {"-32768", -32768}, {"32767", 32767}, {" 20 ", 20}, {"+5", 5},
-        {"32768", 0},   {"-32769", 0},      {"99999999999", 0}, {"12.5", 0}, {"1e3", 0},
-        {"abc", 0},     {"", 0},            {"12abc", 0},       {"0x10", 0},
+        {"14", 14},         {"-32768", -32768}, {"32767", 32767}, {" 20 ", 20}, {"+5", 5}, {"32768", 0}, {"-32769", 0},
+        {"99999999999", 0}, {"12.5", 0},        {"1e3", 0},       {"abc", 0},   {"", 0},   {"12abc", 0}, {"0x10", 0},
     };
     for (const auto& [text, id] : cases)
         EXPECT_EQ(idFromPiece(QString::fromLatin1(text)), id) << text;

@@ -21,17 +21,17 @@ TEST_P(SplitCreditRecord, DividesAtEveryDashKeepingBlanks)
         EXPECT_EQ(fields[i], QString::fromUtf8(c.fields[i])) << "field " << i << " of " << c.record;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, SplitCreditRecord,
-    ::testing::Values(SplitCase{"x-EUMETSAT - Europe-95-Loop of 6 hours", {"x", "EUMETSAT ", " Europe", "95", "Loop of 6 hours", ""}},
-                      SplitCase{"-T-95-S", {"", "T", "95", "S", "", ""}},
-                      SplitCase{"no dash at all", {"no dash at all", "", "", "", "", ""}},
-                      SplitCase{"", {"", "", "", "", "", ""}},
-                      SplitCase{"--", {"", "", "", "", "", ""}},
-                      SplitCase{"a-b-c-d-e-f", {"a", "b", "c", "d", "e", "f"}},
-                      // Text after a sixth dash has no field and is dropped.
-                      SplitCase{"a-b-c-d-e-f-g-h", {"a", "b", "c", "d", "e", "f"}},
-                      SplitCase{"è-ü  -  ", {"è", "ü  ", "  ", "", "", ""}}));
+INSTANTIATE_TEST_SUITE_P(Records, SplitCreditRecord,
+                         ::testing::Values(SplitCase{"x-EUMETSAT - Europe-95-Loop of 6 hours",
+                                                     {"x", "EUMETSAT ", " Europe", "95", "Loop of 6 hours", ""}},
+                                           SplitCase{"-T-95-S", {"", "T", "95", "S", "", ""}},
+                                           SplitCase{"no dash at all", {"no dash at all", "", "", "", "", ""}},
+                                           SplitCase{"", {"", "", "", "", "", ""}},
+                                           SplitCase{"--", {"", "", "", "", "", ""}},
+                                           SplitCase{"a-b-c-d-e-f", {"a", "b", "c", "d", "e", "f"}},
+                                           // Text after a sixth dash has no field and is dropped.
+                                           SplitCase{"a-b-c-d-e-f-g-h", {"a", "b", "c", "d", "e", "f"}},
+                                           SplitCase{"è-ü  -  ", {"è", "ü  ", "  ", "", "", ""}}));
 
 struct IntervalCase {
     const char* code;
@@ -55,20 +55,17 @@ TEST_P(IntervalCodes, ChooseIntervalAndAnimationSign)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, IntervalCodes,
-    ::testing::Values(IntervalCase{"95", 4000, 4000, 100, true, false},
-                      IntervalCase{"200", 4000, 4000, 16000, true, true},
-                      // A long slide time is honoured: four times 20 s is past the old 65535 ms limit.
-                      IntervalCase{"200", 20000, 100, 80000, true, true},
-                      IntervalCase{"99", 4000, 100, 100, false, false},
-                      IntervalCase{"99", 4000, 16000, 16000, false, false},
-                      IntervalCase{"", 4000, 100, 4000, false, false},
-                      IntervalCase{"150", 3000, 100, 3000, false, false},
-                      // Codes are compared exactly as texts.
-                      IntervalCase{" 95", 4000, 100, 4000, false, false},
-                      IntervalCase{"095", 4000, 100, 4000, false, false},
-                      IntervalCase{"200 ", 4000, 100, 4000, false, false},
-                      // No code can push the timer past the whole-number range.
-                      IntervalCase{"200", 1e12, 100, 2147483647, true, true}));
+    ::testing::Values(
+        IntervalCase{"95", 4000, 4000, 100, true, false}, IntervalCase{"200", 4000, 4000, 16000, true, true},
+        // A long slide time is honoured: four times 20 s is past the old 65535 ms limit.
+        IntervalCase{"200", 20000, 100, 80000, true, true}, IntervalCase{"99", 4000, 100, 100, false, false},
+        IntervalCase{"99", 4000, 16000, 16000, false, false}, IntervalCase{"", 4000, 100, 4000, false, false},
+        IntervalCase{"150", 3000, 100, 3000, false, false},
+        // Codes are compared exactly as texts.
+        IntervalCase{" 95", 4000, 100, 4000, false, false}, IntervalCase{"095", 4000, 100, 4000, false, false},
+        IntervalCase{"200 ", 4000, 100, 4000, false, false},
+        // No code can push the timer past the whole-number range.
+        IntervalCase{"200", 1e12, 100, 2147483647, true, true}));
 
 TEST(StatusLines, CutTo95Characters)
 {
@@ -98,14 +95,15 @@ TEST_P(ReloadCounter, AddsSlideTimeAndReloadsOnlyPastTheThreshold)
     EXPECT_EQ(reloadDue(after, QString::fromUtf8(c.minutes)), c.reload);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counters, ReloadCounter,
-    ::testing::Values(CounterCase{444, "4", "15", 448, false}, CounterCase{446, "4", "15", 450, false},
-                      CounterCase{448, "4", "15", 452, true}, CounterCase{0, "4 seconds", "15", 4, false},
-                      CounterCase{10, "abc", "15", 10, false},
-                      // Halves round to the even neighbour.
-                      CounterCase{0, "2.5", "15", 2, false}, CounterCase{0, "3.5", "15", 4, false},
-                      CounterCase{2147483640, "100", "15", 2147483647, true}));
+INSTANTIATE_TEST_SUITE_P(Counters, ReloadCounter,
+                         ::testing::Values(CounterCase{444, "4", "15", 448, false},
+                                           CounterCase{446, "4", "15", 450, false},
+                                           CounterCase{448, "4", "15", 452, true},
+                                           CounterCase{0, "4 seconds", "15", 4, false},
+                                           CounterCase{10, "abc", "15", 10, false},
+                                           // Halves round to the even neighbour.
+                                           CounterCase{0, "2.5", "15", 2, false}, CounterCase{0, "3.5", "15", 4, false},
+                                           CounterCase{2147483640, "100", "15", 2147483647, true}));
 
 TEST(ReloadCounter, ReloadComesOnThe113thTickWith15MinutesAnd4Seconds)
 {

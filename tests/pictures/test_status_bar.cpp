@@ -44,9 +44,9 @@ TEST_F(StatusBar, LayoutOf24000x18000AtFourToThree)
     EXPECT_NEAR(Left(f.BtAnimation), 2362.5, 1e-9);
     EXPECT_NEAR(Left(f.btLogo), 19462.5, 1e-9);
     EXPECT_NEAR(Left(f.connectStatus), 23400, 1e-9);
-    for (QWidget* w : {static_cast<QWidget*>(f.BackWhoWeAre), static_cast<QWidget*>(f.whoWeAre),
-                       static_cast<QWidget*>(f.btSetup), static_cast<QWidget*>(f.btLogo),
-                       static_cast<QWidget*>(f.connectStatus)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.BackWhoWeAre), static_cast<QWidget*>(f.whoWeAre), static_cast<QWidget*>(f.btSetup),
+          static_cast<QWidget*>(f.btLogo), static_cast<QWidget*>(f.connectStatus)}) {
         EXPECT_EQ(Top(w), 17280);
         EXPECT_EQ(Height(w), 720);
     }
@@ -135,8 +135,9 @@ TEST_F(StatusBar, SecondHideBeforeShowLosesTheVisibleState)
 TEST_F(StatusBar, ControlsInStoreOrder)
 {
     FormPicture& f = *form;
-    const std::array<QWidget*, 10> expected = {f.BackWhoWeAre, f.btSetup,       f.btTermina, f.BtAnimation, f.btHelp,
-                                               f.btLogo,       f.connectStatus, f.whoWeAre,  f.btWait,      f.lCountDown};
+    const std::array<QWidget*, 10> expected = {f.BackWhoWeAre, f.btSetup,   f.btTermina,     f.BtAnimation,
+                                               f.btHelp,       f.btLogo,    f.connectStatus, f.whoWeAre,
+                                               f.btWait,       f.lCountDown};
     EXPECT_EQ(f.statusBarControls(), expected);
 }
 

@@ -122,8 +122,8 @@ TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
 TEST_F(Views, AnimationPlaysInTheRectangleOfTheStillPicture)
 {
     FormPicture& f = *form;
-    putFrameFile(1, "disposal-0.gif");      // 24 x 18 pixels
-    putFrameFile(2, "still-gradient.gif");  // 40 x 30 pixels
+    putFrameFile(1, "disposal-0.gif");     // 24 x 18 pixels
+    putFrameFile(2, "still-gradient.gif"); // 40 x 30 pixels
     f.listImageProperties[0] = KIND_ANIMATED;
     f.cntAniGifFrame = 1;
     f.Show_Picture(pictureOf(800, 600));

@@ -29,25 +29,24 @@ TEST_P(FullScreen, FillsOneSideAndCentresOnTheOther)
     EXPECT_EQ(r.height, c.height) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen1024x768, FullScreen,
-    ::testing::Values(
-        // Fits; slack 6093 across is less than 10473 down: fill the width, nH = 11611.
-        FullCase{"wide, fits", 21000, 9000, 0, 2229, 15360, 6583},
-        // Fits; slack 18093 across, 5473 down: fill the height, nW = 12518.
-        FullCase{"tall, fits", 9000, 14000, 4131, 0, 7097, 11040},
-        // Too wide only: fill the width, nH = 6096.
-        FullCase{"too wide", 40000, 9000, 0, 3792, 15360, 3456},
-        // Too tall only: fill the height, nW = round(9000 x 19473 / 30000) = 5842.
-        FullCase{"too tall", 9000, 30000, 6024, 0, 3312, 11040},
-        // Too wide and too tall, not wider than tall: fill the height, nW = 18845.
-        FullCase{"both, tall", 30000, 31000, 2338, 0, 10684, 11040},
-        // Too wide and too tall, wider than tall: nH = 23029 > AH, trimmed by R = 1.1826...
-        FullCase{"both, wide", 40000, 34000, 91, 0, 15178, 11040},
-        // Fits, flat: filling the height overshoots (nW = 173093), trimmed by R = 6.3888...
-        FullCase{"flat strip", 8000, 900, 0, 353, 15360, 10335},
-        // Exactly the area: fill the height (equal slack), nothing to centre.
-        FullCase{"exact area", 27093, 19473, 0, 0, 15360, 11040}));
+INSTANTIATE_TEST_SUITE_P(Screen1024x768, FullScreen,
+                         ::testing::Values(
+                             // Fits; slack 6093 across is less than 10473 down: fill the width, nH = 11611.
+                             FullCase{"wide, fits", 21000, 9000, 0, 2229, 15360, 6583},
+                             // Fits; slack 18093 across, 5473 down: fill the height, nW = 12518.
+                             FullCase{"tall, fits", 9000, 14000, 4131, 0, 7097, 11040},
+                             // Too wide only: fill the width, nH = 6096.
+                             FullCase{"too wide", 40000, 9000, 0, 3792, 15360, 3456},
+                             // Too tall only: fill the height, nW = round(9000 x 19473 / 30000) = 5842.
+                             FullCase{"too tall", 9000, 30000, 6024, 0, 3312, 11040},
+                             // Too wide and too tall, not wider than tall: fill the height, nW = 18845.
+                             FullCase{"both, tall", 30000, 31000, 2338, 0, 10684, 11040},
+                             // Too wide and too tall, wider than tall: nH = 23029 > AH, trimmed by R = 1.1826...
+                             FullCase{"both, wide", 40000, 34000, 91, 0, 15178, 11040},
+                             // Fits, flat: filling the height overshoots (nW = 173093), trimmed by R = 6.3888...
+                             FullCase{"flat strip", 8000, 900, 0, 353, 15360, 10335},
+                             // Exactly the area: fill the height (equal slack), nothing to centre.
+                             FullCase{"exact area", 27093, 19473, 0, 0, 15360, 11040}));
 
 TEST(FullScreen, PictureWithoutSizeGetsAnEmptyRectangle)
 {

@@ -52,9 +52,9 @@ TEST(Config, EmptyTextGivesTheDefaultsWithoutProblems)
 TEST(Config, EveryKeyCanBeSet)
 {
     const AppConfig c = parseClean("server_script_url=https://pics.example.org/s.php?\r\n"
-                                    "local_server_script_url=http://localhost:9000/server.php?\r\n"
-                                    "site_url=https://www.example.org/cirrolux\r\n"
-                                    "local_site_url=http://127.0.0.1:9000\r\n");
+                                   "local_server_script_url=http://localhost:9000/server.php?\r\n"
+                                   "site_url=https://www.example.org/cirrolux\r\n"
+                                   "local_site_url=http://127.0.0.1:9000\r\n");
     EXPECT_EQ(c.server_script_url, QStringLiteral("https://pics.example.org/s.php?"));
     EXPECT_EQ(c.local_server_script_url, QStringLiteral("http://localhost:9000/server.php?"));
     EXPECT_EQ(c.site_url, QStringLiteral("https://www.example.org/cirrolux"));
@@ -64,9 +64,9 @@ TEST(Config, EveryKeyCanBeSet)
 TEST(Config, BlanksCommentsAndEmptyLinesAreIgnored)
 {
     const AppConfig c = parseClean("# addresses of this installation\n"
-                                    "\n"
-                                    "   \t\n"
-                                    "  site_url  =  http://site.example/?a=b  \n");
+                                   "\n"
+                                   "   \t\n"
+                                   "  site_url  =  http://site.example/?a=b  \n");
     EXPECT_EQ(c.site_url, QStringLiteral("http://site.example/?a=b")) << "an '=' inside the value stays";
 }
 
@@ -105,19 +105,19 @@ TEST_P(ConfigBadLine, IsReportedAndFallsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigBadLine,
-    ::testing::Values(
-        BadCase{"unknown key", "server_url=http://x.example/?", "server_url"},
-        BadCase{"key case matters", "SITE_URL=http://x.example", "SITE_URL"},
-        BadCase{"script address without ?", "server_script_url=http://x.example/server.php", "server_script_url"},
-        BadCase{"local script address without ?", "local_server_script_url=http://127.0.0.1:1/s.php",
-                "local_server_script_url"},
-        BadCase{"not an address", "site_url=just words", "site_url"},
-        BadCase{"ftp address", "site_url=ftp://files.example", "site_url"},
-        BadCase{"file address", "server_script_url=file:///etc/passwd?", "server_script_url"},
-        BadCase{"no host", "site_url=http://", "site_url"},
-        BadCase{"empty value", "site_url=", "site_url"},
-        BadCase{"no equals sign", "site_url http://x.example", "site_url http://x.example"},
-        BadCase{"no key", "=http://x.example", "=http://x.example"}));
+    ::testing::Values(BadCase{"unknown key", "server_url=http://x.example/?", "server_url"},
+                      BadCase{"key case matters", "SITE_URL=http://x.example", "SITE_URL"},
+                      BadCase{"script address without ?", "server_script_url=http://x.example/server.php",
+                              "server_script_url"},
+                      BadCase{"local script address without ?", "local_server_script_url=http://127.0.0.1:1/s.php",
+                              "local_server_script_url"},
+                      BadCase{"not an address", "site_url=just words", "site_url"},
+                      BadCase{"ftp address", "site_url=ftp://files.example", "site_url"},
+                      BadCase{"file address", "server_script_url=file:///etc/passwd?", "server_script_url"},
+                      BadCase{"no host", "site_url=http://", "site_url"},
+                      BadCase{"empty value", "site_url=", "site_url"},
+                      BadCase{"no equals sign", "site_url http://x.example", "site_url http://x.example"},
+                      BadCase{"no key", "=http://x.example", "=http://x.example"}));
 
 class ConfigFile : public ::testing::Test {
 protected:
@@ -133,8 +133,8 @@ TEST_F(ConfigFile, MissingFileGivesTheDefaults)
 TEST_F(ConfigFile, FileValuesOverrideAndBadOnesFallBack)
 {
     const QString file = dir_.filePath("cirrolux.conf");
-    ASSERT_TRUE(writeTextLines(file, {"site_url=https://mirror.example", "server_script_url=http://x.example/s.php",
-                                      "colour=blue"}));
+    ASSERT_TRUE(writeTextLines(
+        file, {"site_url=https://mirror.example", "server_script_url=http://x.example/s.php", "colour=blue"}));
     ::testing::internal::CaptureStderr();
     const AppConfig c = loadConfig(file);
     const std::string report = ::testing::internal::GetCapturedStderr();

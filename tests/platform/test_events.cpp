@@ -45,8 +45,8 @@ TEST_P(ScaledMs, ScalesPositiveIntervalsToAtLeastOneMs)
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledMs,
                          ::testing::Values(ScaleCase{1.0, 500, 500}, ScaleCase{1.0, 0, 0}, ScaleCase{0.5, 500, 250},
-                                           ScaleCase{0.01, 10000, 100}, ScaleCase{0.01, 10, 1},
-                                           ScaleCase{0.001, 1, 1}, ScaleCase{0.01, 0, 0}, ScaleCase{2.0, 100, 200}));
+                                           ScaleCase{0.01, 10000, 100}, ScaleCase{0.01, 10, 1}, ScaleCase{0.001, 1, 1},
+                                           ScaleCase{0.01, 0, 0}, ScaleCase{2.0, 100, 200}));
 
 TEST_F(EventsTest, ScaleBelowOrAtZeroFallsBackToOne)
 {
@@ -66,14 +66,18 @@ TEST_F(EventsTest, SleepBlocksForItsTime)
 TEST_F(EventsTest, SleepFollowsTheTimeScale)
 {
     setTimeScale(0.01);
-    const qint64 taken = msTaken([] { Sleep(5000); });  // 50 ms real
+    const qint64 taken = msTaken([] { Sleep(5000); }); // 50 ms real
     EXPECT_GE(taken, 45);
     EXPECT_LT(taken, 2500);
 }
 
 TEST_F(EventsTest, SleepWithoutTimeReturnsAtOnce)
 {
-    EXPECT_LT(msTaken([] { Sleep(0); Sleep(-20); }), 50);
+    EXPECT_LT(msTaken([] {
+                  Sleep(0);
+                  Sleep(-20);
+              }),
+              50);
 }
 
 TEST_F(EventsTest, SleepDoesNotPumpButDoEventsDoes)
@@ -92,7 +96,8 @@ TEST_F(EventsTest, DoEventsRunsQueuedCallsAndDeferredDeletes)
     bool destroyed = false;
     auto* doomed = new QObject;
     QObject::connect(doomed, &QObject::destroyed, [&] { destroyed = true; });
-    QMetaObject::invokeMethod(doomed, [&] { called = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        doomed, [&] { called = true; }, Qt::QueuedConnection);
     doomed->deleteLater();
     DoEvents();
     EXPECT_TRUE(called);
@@ -101,7 +106,7 @@ TEST_F(EventsTest, DoEventsRunsQueuedCallsAndDeferredDeletes)
 
 TEST_F(EventsTest, DoEventsReturnsWhenNothingIsPending)
 {
-    DoEvents();  // drain whatever earlier tests left
+    DoEvents(); // drain whatever earlier tests left
     EXPECT_LT(msTaken([] { DoEvents(); }), 500);
 }
 
@@ -110,7 +115,7 @@ TEST_F(EventsTest, SleepThenPumpLoopSeesTimerTicks)
 {
     setTimeScale(0.1);
     bool flag = false;
-    Timer timer(300, [&] { flag = true; });  // 30 ms real
+    Timer timer(300, [&] { flag = true; }); // 30 ms real
     timer.setEnabled(true);
     QElapsedTimer clock;
     clock.start();

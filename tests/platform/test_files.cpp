@@ -42,8 +42,11 @@ TEST_F(FilesTest, ExistenceTellsFilesFromFolders)
         bool file;
         bool folder;
     };
-    const Case cases[] = {{"file.dat", true, false}, {"folder", false, true}, {"missing", false, false},
-                          {"folder/missing", false, false}, {"", false, false}};
+    const Case cases[] = {{"file.dat", true, false},
+                          {"folder", false, true},
+                          {"missing", false, false},
+                          {"folder/missing", false, false},
+                          {"", false, false}};
     for (const Case& c : cases) {
         const QString p = *c.name ? path(c.name) : QString();
         EXPECT_EQ(fileExists(p), c.file) << c.name;
@@ -83,7 +86,7 @@ TEST_F(FilesTest, ForcedDeleteLeavesFolders)
 
 TEST_F(FilesTest, CopyReproducesEveryByteOfALargeFile)
 {
-    QByteArray data(3 * 1024 * 1024 + 17, Qt::Uninitialized);  // more than one copy chunk
+    QByteArray data(3 * 1024 * 1024 + 17, Qt::Uninitialized); // more than one copy chunk
     QRandomGenerator rng(7);
     for (char& b : data)
         b = static_cast<char>(rng.bounded(256));
@@ -138,9 +141,8 @@ TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)
 
 TEST(Files, JoinPathPutsOneSlashBetween)
 {
-    const std::tuple<QString, QString, QString> cases[] = {{"/data", "x.dat", "/data/x.dat"},
-                                                           {"/data/", "x.dat", "/data/x.dat"},
-                                                           {"rel", "sub/x", "rel/sub/x"}};
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"/data", "x.dat", "/data/x.dat"}, {"/data/", "x.dat", "/data/x.dat"}, {"rel", "sub/x", "rel/sub/x"}};
     for (const auto& [folder, name, joined] : cases)
         EXPECT_EQ(joinPath(folder, name), joined);
 }

@@ -39,7 +39,11 @@ private:
         if (!box)
             return;
         poll_.stop();
-        seen_ = {true, box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+        seen_ = {true,
+                 box->windowTitle(),
+                 box->text(),
+                 box->icon(),
+                 box->standardButtons(),
                  box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton};
         if (QAbstractButton* b = box->button(press_))
             b->click();
@@ -109,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                 vbIgnore},
         BoxCase{vbAbortRetryIgnore, B::Abort | B::Retry | B::Ignore, B::NoIcon, B::Abort, B::Abort, vbAbort},
         BoxCase{vbYesNoCancel | vbQuestion, B::Yes | B::No | B::Cancel, B::Question, B::Yes, B::No, vbNo},
-        BoxCase{vbYesNoCancel | vbInformation, B::Yes | B::No | B::Cancel, B::Information, B::Yes, B::Cancel,
-                vbCancel},
+        BoxCase{vbYesNoCancel | vbInformation, B::Yes | B::No | B::Cancel, B::Information, B::Yes, B::Cancel, vbCancel},
         BoxCase{vbYesNo | vbQuestion, B::Yes | B::No, B::Question, B::Yes, B::Yes, vbYes},
         BoxCase{vbRetryCancel | vbCritical, B::Retry | B::Cancel, B::Critical, B::Retry, B::Retry, vbRetry}));
 
@@ -136,9 +139,8 @@ TEST_F(MsgBoxTest, HookAnswersAndEveryBoxIsRecordedInOrder)
 
     ASSERT_EQ(msgBoxLog().size(), 3u);
     ASSERT_EQ(seenByHook.size(), 3u);
-    const MsgBoxCall expected[] = {{"Exit?", vbYesNo | vbQuestion, "Cirrolux 6"},
-                                   {"Again?", vbYesNo, "Cirrolux"},
-                                   {"Done", vbOKOnly, "Cirrolux"}};
+    const MsgBoxCall expected[] = {
+        {"Exit?", vbYesNo | vbQuestion, "Cirrolux 6"}, {"Again?", vbYesNo, "Cirrolux"}, {"Done", vbOKOnly, "Cirrolux"}};
     for (std::size_t i = 0; i < 3; ++i) {
         for (const MsgBoxCall* got : {&msgBoxLog()[i], static_cast<const MsgBoxCall*>(&seenByHook[i])}) {
             EXPECT_EQ(got->prompt, expected[i].prompt) << i;

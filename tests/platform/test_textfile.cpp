@@ -71,17 +71,14 @@ TEST_P(TextCodecPairs, ByteAndCharacterMapBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows1252, TextCodecPairs,
-                         ::testing::Values(CodecCase{0x00, 0x0000}, CodecCase{0x41, u'A'},
-                                           CodecCase{0x7F, 0x007F}, CodecCase{0x80, 0x20AC},  // euro sign
-                                           CodecCase{0x81, 0x0081},                          // undefined: C1
-                                           CodecCase{0x82, 0x201A}, CodecCase{0x8A, 0x0160},
-                                           CodecCase{0x8D, 0x008D}, CodecCase{0x8F, 0x008F},
-                                           CodecCase{0x90, 0x0090}, CodecCase{0x93, 0x201C},
-                                           CodecCase{0x96, 0x2013}, CodecCase{0x99, 0x2122},
-                                           CodecCase{0x9D, 0x009D}, CodecCase{0x9F, 0x0178},
-                                           CodecCase{0xA0, 0x00A0}, CodecCase{0xB0, 0x00B0},
-                                           CodecCase{0xE0, 0x00E0}, CodecCase{0xE9, 0x00E9},
-                                           CodecCase{0xFF, 0x00FF}));
+                         ::testing::Values(CodecCase{0x00, 0x0000}, CodecCase{0x41, u'A'}, CodecCase{0x7F, 0x007F},
+                                           CodecCase{0x80, 0x20AC}, // euro sign
+                                           CodecCase{0x81, 0x0081}, // undefined: C1
+                                           CodecCase{0x82, 0x201A}, CodecCase{0x8A, 0x0160}, CodecCase{0x8D, 0x008D},
+                                           CodecCase{0x8F, 0x008F}, CodecCase{0x90, 0x0090}, CodecCase{0x93, 0x201C},
+                                           CodecCase{0x96, 0x2013}, CodecCase{0x99, 0x2122}, CodecCase{0x9D, 0x009D},
+                                           CodecCase{0x9F, 0x0178}, CodecCase{0xA0, 0x00A0}, CodecCase{0xB0, 0x00B0},
+                                           CodecCase{0xE0, 0x00E0}, CodecCase{0xE9, 0x00E9}, CodecCase{0xFF, 0x00FF}));
 
 TEST(TextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
@@ -117,19 +114,18 @@ TEST_P(SplitLines, SplitsAtEveryLineEndWithoutATrailingEmptyLine)
     EXPECT_EQ(splitLines(GetParam().text), GetParam().lines) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, SplitLines,
-    ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"one line, no end", "a", {"a"}},
-                      SplitCase{"one line, CR LF", "a\r\n", {"a"}},
-                      SplitCase{"CR LF", "a\r\nb\r\nc", {"a", "b", "c"}},
-                      SplitCase{"LF", "a\nb\n", {"a", "b"}}, SplitCase{"CR", "a\rb\r", {"a", "b"}},
-                      SplitCase{"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-                      SplitCase{"empty line kept", "a\r\n\r\nb", {"a", "", "b"}},
-                      SplitCase{"trailing empty line", "a\r\n\r\n", {"a", ""}},
-                      SplitCase{"only a line end", "\r\n", {""}},
-                      SplitCase{"CR then CR LF is two ends", "a\r\r\nb", {"a", "", "b"}},
-                      SplitCase{"LF then CR is two ends", "a\n\rb", {"a", "", "b"}},
-                      SplitCase{"blanks kept", "  a , b  \r\n", {"  a , b  "}}));
+INSTANTIATE_TEST_SUITE_P(LineEnds, SplitLines,
+                         ::testing::Values(SplitCase{"empty", "", {}}, SplitCase{"one line, no end", "a", {"a"}},
+                                           SplitCase{"one line, CR LF", "a\r\n", {"a"}},
+                                           SplitCase{"CR LF", "a\r\nb\r\nc", {"a", "b", "c"}},
+                                           SplitCase{"LF", "a\nb\n", {"a", "b"}}, SplitCase{"CR", "a\rb\r", {"a", "b"}},
+                                           SplitCase{"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                                           SplitCase{"empty line kept", "a\r\n\r\nb", {"a", "", "b"}},
+                                           SplitCase{"trailing empty line", "a\r\n\r\n", {"a", ""}},
+                                           SplitCase{"only a line end", "\r\n", {""}},
+                                           SplitCase{"CR then CR LF is two ends", "a\r\r\nb", {"a", "", "b"}},
+                                           SplitCase{"LF then CR is two ends", "a\n\rb", {"a", "", "b"}},
+                                           SplitCase{"blanks kept", "  a , b  \r\n", {"  a , b  "}}));
 
 // ---- files ----
 
@@ -157,7 +153,8 @@ TEST_F(TextFileTest, ReadDecodesWindows1252AndAnyLineEnds)
     const QString file = path("reply.txt");
     writeBytes(file, QByteArray("caf\xE9\nna\xEFve\r\n\x93q\x94\r"));
     EXPECT_EQ(readTextFile(file), QStringLiteral("café\nnaïve\r\n“q”\r"));
-    EXPECT_EQ(readTextLines(file), QStringList({QStringLiteral("café"), QStringLiteral("naïve"), QStringLiteral("“q”")}));
+    EXPECT_EQ(readTextLines(file),
+              QStringList({QStringLiteral("café"), QStringLiteral("naïve"), QStringLiteral("“q”")}));
 }
 
 TEST_F(TextFileTest, WriteReplacesTheWholeFile)
@@ -207,7 +204,7 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
     const QString file = path("Cirrolux6_Config.dat");
     ASSERT_TRUE(writeTextLines(file, {"old", "settings"}));
     {
-        platform_test::FileSizeLimit limit(4096);  // the new text cannot be written in full
+        platform_test::FileSizeLimit limit(4096); // the new text cannot be written in full
         EXPECT_FALSE(writeTextFile(file, QString(100000, u'n')));
         EXPECT_FALSE(writeTextLines(file, QStringList(20000, "line")));
     }

@@ -15,7 +15,7 @@ using platform_test::waitUntil;
 
 namespace {
 
-constexpr int kPatienceMs = 5000;  // upper bound for anything that should happen within ~100 ms
+constexpr int kPatienceMs = 5000; // upper bound for anything that should happen within ~100 ms
 
 class TimerTest : public ::testing::Test {
 protected:
@@ -70,21 +70,30 @@ TEST_P(SilentTimer, NeverTicks)
     int ticks = 0;
     Timer timer(GetParam().interval, [&] { ++ticks; });
     GetParam().arrange(timer);
-    runFor(200);  // at least eight intervals of the ticking ones
+    runFor(200); // at least eight intervals of the ticking ones
     EXPECT_EQ(ticks, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SilentTimer,
-    ::testing::Values(SilentCase{"never enabled", 20, [](Timer&) {}},
-                      SilentCase{"interval 0 enabled", 0, [](Timer& t) { t.setEnabled(true); }},
-                      SilentCase{"enabled then disabled", 20,
-                                 [](Timer& t) { t.setEnabled(true); t.setEnabled(false); }},
-                      SilentCase{"interval set to 0 while enabled", 20,
-                                 [](Timer& t) { t.setEnabled(true); t.setInterval(0); }},
-                      SilentCase{"negative interval", 20,
-                                 [](Timer& t) { t.setInterval(-5); t.setEnabled(true); }},
-                      SilentCase{"interval set while disabled", 20, [](Timer& t) { t.setInterval(10); }}));
+INSTANTIATE_TEST_SUITE_P(Cases, SilentTimer,
+                         ::testing::Values(SilentCase{"never enabled", 20, [](Timer&) {}},
+                                           SilentCase{"interval 0 enabled", 0, [](Timer& t) { t.setEnabled(true); }},
+                                           SilentCase{"enabled then disabled", 20,
+                                                      [](Timer& t) {
+                                                          t.setEnabled(true);
+                                                          t.setEnabled(false);
+                                                      }},
+                                           SilentCase{"interval set to 0 while enabled", 20,
+                                                      [](Timer& t) {
+                                                          t.setEnabled(true);
+                                                          t.setInterval(0);
+                                                      }},
+                                           SilentCase{"negative interval", 20,
+                                                      [](Timer& t) {
+                                                          t.setInterval(-5);
+                                                          t.setEnabled(true);
+                                                      }},
+                                           SilentCase{"interval set while disabled", 20,
+                                                      [](Timer& t) { t.setInterval(10); }}));
 
 TEST_F(TimerTest, NegativeIntervalReadsAsZero)
 {
@@ -130,10 +139,13 @@ TEST_P(TimerRestart, StartsAFreshInterval)
     EXPECT_GE(log.at[0] - restartAt, 780);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, TimerRestart,
-    ::testing::Values(RestartCase{"switched off and on", [](Timer& t) { t.setEnabled(false); t.setEnabled(true); }},
-                      RestartCase{"interval set while on", [](Timer& t) { t.setInterval(800); }}));
+INSTANTIATE_TEST_SUITE_P(Ways, TimerRestart,
+                         ::testing::Values(RestartCase{"switched off and on",
+                                                       [](Timer& t) {
+                                                           t.setEnabled(false);
+                                                           t.setEnabled(true);
+                                                       }},
+                                           RestartCase{"interval set while on", [](Timer& t) { t.setInterval(800); }}));
 
 TEST_F(TimerTest, HandlerSwitchingItsTimerOffStopsIt)
 {
@@ -230,7 +242,7 @@ TEST_F(TimerTest, TimeScaleCompressesIntervals)
 {
     setTimeScale(0.01);
     TickLog log;
-    Timer timer(10000, [&] { log.tick(); });  // 100 ms real
+    Timer timer(10000, [&] { log.tick(); }); // 100 ms real
     timer.setEnabled(true);
     ASSERT_TRUE(waitUntil([&] { return log.count() >= 2; }, kPatienceMs));
     EXPECT_GE(log.at[0], 90);

@@ -15,9 +15,11 @@ TEST_F(FormLoad, PortableInstallCreatesWorkFoldersWithoutWarning)
     FormPicture& f = load();
     EXPECT_TRUE(boxPrompts().isEmpty());
     EXPECT_EQ(f.PortablesPath, root() + u'/');
-    for (const QString& dir : {f.Cirrolux_Work_Dir, f.Cirrolux_Slide_Dir, f.Cirrolux_PHP_Dir, f.Cirrolux_Collections_Dir})
+    for (const QString& dir :
+         {f.Cirrolux_Work_Dir, f.Cirrolux_Slide_Dir, f.Cirrolux_PHP_Dir, f.Cirrolux_Collections_Dir})
         EXPECT_TRUE(platform::folderExists(dir)) << dir.toStdString();
-    EXPECT_EQ(QDir::current().canonicalPath(), QDir(root() + QStringLiteral("/Data/Cirrolux_Collections")).canonicalPath());
+    EXPECT_EQ(QDir::current().canonicalPath(),
+              QDir(root() + QStringLiteral("/Data/Cirrolux_Collections")).canonicalPath());
     EXPECT_EQ(f.Work_Path, f.Cirrolux_Work_Dir + u'/');
     EXPECT_EQ(f.Img_Path_Prefix, f.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img"));
 }
@@ -68,12 +70,9 @@ struct KeywordCase {
 TEST_F(FormLoad, CommandLineKeywordsCompareExactly)
 {
     const KeywordCase cases[] = {
-        {"-DEBUG_CODE-NOSILENT", true, false, false},
-        {"-LOCALHOST", false, true, true},
-        {"debug_code", false, true, false},
-        {"DEBUG_CODE ", false, true, false},
-        {"NOSILENT----------", false, false, false},
-        {"---------LOCALHOST", false, true, true},
+        {"-DEBUG_CODE-NOSILENT", true, false, false}, {"-LOCALHOST", false, true, true},
+        {"debug_code", false, true, false},           {"DEBUG_CODE ", false, true, false},
+        {"NOSILENT----------", false, false, false},  {"---------LOCALHOST", false, true, true},
         {"----------LOCALHOST", false, true, false},
     };
     for (const KeywordCase& c : cases) {

@@ -86,7 +86,8 @@ TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
     EXPECT_TRUE(f.ExitToProgram);
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.panControl.Enabled());
-    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Programma Terminato \r\nSi aprirà una pagina con informazioni utili")});
+    EXPECT_EQ(boxPrompts(),
+              QStringList{QStringLiteral("Programma Terminato \r\nSi aprirà una pagina con informazioni utili")});
     ASSERT_EQ(openedPages.size(), 1);
     EXPECT_TRUE(openedPages[0].endsWith(QStringLiteral("/public/infoCirrolux.html")));
     EXPECT_EQ(endProcessCalls, 0);
@@ -115,7 +116,7 @@ TEST_F(ModeMachine, DebugExitUnloadsTheDiagnosticWindowAndStillEnds)
 TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
 {
     FormPicture& f = load();
-    f.DisplayDebug(); // the first start-up tick has created the hidden diagnostic window
+    f.DisplayDebug();          // the first start-up tick has created the hidden diagnostic window
     f.Delete_Settings_Files(); // the load wrote the first-run settings; the quit must write nothing
     f.btTermina_Click();
     EXPECT_TRUE(f.ExitToProgram);
@@ -171,7 +172,7 @@ TEST_F(ModeMachine, CleanupDeletesSettingsKeepsBackupsAndExitsWithoutSaving)
 {
     FormPicture& f = load();
     const QStringList names = {"Cirrolux6_Picture_List.dat", "Cirrolux6_Config.dat", "Cirrolux6_Proxy.dat",
-                               "Cirrolux6_Language.dat", "Cirrolux6_Proxy.bak", "Cirrolux6_MyTown.dat"};
+                               "Cirrolux6_Language.dat",     "Cirrolux6_Proxy.bak",  "Cirrolux6_MyTown.dat"};
     for (const QString& n : names)
         ASSERT_TRUE(platform::writeTextFile(workFile(n), QStringLiteral("x")));
     QFile(workFile(QStringLiteral("Cirrolux6_Config.dat"))).setPermissions(QFileDevice::ReadOwner);
@@ -200,8 +201,10 @@ TEST_F(ModeMachine, ConfirmExitWithoutSaveAnswers)
         bool expected;
         const char* title;
     } cases[] = {
-        {1, platform::vbYes, true, "Warning!"}, {2, platform::vbNo, false, "Attenzione!"},
-        {3, platform::vbYes, true, "Attention !"}, {4, platform::vbYes, true, "Atención!"},
+        {1, platform::vbYes, true, "Warning!"},
+        {2, platform::vbNo, false, "Attenzione!"},
+        {3, platform::vbYes, true, "Attention !"},
+        {4, platform::vbYes, true, "Atención!"},
     };
     for (const Case& c : cases) {
         platform::clearMsgBoxLog();

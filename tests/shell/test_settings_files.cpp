@@ -79,8 +79,7 @@ struct TimerCase {
     bool tooSmall;
 };
 
-template <std::size_t N>
-void expectTimerCases(TimerInput (*check)(const QString&), const TimerCase (&cases)[N])
+template <std::size_t N> void expectTimerCases(TimerInput (*check)(const QString&), const TimerCase (&cases)[N])
 {
     for (const TimerCase& c : cases) {
         const TimerInput r = check(QString::fromUtf8(c.text));
@@ -93,9 +92,9 @@ void expectTimerCases(TimerInput (*check)(const QString&), const TimerCase (&cas
 TEST(TimerInputs, DownloadMinutes)
 {
     const TimerCase cases[] = {
-        {"15", "15", false, false}, {"240", "240", false, false}, {" 20 ", " 20 ", false, false},
-        {"15.5", "15.5", false, false}, {"14.9", "15", false, true}, {"0", "15", false, true},
-        {"-30", "15", false, true}, {"abc", "15", true, false}, {"", "15", true, false},
+        {"15", "15", false, false},     {"240", "240", false, false}, {" 20 ", " 20 ", false, false},
+        {"15.5", "15.5", false, false}, {"14.9", "15", false, true},  {"0", "15", false, true},
+        {"-30", "15", false, true},     {"abc", "15", true, false},   {"", "15", true, false},
         {"20min", "15", true, false},
     };
     expectTimerCases(checkDownloadMinutes, cases);
@@ -104,9 +103,8 @@ TEST(TimerInputs, DownloadMinutes)
 TEST(TimerInputs, SlideSeconds)
 {
     const TimerCase cases[] = {
-        {"1", "1", false, false}, {"4", "4", false, false}, {"2.5", "2.5", false, false},
-        {"0", "1", false, true},  {"0.5", "1", false, true}, {"abc", "1", true, false},
-        {"", "1", true, false},
+        {"1", "1", false, false},  {"4", "4", false, false},  {"2.5", "2.5", false, false}, {"0", "1", false, true},
+        {"0.5", "1", false, true}, {"abc", "1", true, false}, {"", "1", true, false},
     };
     expectTimerCases(checkSlideSeconds, cases);
 }

@@ -26,7 +26,7 @@ std::string rowsText(int count)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CatalogueParse, ReadsRowsMessageCommentsAndCrLf)
 {

@@ -30,11 +30,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        writeFile(root() / "catalogue.txt",
-                  "message: Hello\n"
-                  "14 | http://{server}/a.jpg | first | c0-Credit one-95-Line two\n"
-                  "1 | 4ttp://{server}/sub/b.gif | second | c1-Credit two-200-\n"
-                  "5 | 5ttp://{server}/s/f*.png,1,1,2,2 | third |\n");
+        writeFile(root() / "catalogue.txt", "message: Hello\n"
+                                            "14 | http://{server}/a.jpg | first | c0-Credit one-95-Line two\n"
+                                            "1 | 4ttp://{server}/sub/b.gif | second | c1-Credit two-200-\n"
+                                            "5 | 5ttp://{server}/s/f*.png,1,1,2,2 | third |\n");
         writeFile(root() / "a.jpg", std::string("JPEG\0DATA", 9));
         writeFile(root() / "sub/b.gif", "GIF89a...");
         writeFile(root() / "currentversion.html", "Cirrolux_6.1.1P,Collection_001\r\n");
@@ -71,7 +70,7 @@ protected:
     PictureServer server;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PictureServerTest, AnswersEveryTag)
 {
@@ -82,13 +81,13 @@ TEST_F(PictureServerTest, AnswersEveryTag)
     } cases[] = {
         {"x8888", "<P>CirroluxServerAlive<P>"},
         {"x5555", "<P>outmsg:Hello<P>"},
-        {"x4444", "<P>" + s + "/a.jpg<P>4ttp://127.0.0.1:" + std::to_string(server.port())
-                      + "/sub/b.gif<P>5ttp://127.0.0.1:" + std::to_string(server.port()) + "/s/f*.png,1,1,2,2<P>"},
+        {"x4444", "<P>" + s + "/a.jpg<P>4ttp://127.0.0.1:" + std::to_string(server.port()) +
+                      "/sub/b.gif<P>5ttp://127.0.0.1:" + std::to_string(server.port()) + "/s/f*.png,1,1,2,2<P>"},
         {"x6666", "<P>14<P>1<P>5<P>"},
         {"x7777", "<P>first<P>second<P>third<P>"},
         {"x9999", "<P>c0-Credit one-95-Line two<P>c1-Credit two-200-<P><P>"},
-        {"y2222[_5_14_]", "<P>5ttp://127.0.0.1:" + std::to_string(server.port()) + "/s/f*.png,1,1,2,2<P>"
-                              + s + "/a.jpg<P>"},
+        {"y2222[_5_14_]",
+         "<P>5ttp://127.0.0.1:" + std::to_string(server.port()) + "/s/f*.png,1,1,2,2<P>" + s + "/a.jpg<P>"},
         {"y2222[_14_14_]", "<P>" + s + "/a.jpg<P>" + s + "/a.jpg<P>"},
         {"y2222%5B_1_%5D", "<P>4ttp://127.0.0.1:" + std::to_string(server.port()) + "/sub/b.gif<P>"},
         {"y2222[_]", ""},
@@ -110,13 +109,27 @@ TEST_F(PictureServerTest, SelectionKeepsTheOrderOfTheIds)
 TEST_F(PictureServerTest, RefusesUnknownTagsAndMalformedArguments)
 {
     const char* requests[] = {
-        "p=1&x00=x1234",           "p=1&x00=X4444",          "p=1&x00=x888",
-        "p=1&x00=x4444junk",       "p=1&x00=x8888[_14_]",    "p=1",
-        "x00=x4444",               "p=2&x00=x4444",          "p=1&x00=x4444&x00=x6666",
-        "p=1&x00=x4444&extra=1",   "",                       "p=1&x00=y2222",
-        "p=1&x00=y2222[_14_1",     "p=1&x00=y2222_14_]",     "p=1&x00=y2222[_14__]",
-        "p=1&x00=y2222[_a_]",      "p=1&x00=y2222[_14_1]",   "p=1&x00=y2222[_99999_]",
-        "p=1&x00=y2222[_99_]",     "p=1&x00=y2222[_14_99_]", "p=1&x00=y2222[14_]",
+        "p=1&x00=x1234",
+        "p=1&x00=X4444",
+        "p=1&x00=x888",
+        "p=1&x00=x4444junk",
+        "p=1&x00=x8888[_14_]",
+        "p=1",
+        "x00=x4444",
+        "p=2&x00=x4444",
+        "p=1&x00=x4444&x00=x6666",
+        "p=1&x00=x4444&extra=1",
+        "",
+        "p=1&x00=y2222",
+        "p=1&x00=y2222[_14_1",
+        "p=1&x00=y2222_14_]",
+        "p=1&x00=y2222[_14__]",
+        "p=1&x00=y2222[_a_]",
+        "p=1&x00=y2222[_14_1]",
+        "p=1&x00=y2222[_99999_]",
+        "p=1&x00=y2222[_99_]",
+        "p=1&x00=y2222[_14_99_]",
+        "p=1&x00=y2222[14_]",
     };
     for (const char* params : requests) {
         const auto reply = query(params);
@@ -160,8 +173,9 @@ TEST_F(PictureServerTest, RefusesPathsThatLeaveTheCatalogue)
     fs::create_symlink(outside(), root() / "link.txt");
     fs::create_symlink(outside().parent_path(), root() / "up");
     const std::string targets[] = {
-        "/../outside.txt", "/sub/../../outside.txt", "/%2e%2e/outside.txt", "/..%2foutside.txt",
-        "/" + outside().string(), "/link.txt", "/up/outside.txt",
+        "/../outside.txt",   "/sub/../../outside.txt", "/%2e%2e/outside.txt",
+        "/..%2foutside.txt", "/" + outside().string(), "/link.txt",
+        "/up/outside.txt",
     };
     for (const auto& target : targets) {
         auto res = get(target);

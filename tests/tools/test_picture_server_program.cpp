@@ -33,7 +33,7 @@ QString sampleDir()
     return QString::fromStdString(picture_server::PictureServer::sampleCatalogueDir().string());
 }
 
-}  // namespace
+} // namespace
 
 TEST(PictureServerProgram, ServesUntilTerminated)
 {

@@ -36,7 +36,7 @@ Catalogue sample()
 std::string localPath(const std::string& url)
 {
     const auto at = url.find("{server}/");
-    if (at != 7)  // "http://" or "Nttp://" in front
+    if (at != 7) // "http://" or "Nttp://" in front
         return {};
     const auto path = url.substr(at + 9);
     return path.substr(0, path.find('?'));
@@ -50,8 +50,8 @@ std::vector<std::string> seriesFiles(const std::string& url)
     EXPECT_TRUE(m.hasMatch()) << url;
     std::vector<std::string> files;
     for (int k = 0, n = m.captured(3).toInt(); m.hasMatch() && k < m.captured(5).toInt(); ++k) {
-        files.push_back((m.captured(1) + QString::number(n).rightJustified(m.captured(6).toInt(), '0')
-                         + m.captured(2)).toStdString());
+        files.push_back((m.captured(1) + QString::number(n).rightJustified(m.captured(6).toInt(), '0') + m.captured(2))
+                            .toStdString());
         n += m.captured(4).toInt();
     }
     return files;
@@ -115,7 +115,7 @@ std::vector<GifFrameControl> gifControls(const std::vector<unsigned char>& b)
     return at < b.size() ? out : std::vector<GifFrameControl>{};
 }
 
-}  // namespace
+} // namespace
 
 TEST(SampleCatalogue, FirstFourRowsAreTheFirstRunSelection)
 {

@@ -194,9 +194,9 @@ TEST(GifViewTimer, DelayAnimationDecidesDecodingAndStart)
 TEST(GifViewTimer, CommandsWhileFramesWaitForDecodingStillDecodeEveryFrame)
 {
     // Frames of green, blue and white: a frame never decoded would show red (index 0).
-    const QByteArray gif = makeGif(4, 4, basicPalette(),
-                                   {solidFrame(0, 0, 4, 4, 1, 1), solidFrame(0, 0, 4, 4, 2, 1),
-                                    solidFrame(0, 0, 4, 4, 3, 1)});
+    const QByteArray gif =
+        makeGif(4, 4, basicPalette(),
+                {solidFrame(0, 0, 4, 4, 1, 1), solidFrame(0, 0, 4, 4, 2, 1), solidFrame(0, 0, 4, 4, 3, 1)});
     const std::vector<std::uint32_t> colours{0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
     struct Case {
         int act;

@@ -76,7 +76,7 @@ std::optional<CatalogueRow> parseRow(std::string_view line, std::string& why)
     return CatalogueRow{*id, std::string(fields[1]), std::string(fields[2]), std::string(fields[3])};
 }
 
-}  // namespace
+} // namespace
 
 std::optional<int> parseId(std::string_view text)
 {
@@ -156,4 +156,4 @@ std::optional<Catalogue> loadCatalogue(const std::filesystem::path& folder, std:
     return parseCatalogue(*text, error);
 }
 
-}  // namespace picture_server
+} // namespace picture_server

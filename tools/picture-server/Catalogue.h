@@ -20,7 +20,7 @@ struct CatalogueRow {
 
 struct Catalogue {
     std::vector<CatalogueRow> rows;
-    std::string message;  // the server message; empty when there is none
+    std::string message; // the server message; empty when there is none
 
     // The row with server id `id`, or nullptr.
     const CatalogueRow* findId(int id) const;
@@ -50,4 +50,4 @@ std::optional<Catalogue> parseCatalogue(std::string_view text, std::string& erro
 // read or is larger than 4 MiB.
 std::optional<Catalogue> loadCatalogue(const std::filesystem::path& folder, std::string& error);
 
-}  // namespace picture_server
+} // namespace picture_server

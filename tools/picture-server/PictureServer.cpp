@@ -29,7 +29,7 @@ void reuseAddressOnly(socket_t sock)
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
 }
 
-}  // namespace
+} // namespace
 
 struct PictureServer::Impl {
     mutable std::mutex mutex;
@@ -71,8 +71,7 @@ std::unique_ptr<httplib::Server> PictureServer::Impl::makeServer()
 }
 
 // Records the request, then applies the delay, hold and forced-status knobs.
-httplib::Server::HandlerResponse PictureServer::Impl::beforeRouting(const httplib::Request& req,
-                                                                     httplib::Response& res)
+httplib::Server::HandlerResponse PictureServer::Impl::beforeRouting(const httplib::Request& req, httplib::Response& res)
 {
     std::unique_lock lock(mutex);
     requests.push_back(req.target);
@@ -257,4 +256,4 @@ std::vector<std::string> PictureServer::requests() const
     return d->requests;
 }
 
-}  // namespace picture_server
+} // namespace picture_server

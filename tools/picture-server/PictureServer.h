@@ -66,4 +66,4 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-}  // namespace picture_server
+} // namespace picture_server

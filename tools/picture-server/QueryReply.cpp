@@ -25,8 +25,7 @@ std::string refusal(const std::string& why)
     return pieces({"ERR " + why});
 }
 
-std::string rowPieces(const Catalogue& catalogue,
-                      const std::function<std::string(const CatalogueRow&)>& field)
+std::string rowPieces(const Catalogue& catalogue, const std::function<std::string(const CatalogueRow&)>& field)
 {
     std::vector<std::string> items;
     items.reserve(catalogue.rows.size());
@@ -85,31 +84,23 @@ const std::map<std::string_view, TagBuilder>& plainTags()
 {
     static const std::map<std::string_view, TagBuilder> tags = {
         {"x8888", [](const Catalogue&, std::string_view) { return pieces({std::string(kAliveMarker)}); }},
-        {"x5555",
-         [](const Catalogue& c, std::string_view) {
-             return pieces({c.message.empty() ? "no message" : "outmsg:" + c.message});
-         }},
+        {"x5555", [](const Catalogue& c,
+                     std::string_view) { return pieces({c.message.empty() ? "no message" : "outmsg:" + c.message}); }},
         {"x4444",
          [](const Catalogue& c, std::string_view hostPort) {
              return rowPieces(c, [&](const auto& r) { return expandServer(r.url, hostPort); });
          }},
-        {"x6666",
-         [](const Catalogue& c, std::string_view) {
-             return rowPieces(c, [](const auto& r) { return std::to_string(r.id); });
-         }},
-        {"x7777",
-         [](const Catalogue& c, std::string_view) {
-             return rowPieces(c, [](const auto& r) { return r.description; });
-         }},
+        {"x6666", [](const Catalogue& c,
+                     std::string_view) { return rowPieces(c, [](const auto& r) { return std::to_string(r.id); }); }},
+        {"x7777", [](const Catalogue& c,
+                     std::string_view) { return rowPieces(c, [](const auto& r) { return r.description; }); }},
         {"x9999",
-         [](const Catalogue& c, std::string_view) {
-             return rowPieces(c, [](const auto& r) { return r.credit; });
-         }},
+         [](const Catalogue& c, std::string_view) { return rowPieces(c, [](const auto& r) { return r.credit; }); }},
     };
     return tags;
 }
 
-}  // namespace
+} // namespace
 
 std::string buildReply(const Catalogue& catalogue, std::string_view hostPort, const QueryParams& params)
 {
@@ -130,4 +121,4 @@ std::string buildReply(const Catalogue& catalogue, std::string_view hostPort, co
     return builder->second(catalogue, hostPort);
 }
 
-}  // namespace picture_server
+} // namespace picture_server

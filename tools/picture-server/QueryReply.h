@@ -26,4 +26,4 @@ using QueryParams = std::multimap<std::string, std::string>;
 // "ERR ..." naming the fault (unknown tag, malformed argument or parameters, unknown id).
 std::string buildReply(const Catalogue& catalogue, std::string_view hostPort, const QueryParams& params);
 
-}  // namespace picture_server
+} // namespace picture_server

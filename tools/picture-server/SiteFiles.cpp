@@ -29,9 +29,15 @@ std::optional<fs::path> resolveInside(const fs::path& root, std::string_view url
 std::string mimeTypeFor(const fs::path& file)
 {
     static const std::map<std::string, std::string> types = {
-        {".gif", "image/gif"},       {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},
-        {".png", "image/png"},       {".bmp", "image/bmp"},  {".html", "text/html; charset=utf-8"},
-        {".htm", "text/html; charset=utf-8"}, {".txt", "text/plain"}, {".css", "text/css"},
+        {".gif", "image/gif"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".png", "image/png"},
+        {".bmp", "image/bmp"},
+        {".html", "text/html; charset=utf-8"},
+        {".htm", "text/html; charset=utf-8"},
+        {".txt", "text/plain"},
+        {".css", "text/css"},
     };
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -53,4 +59,4 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::uintmax_t ma
     return bytes;
 }
 
-}  // namespace picture_server
+} // namespace picture_server

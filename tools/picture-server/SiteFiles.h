@@ -19,4 +19,4 @@ std::string mimeTypeFor(const std::filesystem::path& file);
 // The whole content of `file`; nullopt when it cannot be read or is larger than `maxBytes`.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
-}  // namespace picture_server
+} // namespace picture_server

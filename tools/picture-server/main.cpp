@@ -52,7 +52,7 @@ std::optional<Options> parseArgs(int argc, char** argv)
     return options;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

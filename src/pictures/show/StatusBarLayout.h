@@ -4,8 +4,8 @@
 // sign in its place), the quit button (the help button in its place), the status label (the
 // animation sign over its left end), the logo, the connection icon.
 struct StatusBarLayout {
-    float barHeight = 0;  ///< H: 4 per cent of the screen height, single precision
-    double scale = 0;     ///< K: screen ratio / 1.6 (1 on a 16:10 screen)
+    float barHeight = 0;   ///< H: 4 per cent of the screen height, single precision
+    double scale = 0;      ///< K: screen ratio / 1.6 (1 on a 16:10 screen)
     double iconWidth = 0;  ///< quit, help, animation sign and connection icon
     double setupWidth = 0; ///< setup button and waiting sign
     double logoWidth = 0;

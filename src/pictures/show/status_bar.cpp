@@ -25,12 +25,15 @@ void FormPicture::initShowControls()
         return true;
     }();
     (void)iconsRegistered;
-    const std::pair<platform::ImageBox*, const char*> icons[] = {
-        {btSetup, "setup"},        {btHelp, "help"},
-        {btWait, "wait"},          {btTermina, "quit"},
-        {BtAnimation, "animation"}, {btLogo, "logo"},
-        {ImageConnesso, "connected"}, {ImageDisconnesso, "disconnected"},
-        {ImageLogoPortable, "logo_portable"}};
+    const std::pair<platform::ImageBox*, const char*> icons[] = {{btSetup, "setup"},
+                                                                 {btHelp, "help"},
+                                                                 {btWait, "wait"},
+                                                                 {btTermina, "quit"},
+                                                                 {BtAnimation, "animation"},
+                                                                 {btLogo, "logo"},
+                                                                 {ImageConnesso, "connected"},
+                                                                 {ImageDisconnesso, "disconnected"},
+                                                                 {ImageLogoPortable, "logo_portable"}};
     for (const auto& [box, name] : icons)
         box->setPicture(Picture(QImage(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)))));
     for (platform::ImageBox* box : {btSetup, btHelp, btWait, btTermina, BtAnimation, btLogo, connectStatus})

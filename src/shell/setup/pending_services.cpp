@@ -19,7 +19,10 @@ void FormPicture::Init_Language()
 void FormPicture::Init_Connection() {}
 void FormPicture::Init_MyTown() {}
 void FormPicture::Load_MyTown_File() {}
-bool FormPicture::connActive() { return true; }
+bool FormPicture::connActive()
+{
+    return true;
+}
 void FormPicture::Set_Help_File() {}
 void FormPicture::Set_Help_Box_Texts() {}
 
