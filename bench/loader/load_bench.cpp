@@ -230,11 +230,11 @@ int main(int argc, char** argv)
     platform::setTimeScale(kTimeScale);
     const double round = waitRoundMs(500);
     for (int i = 0; i < count; ++i)
-        f.listURL[i] = server.url(i);
+        f.catalogue.listURL[i] = server.url(i);
     QElapsedTimer clock;
     clock.start();
     bool ok = false;
-    f.Load_Selected_Pictures(2, ok);
+    f.Load_Selected_Pictures(LOAD_SAVED_SELECTION, ok);
     const double cycleMs = clock.nsecsElapsed() / 1e6;
     // 200 rounds at the start, 100 per fetched slot, the 3 s notice and the 100 ms pause after it.
     const double waitRounds = 200.0 + 100.0 * count;

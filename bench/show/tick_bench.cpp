@@ -2,6 +2,7 @@
 // credit lines, the next interval), and the tick followed by drawing the still-picture view (the
 // picture stretched to the screen) into an image. Two full-screen pictures alternate, as in a running show; the reload
 // never comes due.
+#include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/FormPicture.h"
 
@@ -39,12 +40,12 @@ void prepareShow(FormPicture& f)
     f.Base_Interval = 4000;
     f.cntPictures = 2;
     for (int i = 0; i < 2; ++i) {
-        f.listIMAGE[i] = fullScreenPicture(i * 40);
-        f.listIdCopyright[i] = static_cast<int16_t>(i + 1);
-        f.listURL[i] = QStringLiteral("http://127.0.0.1/p%1.jpg").arg(i);
+        f.catalogue.listIMAGE[i] = fullScreenPicture(i * 40);
+        f.catalogue.listIdCopyright[i] = static_cast<int16_t>(i + 1);
+        f.catalogue.listURL[i] = QStringLiteral("http://127.0.0.1/p%1.jpg").arg(i);
     }
-    f.listCopyright[0] = QStringLiteral("sat-EUMETSAT visible composite, 12:00 UTC-0-Synthetic picture");
-    f.listCopyright[1] = QStringLiteral("radar-Radar echoes every 5 minutes-200-Loop of 2 hours");
+    f.catalogue.listCopyright[0] = QStringLiteral("sat-EUMETSAT visible composite, 12:00 UTC-0-Synthetic picture");
+    f.catalogue.listCopyright[1] = QStringLiteral("radar-Radar echoes every 5 minutes-200-Loop of 2 hours");
     f.Ratio_X_Y = 1920.0 / 1080.0;
     f.Disegna_Barra2();
 }

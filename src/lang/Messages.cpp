@@ -27,13 +27,6 @@ void warn(int lingua, const LangTexts& texts)
 
 } // namespace
 
-const QString* textFor(const LangTexts& texts, int lingua)
-{
-    if (lingua < 1 || lingua > 4)
-        return nullptr;
-    return &texts[static_cast<std::size_t>(lingua - 1)];
-}
-
 void Msg_Invalid_Download_Time(int lingua)
 {
     warn(lingua,

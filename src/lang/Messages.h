@@ -2,14 +2,7 @@
 // The program's translated message boxes. Each shows its text in the language of the given code
 // (1 English, 2 Italian, 3 French, 4 Spanish); for any other code (999 before a language is chosen)
 // nothing is shown.
-#include <QString>
-#include <array>
-
-/// Texts of one message in English, Italian, French and Spanish (index = language code - 1).
-using LangTexts = std::array<QString, 4>;
-
-/// The text for a language code, or nullptr for a code outside 1..4.
-const QString* textFor(const LangTexts& texts, int lingua);
+#include "lang/LangTexts.h"
 
 // Timer warnings of the settings check: exclamation icon, a title per language.
 void Msg_Invalid_Download_Time(int lingua);

@@ -29,19 +29,19 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
         return 0;
     const QString query = Server_Script_Url + QStringLiteral("p=1&x00=");
     bool ok = false;
-    QueryServer(query + QStringLiteral("x5555"), 3, ok);
+    QueryServer(query + QStringLiteral("x5555"), QUERY_MESSAGE, ok);
     if (!Read_Config_File(false))
         return 0;
     if (flagFullRefresh == 1) {
-        QueryServer(query + QStringLiteral("x4444"), 2, ok);
-        QueryServer(query + QStringLiteral("x6666"), 4, ok);
-        QueryServer(query + QStringLiteral("x7777"), 5, ok);
+        QueryServer(query + QStringLiteral("x4444"), QUERY_ADDRESSES, ok);
+        QueryServer(query + QStringLiteral("x6666"), QUERY_IDS, ok);
+        QueryServer(query + QStringLiteral("x7777"), QUERY_DESCRIPTIONS, ok);
         Fill_Selection_List();
     } else {
-        QueryServer(query + QStringLiteral("y2222") + strIdForBrowser, 2, ok);
-        Load_Selected_Pictures(2, ok);
+        QueryServer(query + QStringLiteral("y2222") + strIdForBrowser, QUERY_ADDRESSES, ok);
+        Load_Selected_Pictures(LOAD_SAVED_SELECTION, ok);
     }
-    QueryServer(query + QStringLiteral("x9999"), 6, ok);
+    QueryServer(query + QStringLiteral("x9999"), QUERY_CREDITS, ok);
     flagCatalogueSynced = 1;
     flagFullRefresh = 0;
     return 0;
@@ -65,8 +65,8 @@ bool FormPicture::readSavedSelection()
 void FormPicture::Fill_Selection_List()
 {
     Tabella_Mappe_Selezionate->clear();
-    for (int r = 0; r <= kLastCatalogueIndex && !listURL[r].isEmpty(); ++r) {
-        auto* item = new QListWidgetItem(selectionRowText(listURLcomment[r]), Tabella_Mappe_Selezionate);
+    for (int r = 0; r <= kLastCatalogueIndex && !catalogue.listURL[r].isEmpty(); ++r) {
+        auto* item = new QListWidgetItem(selectionRowText(catalogue.listURLcomment[r]), Tabella_Mappe_Selezionate);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -86,10 +86,11 @@ void FormPicture::Add_To_ListIdCopyright(bool Reset, int16_t Row)
         StatusText2 = QStringLiteral(". . . ");
         Show_WhoWeAre_Caption();
         cntIdCopyright = 0;
-        std::fill(listIdCopyright.begin(), listIdCopyright.begin() + kLastCatalogueIndex, int16_t{0});
+        std::fill(catalogue.listIdCopyright.begin(), catalogue.listIdCopyright.begin() + kLastCatalogueIndex,
+                  int16_t{0});
     } else if (cntIdCopyright <= kLastCatalogueIndex) {
         // Slots past the end of the arrays are ignored.
-        listIdCopyright[cntIdCopyright] = Row;
+        catalogue.listIdCopyright[cntIdCopyright] = Row;
         ++cntIdCopyright;
     }
     Show_Debug_Arrays();

@@ -5,7 +5,6 @@
 #include "lang/Messages.h"
 #include "pictures/GdiPlus.h"
 #include "pictures/LoaderRules.h"
-#include "pictures/PlaceholderPictures.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -23,9 +22,6 @@ using namespace platform;
 namespace {
 
 using ShowList = CatalogueArray<QString>;
-
-// Modes of a load cycle that build a new show list (mode 1, the reload, shows the current one).
-enum LoadMode : int16_t { RUN_BUTTON = 0, SAVED_SELECTION = 2 };
 
 // The bicubic loader's session of one cycle; closed early by stop() or on any way out.
 class GdiplusSession {
@@ -46,69 +42,61 @@ private:
     uint32_t token_;
 };
 
-// A wait of rounds x 10 ms that lets timer ticks and clicks run in between.
-void pumpingWait(int rounds)
-{
-    for (int r = 0; r < rounds; ++r) {
-        Sleep(10);
-        DoEvents();
-    }
-}
+} // namespace
 
 // With the diagnostic windows on, one more line in the loader's list of the diagnostic window.
-void debugLine(FormPicture& f, const QString& line)
+void FormPicture::debugLine(const QString& line)
 {
-    if (f.flagDebugCode != 1)
+    if (flagDebugCode != 1)
         return;
-    QLabel* list = f.DisplayDebug()->labelLst;
+    QLabel* list = DisplayDebug()->labelLst;
     list->setText(list->text().isEmpty() ? line : list->text() + u'\n' + line);
-    f.DisplayDebug()->raise();
+    DisplayDebug()->raise();
 }
 
 // Mode 0: the addresses of the ticked rows in list order; returns how many rows are ticked.
-int collectTickedRows(FormPicture& f, ShowList& fresh)
+int FormPicture::collectTickedRows(ShowList& fresh)
 {
     int ticked = 0;
-    const int rows = std::min(f.Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    const int rows = std::min(Tabella_Mappe_Selezionate->count(), kCatalogueSize);
     for (int i = 0; i < rows; ++i) {
-        const QListWidgetItem* row = f.Tabella_Mappe_Selezionate->item(i);
+        const QListWidgetItem* row = Tabella_Mappe_Selezionate->item(i);
         if (row->checkState() != Qt::Checked)
             continue;
-        fresh[ticked++] = f.listURL[i];
-        debugLine(f, row->text());
+        fresh[ticked++] = catalogue.listURL[i];
+        debugLine(row->text());
     }
     return ticked;
 }
 
 // Mode 0: compares the new list with the previous cycle's over the rows of the list and keeps it.
-bool takeChangedList(FormPicture& f, const ShowList& fresh)
+bool FormPicture::takeChangedList(const ShowList& fresh)
 {
-    const int rows = std::min(f.Tabella_Mappe_Selezionate->count(), kCatalogueSize);
-    if (!pictures::showListChanged(f.listOLDImageSELECTED, fresh, rows))
+    const int rows = std::min(Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    if (!pictures::showListChanged(catalogue.listOLDImageSELECTED, fresh, rows))
         return false;
-    std::copy_n(fresh.begin(), rows, f.listOLDImageSELECTED.begin());
+    std::copy_n(fresh.begin(), rows, catalogue.listOLDImageSELECTED.begin());
     return true;
 }
 
 // Mode 2: the saved selection the server has just put into listURL.
-void takeSavedSelection(FormPicture& f, ShowList& fresh)
+void FormPicture::takeSavedSelection(ShowList& fresh)
 {
-    for (int i = 0; i < kCatalogueSize && !f.listURL[i].isEmpty(); ++i) {
-        fresh[i] = f.listURL[i];
-        f.listOLDImageSELECTED[i] = f.listURL[i];
-        debugLine(f, f.listURL[i]);
+    for (int i = 0; i < kCatalogueSize && !catalogue.listURL[i].isEmpty(); ++i) {
+        fresh[i] = catalogue.listURL[i];
+        catalogue.listOLDImageSELECTED[i] = catalogue.listURL[i];
+        debugLine(catalogue.listURL[i]);
     }
 }
-
-void enableBar(FormPicture& f)
+void FormPicture::enableBar()
 {
-    f.whoWeAre->setEnabled(true);
-    f.btSetup->setEnabled(true);
-    f.btWait->setEnabled(true);
+    whoWeAre->setEnabled(true);
+    btSetup->setEnabled(true);
+    btWait->setEnabled(true);
 }
 
 // Mode 0 with no ticked row: says so, gives the bar back and opens the setup panel again.
-void refuseEmptySelection(FormPicture& f)
+void FormPicture::refuseEmptySelection()
 {
     static const LangTexts texts = {
         QStringLiteral("Error: you have to check at least one Image from list!"),
@@ -116,66 +104,66 @@ void refuseEmptySelection(FormPicture& f)
         QStringLiteral("Erreur : vous devez sélectionner au moins une image dans la liste !"),
         QStringLiteral("Error: hace falta seleccionar al menos una imagen de la lista!"),
     };
-    if (const QString* text = textFor(texts, f.Lingua))
+    if (const QString* text = textFor(texts, Lingua))
         MsgBox(*text, vbOKOnly);
-    f.flagRefreshLoad = 0;
-    f.flagReplyReady = 1;
-    f.flagDownloading = 0;
-    enableBar(f);
-    f.Show_Setup_Panel();
+    flagRefreshLoad = 0;
+    flagReplyReady = 1;
+    flagDownloading = 0;
+    enableBar();
+    Show_Setup_Panel();
 }
 
 // Modes 0 and 2: the show interval from the slide time and the new show list.
-void installShowList(FormPicture& f, const ShowList& fresh)
+void FormPicture::installShowList(const ShowList& fresh)
 {
-    if (const std::optional<int32_t> ms = pictures::showIntervalMs(f.SSTCfg_timeRefresh->text())) {
-        f.Base_Interval = *ms;
-        f.imgClock.setInterval(*ms);
+    if (const std::optional<int32_t> ms = pictures::showIntervalMs(SSTCfg_timeRefresh->text())) {
+        Base_Interval = *ms;
+        imgClock.setInterval(*ms);
     }
-    if (f.flagDebugCode == 1) {
-        f.DisplayDebug()->labelLst->setEnabled(false);
-        f.DisplayDebug()->ImgTimerValue->setText(QString::number(f.imgClock.Interval()));
-        f.DisplayDebug()->labelLst->setVisible(true);
+    if (flagDebugCode == 1) {
+        DisplayDebug()->labelLst->setEnabled(false);
+        DisplayDebug()->ImgTimerValue->setText(QString::number(imgClock.Interval()));
+        DisplayDebug()->labelLst->setVisible(true);
     }
-    std::copy_n(fresh.begin(), 2000, f.listImageSELECTED.begin());
-    if (f.flagDownloading == 1) {
-        f.cntPictures = 0;
-        f.cntLoadIndex = static_cast<int16_t>(pictures::showListLength(f.listImageSELECTED));
+    std::copy_n(fresh.begin(), 2000, catalogue.listImageSELECTED.begin());
+    if (flagDownloading == 1) {
+        cntPictures = 0;
+        cntLoadIndex = static_cast<int16_t>(pictures::showListLength(catalogue.listImageSELECTED));
     }
 }
 
 // Fetches show slot i by the type code of its entry; a series moves i to its last slot.
-void loadSlot(FormPicture& f, int& i)
+void FormPicture::loadSlot(int& i)
 {
-    pumpingWait(100);
-    f.tmpStrUrl = f.listImageSELECTED[i].trimmed();
-    const char16_t code = f.tmpStrUrl.isEmpty() ? u'\0' : f.tmpStrUrl[0].unicode();
+    WaitPumping(10, {}, 100);
+    tmpStrUrl = catalogue.listImageSELECTED[i].trimmed();
+    const char16_t code = tmpStrUrl.isEmpty() ? u'\0' : tmpStrUrl[0].unicode();
     switch (code) {
     case u'2':
     case u'3':
     case u'6':
         // Captured pages and page images need the web capture, which is not part of this build:
         // such a slot shows the not-available picture.
-        storeFailedDownload(f, i);
+        storeFailedDownload(i);
         break;
     case u'4':
-        f.Close_IE_Windows();
-        f.tmpStrUrl = u'h' + f.tmpStrUrl.mid(1);
-        f.listImageProperties[i] = KIND_ANIMATED;
-        f.Load_JPG_GIF_PNG_On_Array(f.tmpStrUrl, i);
+        Close_IE_Windows();
+        tmpStrUrl = u'h' + tmpStrUrl.mid(1);
+        catalogue.listImageProperties[i] = KIND_ANIMATED;
+        Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
         break;
     case u'5':
-        f.Load_MeteoNetwork_Series(i);
+        Load_MeteoNetwork_Series(i);
         break;
     default:
-        f.Load_JPG_GIF_PNG_On_Array(f.tmpStrUrl, i);
+        Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
     }
 }
 
 // The "pictures updated" notice for three seconds, between two beeps.
-void showUpdatedNotice(FormPicture& f)
+void FormPicture::showUpdatedNotice()
 {
-    platform::ImageBox* notice = f.MessaggioAggiornate;
+    platform::ImageBox* notice = MessaggioAggiornate;
     const QImage& picture = notice->picture().image();
     Move(notice, 3000, 2000, pixelsToTwips(picture.width()), pixelsToTwips(picture.height()));
     notice->setVisible(true);
@@ -186,34 +174,33 @@ void showUpdatedNotice(FormPicture& f)
     QApplication::beep();
     notice->setVisible(false);
 }
-
-void stampStatus(FormPicture& f)
+void FormPicture::stampStatus()
 {
-    f.btSetup->setVisible(false);
-    f.btWait->setVisible(true);
-    f.btHelp->setVisible(!f.btSetup->isHidden());
-    f.cntAniGifFrame = 1;
-    f.LastUpdate = pictures::refreshStamp(QDateTime::currentDateTime());
-    f.StatusText1 = f.weAre + f.Aggiornare + f.LastUpdate;
-    f.StatusText2 = QStringLiteral(". . . ");
-    f.Show_WhoWeAre_Caption();
+    btSetup->setVisible(false);
+    btWait->setVisible(true);
+    btHelp->setVisible(!btSetup->isHidden());
+    cntAniGifFrame = 1;
+    LastUpdate = pictures::refreshStamp(QDateTime::currentDateTime());
+    StatusText1 = weAre + Aggiornare + LastUpdate;
+    StatusText2 = QStringLiteral(". . . ");
+    Show_WhoWeAre_Caption();
 }
 
 // The user's own picture, then at most nine jpg pictures of the slide folder, after the catalogue
 // pictures; false when one is not a picture or the slide folder is missing.
-bool loadOwnPictures(FormPicture& f, int& i)
+bool FormPicture::loadOwnPictures(int& i)
 {
     QStringList paths;
-    if (!f.User_Image_Path.isEmpty())
-        paths.append(f.User_Image_Path);
-    debugLine(f, f.User_Image_Path);
-    if (!f.User_Message.isEmpty())
-        debugLine(f, f.User_Message);
-    if (!folderExists(f.Cirrolux_Slide_Dir))
+    if (!User_Image_Path.isEmpty())
+        paths.append(User_Image_Path);
+    debugLine(User_Image_Path);
+    if (!User_Message.isEmpty())
+        debugLine(User_Message);
+    if (!folderExists(Cirrolux_Slide_Dir))
         return false;
     QStringList folderPaths;
-    for (const QString& name : listFiles(f.Cirrolux_Slide_Dir))
-        folderPaths.append(joinPath(f.Cirrolux_Slide_Dir, name));
+    for (const QString& name : listFiles(Cirrolux_Slide_Dir))
+        folderPaths.append(joinPath(Cirrolux_Slide_Dir, name));
     paths += pictures::slideFolderPictures(folderPaths);
     for (const QString& path : paths) {
         if (i >= kCatalogueSize)
@@ -221,86 +208,84 @@ bool loadOwnPictures(FormPicture& f, int& i)
         const Picture pic = LoadPicture(path);
         if (pic.isNothing())
             return false;
-        f.listIMAGE[i] = pic;
-        f.listImageProperties[i] = KIND_LOADED;
+        catalogue.listIMAGE[i] = pic;
+        catalogue.listImageProperties[i] = KIND_LOADED;
         // The slot may have held a failed catalogue picture in an earlier, longer cycle.
-        f.listIMAGEnotLoaded[i] = false;
+        catalogue.listIMAGEnotLoaded[i] = false;
         ++i;
-        f.cntPictures = static_cast<int16_t>(i);
+        cntPictures = static_cast<int16_t>(i);
     }
     return true;
 }
 
 // An own picture could not be loaded: the show stops, the user is told and the program ends.
-void failOnOwnPicture(FormPicture& f)
+void FormPicture::failOnOwnPicture()
 {
-    f.flagRefreshLoad = 0;
-    f.imgClock.setEnabled(false);
-    MsgBox(QStringLiteral("Picture Error on PIC code:\r\n ____") + f.tmpStrUrl + QStringLiteral("___"), vbOKOnly);
-    MsgBox(QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + f.tmpStrUrl, vbOKOnly);
+    flagRefreshLoad = 0;
+    imgClock.setEnabled(false);
+    MsgBox(QStringLiteral("Picture Error on PIC code:\r\n ____") + tmpStrUrl + QStringLiteral("___"), vbOKOnly);
+    MsgBox(QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + tmpStrUrl, vbOKOnly);
     MsgBox(QStringLiteral("Execute cleanup before restart Cirrolux"), vbOKOnly);
     EndProcess();
 }
 
 // Steps from the start of a cycle to the catalogue fetch: which list is shown and whether it
 // changed. False when mode 0 finds no ticked row.
-bool settleShowList(FormPicture& f, int16_t Mode, bool& changed)
+bool FormPicture::settleShowList(int16_t Mode, bool& changed)
 {
     changed = false;
-    if (Mode != RUN_BUTTON && Mode != SAVED_SELECTION)
+    if (Mode != LOAD_RUN_BUTTON && Mode != LOAD_SAVED_SELECTION)
         return true; // a reload shows the current list again
     auto fresh = std::make_unique<ShowList>();
-    if (Mode == RUN_BUTTON) {
-        if (f.flagDebugCode == 1)
-            f.DisplayDebug()->labelLst->clear();
-        const int ticked = collectTickedRows(f, *fresh);
-        changed = takeChangedList(f, *fresh);
+    if (Mode == LOAD_RUN_BUTTON) {
+        if (flagDebugCode == 1)
+            DisplayDebug()->labelLst->clear();
+        const int ticked = collectTickedRows(*fresh);
+        changed = takeChangedList(*fresh);
         if (ticked == 0)
             return false;
     } else {
         changed = true;
-        takeSavedSelection(f, *fresh);
+        takeSavedSelection(*fresh);
     }
-    installShowList(f, *fresh);
+    installShowList(*fresh);
     return true;
 }
-
-} // namespace
 
 void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
 {
     GdiplusSession gdiplusSession;
     Ok = true;
     bool changed = false;
-    if (!settleShowList(*this, Mode, changed)) {
+    if (!settleShowList(Mode, changed)) {
         gdiplusSession.stop();
         Ok = false;
-        refuseEmptySelection(*this);
+        refuseEmptySelection();
         return;
     }
-    pumpingWait(200);
+    WaitPumping(10, {}, 200);
     int i = 0;
-    while (i < kCatalogueSize && !listImageSELECTED[i].isEmpty()) {
+    while (i < kCatalogueSize && !catalogue.listImageSELECTED[i].isEmpty()) {
         if (changed || flagRefreshLoad == 1)
-            loadSlot(*this, i);
+            loadSlot(i);
         ++i;
         cntPictures = static_cast<int16_t>(i);
     }
     flagRefreshLoad = 0;
-    showUpdatedNotice(*this);
-    stampStatus(*this);
+    showUpdatedNotice();
+    stampStatus();
     gdiplusSession.stop();
     Miniatura->setVisible(false);
     DownloadPreview->setVisible(false);
     Sleep(100);
-    if (!loadOwnPictures(*this, i)) {
-        failOnOwnPicture(*this);
+    if (!loadOwnPictures(i)) {
+        failOnOwnPicture();
         return;
     }
     GLOBAL_IMAGE_CURRENT_POINTER = 0;
-    if (Mode == RUN_BUTTON) {
+    if (Mode == LOAD_RUN_BUTTON) {
         SSTCfg->setVisible(false);
         flagCatalogueSynced = 1;
     }
-    enableBar(*this);
+    enableBar();
 }

@@ -19,14 +19,11 @@ constexpr int kClearedElements = 2000;
 void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
 {
     for (int i = 0; i < kClearedElements; ++i)
-        listData[i].clear();
+        catalogue.listData[i].clear();
     startServerRequest(Url);
     // Ticks and clicks run inside this wait. It always ends: the transfer control reports every
     // transfer once, as complete or as failed (refused, broken, timed out).
-    while (flagReplyReady == 0 && !flagReplyFailed && Inet1->StillExecuting()) {
-        Sleep(200);
-        DoEvents();
-    }
+    WaitPumping(200, [this] { return flagReplyReady != 0 || flagReplyFailed || !Inet1->StillExecuting(); });
     if (flagDebugCode == 1) {
         DisplayDebug()->Text1->repaint();
         DisplayDebug()->raise();
@@ -40,7 +37,7 @@ void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
     }
     const QStringList pieces = server_reply::splitPieces(Reply_Text);
     for (qsizetype i = 0; i < pieces.size(); ++i)
-        listData[static_cast<std::size_t>(i)] = pieces[i];
+        catalogue.listData[static_cast<std::size_t>(i)] = pieces[i];
     if (server_reply::isRefusal(pieces)) {
         Ok = false;
         return;
@@ -61,33 +58,33 @@ void FormPicture::storeReplyPieces(const QStringList& pieces, int16_t Mode)
 {
     const auto n = static_cast<std::size_t>(pieces.size()); // at most 2001, the arrays' size
     switch (Mode) {
-    case 2:
+    case QUERY_ADDRESSES:
         for (int i = 0; i < kClearedElements; ++i) {
-            listURL[i].clear();
-            listURLnameOnly[i].clear();
+            catalogue.listURL[i].clear();
+            catalogue.listURLnameOnly[i].clear();
         }
         for (std::size_t i = 0; i < n; ++i) {
-            listURL[i] = pieces[i];
-            listURLnameOnly[i] = Get_File_Name_From_Url(pieces[i]);
+            catalogue.listURL[i] = pieces[i];
+            catalogue.listURLnameOnly[i] = Get_File_Name_From_Url(pieces[i]);
         }
         break;
-    case 3:
+    case QUERY_MESSAGE:
         if (const auto message = server_reply::serverMessage(pieces))
             User_Message = *message;
         break;
-    case 4:
+    case QUERY_IDS:
         for (std::size_t i = 0; i < n; ++i)
-            listIdUrl[i] = server_reply::idFromPiece(pieces[i]);
+            catalogue.listIdUrl[i] = server_reply::idFromPiece(pieces[i]);
         break;
-    case 5:
+    case QUERY_DESCRIPTIONS:
         for (std::size_t i = 0; i < n; ++i)
-            listURLcomment[i] = pieces[i];
+            catalogue.listURLcomment[i] = pieces[i];
         break;
-    case 6:
+    case QUERY_CREDITS:
         for (std::size_t i = 0; i < n; ++i)
-            listCopyright[i] = pieces[i];
+            catalogue.listCopyright[i] = pieces[i];
         break;
-    default: // mode 1 only wants Ok; other modes store nothing
+    default: // QUERY_OK_ONLY and unknown modes store nothing
         break;
     }
 }

@@ -22,6 +22,17 @@ void Sleep(int ms)
         QThread::msleep(static_cast<unsigned long>(scaledMs(ms)));
 }
 
+bool WaitPumping(int periodMs, const std::function<bool()>& done, int maxRounds)
+{
+    for (int round = 0; maxRounds <= 0 || round < maxRounds; ++round) {
+        if (done && done())
+            return true;
+        Sleep(periodMs);
+        DoEvents();
+    }
+    return done && done();
+}
+
 void setTimeScale(double scale)
 {
     g_scale = scale > 0 ? scale : 1.0;

@@ -48,11 +48,4 @@ inline double pointsToPixels(double pt)
     return pt * 96.0 / 72.0;
 }
 
-/// The primary screen's size in twips (its pixel size times 15).
-int screenWidthTwips();
-int screenHeightTwips();
-
-/// Test hook: pretend the screen has this pixel size (0, 0 restores the real screen).
-void setScreenSizeOverride(int widthPx, int heightPx);
-
 } // namespace platform

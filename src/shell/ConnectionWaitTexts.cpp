@@ -1,6 +1,6 @@
 #include "shell/ConnectionWaitTexts.h"
 
-#include "lang/Messages.h"
+#include "lang/LangTexts.h"
 
 namespace connection_wait {
 

@@ -1,6 +1,5 @@
 #include "shell/FormPicture.h"
 
-#include "pictures/PlaceholderPictures.h"
 #include "platform/Inet.h"
 #include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
@@ -35,7 +34,7 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
     createControls();
     connectHandlers();
     initShowControls();
-    loadPlaceholderPictures(*this);
+    loadPlaceholderPictures();
 }
 
 FormPicture::~FormPicture()

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 class Inet;
@@ -27,12 +28,47 @@ class DisplayDebugWindow;
 /// Requested modes of flagCmdButton.
 enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
 
+/// What QueryServer stores from an accepted reply: nothing (only Ok), the addresses, the server
+/// message, the ids, the descriptions or the credit records of the catalogue rows.
+enum : int16_t {
+    QUERY_OK_ONLY = 1,
+    QUERY_ADDRESSES = 2,
+    QUERY_MESSAGE = 3,
+    QUERY_IDS = 4,
+    QUERY_DESCRIPTIONS = 5,
+    QUERY_CREDITS = 6
+};
+
+/// Load cycles of Load_Selected_Pictures: the Run button, the periodic reload, the saved selection
+/// at the first show tick.
+enum : int16_t { LOAD_RUN_BUTTON = 0, LOAD_RELOAD = 1, LOAD_SAVED_SELECTION = 2 };
+
 /// Picture kind codes of listImageProperties.
 enum : int16_t { KIND_NEW = 0, KIND_LOADED = 1, KIND_CAPTURED_PAGE = 2, KIND_ANIMATED = 4, KIND_PAGE_IMAGE = 6 };
 
 inline constexpr int kCatalogueSize = 2001; ///< catalogue arrays hold indexes 0..2000
 
 template <typename T> using CatalogueArray = std::array<T, kCatalogueSize>;
+
+/// The catalogue arrays, indexes 0..2000, in two index spaces: by catalogue row (listURL,
+/// listURLnameOnly, listURLcomment, listIdUrl, listCopyright) and by show slot (listIMAGE,
+/// listImageProperties, listImageTime, listIMAGEnotLoaded, listImageSELECTED, listIdCopyright).
+struct Catalogue {
+    CatalogueArray<QString> listData;              ///< pieces of the last server reply
+    CatalogueArray<QString> listURL;               ///< stored address of each catalogue row
+    CatalogueArray<int16_t> listImageProperties{}; ///< picture kind of each slot (KIND_*)
+    CatalogueArray<int16_t> listImageTime{};       ///< display time mark of each slot, 100 after a reset
+    CatalogueArray<QString> listURLnameOnly;       ///< file name part of listURL
+    CatalogueArray<QString> listURLcomment;        ///< description of each catalogue row
+    CatalogueArray<int16_t> listIdUrl{};           ///< server id of each catalogue row
+    CatalogueArray<platform::Picture> listIMAGE;   ///< the picture held for each slot
+    CatalogueArray<QString> ItemsCodePic;          ///< code of each row, to match a loaded collection
+    CatalogueArray<bool> listIMAGEnotLoaded{};     ///< slot shows a placeholder ("IMAGE MISSING")
+    CatalogueArray<QString> listImageSELECTED;     ///< entry of each slot in the current cycle
+    CatalogueArray<QString> listOLDImageSELECTED;  ///< entries of the previous Run, to spot a change
+    CatalogueArray<QString> listCopyright;         ///< credit record of each catalogue row
+    CatalogueArray<int16_t> listIdCopyright{};     ///< catalogue row + 1 of each slot, 0 for none
+};
 
 class FormPicture : public QWidget {
     Q_OBJECT
@@ -111,20 +147,7 @@ public:
     std::array<bool, 10> visBar{}; ///< status-bar visibility stores, in the order of statusBarControls()
 
     // ---- Catalogue arrays ----
-    CatalogueArray<QString> listData;
-    CatalogueArray<QString> listURL;
-    CatalogueArray<int16_t> listImageProperties{};
-    CatalogueArray<int16_t> listImageTime{};
-    CatalogueArray<QString> listURLnameOnly;
-    CatalogueArray<QString> listURLcomment;
-    CatalogueArray<int16_t> listIdUrl{};
-    CatalogueArray<platform::Picture> listIMAGE;
-    CatalogueArray<QString> ItemsCodePic;
-    CatalogueArray<bool> listIMAGEnotLoaded{};
-    CatalogueArray<QString> listImageSELECTED;
-    CatalogueArray<QString> listOLDImageSELECTED;
-    CatalogueArray<QString> listCopyright;
-    CatalogueArray<int16_t> listIdCopyright{};
+    Catalogue catalogue;
 
     // ---- Timers ----
     platform::Timer generalClock;
@@ -347,6 +370,35 @@ private:
     void runExitSequence();
     void createControls();
     void connectHandlers();
+
+    // Placeholder pictures (pictures/placeholder_pictures.cpp).
+    void loadPlaceholderPictures();
+    void storePlaceholder(int cnt, const platform::ImageBox* holder);
+    void storeFailedDownload(int cnt);
+    void storeLoadError(int cnt);
+    // Steps of a picture download (pictures/picture_download.cpp).
+    void placeDownloadPreview();
+    std::optional<QString> downloadExtension(const QString& url, int cnt) const;
+    void storePicture(int cnt, const platform::Picture& pic);
+    bool copyToFrameFile(const QString& from, const QString& ext);
+    bool decodePng(int cnt);
+    bool decodePageImage(int cnt);
+    bool decodeDownloaded(int cnt, const QString& ext);
+    bool decodeIntoSlot(int cnt, const QString& ext);
+    // Steps of a load cycle (pictures/picture_loader.cpp).
+    void debugLine(const QString& line);
+    int collectTickedRows(CatalogueArray<QString>& fresh);
+    bool takeChangedList(const CatalogueArray<QString>& fresh);
+    void takeSavedSelection(CatalogueArray<QString>& fresh);
+    void enableBar();
+    void refuseEmptySelection();
+    void installShowList(const CatalogueArray<QString>& fresh);
+    void loadSlot(int& i);
+    void showUpdatedNotice();
+    void stampStatus();
+    bool loadOwnPictures(int& i);
+    void failOnOwnPicture();
+    bool settleShowList(int16_t Mode, bool& changed);
 
     DisplayDebugWindow* displayDebug_ = nullptr;
     bool exitAfterCleanup_ = false; ///< the pending exit was requested by a settings cleanup

@@ -116,10 +116,7 @@ void FormPicture::utilityTmr_Timer()
     if (firstLaunch == 0) {
         utilityTmr.setInterval(1000);
         Show_Picture(ImageLogoPortable->picture());
-        for (int i = 0; i < 200; ++i) { // the logo stays two seconds; ticks and clicks go on
-            Sleep(10);
-            DoEvents();
-        }
+        WaitPumping(10, {}, 200); // the logo stays two seconds; ticks and clicks go on
         firstLaunch = 1;
     } else {
         if (firstLaunch == 1) {

@@ -35,10 +35,13 @@ void FormPicture::Show_Debug_Arrays()
     dbg->ArrayDebug->setPlainText(QStringLiteral("Debug Array\r\n\r\n"));
     if (!dbg->Aggiorna->isChecked())
         return;
-    const QString text =
-        dumpBlock("listIdCopyright", listIdCopyright) + dumpBlock("listCopyright", listCopyright) +
-        dumpBlock("listOLDImageSELECTED", listOLDImageSELECTED) + dumpBlock("listImageSELECTED", listImageSELECTED) +
-        dumpBlock("listIMAGEnotLoaded", listIMAGEnotLoaded) + dumpBlock("listURLcomment", listURLcomment) +
-        dumpBlock("listURLnameOnly", listURLnameOnly) + dumpBlock("listURL", listURL) + dumpBlock("listData", listData);
+    const QString text = dumpBlock("listIdCopyright", catalogue.listIdCopyright) +
+                         dumpBlock("listCopyright", catalogue.listCopyright) +
+                         dumpBlock("listOLDImageSELECTED", catalogue.listOLDImageSELECTED) +
+                         dumpBlock("listImageSELECTED", catalogue.listImageSELECTED) +
+                         dumpBlock("listIMAGEnotLoaded", catalogue.listIMAGEnotLoaded) +
+                         dumpBlock("listURLcomment", catalogue.listURLcomment) +
+                         dumpBlock("listURLnameOnly", catalogue.listURLnameOnly) +
+                         dumpBlock("listURL", catalogue.listURL) + dumpBlock("listData", catalogue.listData);
     dbg->ArrayDebug->setPlainText(dbg->ArrayDebug->toPlainText() + text);
 }

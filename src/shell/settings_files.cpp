@@ -95,7 +95,7 @@ bool FormPicture::writePictureList()
         for (int i = 0; i < rows; ++i) {
             if (Tabella_Mappe_Selezionate->item(i)->checkState() != Qt::Checked)
                 continue;
-            pairs.emplace_back(i, listIdUrl[static_cast<std::size_t>(i)]);
+            pairs.emplace_back(i, catalogue.listIdUrl[static_cast<std::size_t>(i)]);
             Add_To_ListIdCopyright(false, static_cast<int16_t>(i + 1));
         }
     }

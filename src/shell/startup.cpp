@@ -5,6 +5,7 @@
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
+#include "platform/Screen.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
@@ -47,13 +48,13 @@ void FormPicture::Form_Load()
     Work_Path = Cirrolux_Work_Dir + u'/';
     Img_Path_Prefix = Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
     for (int i = 0; i <= 1999; ++i) {
-        listData[i].clear();
-        listURL[i].clear();
-        listURLnameOnly[i].clear();
-        listImageSELECTED[i].clear();
-        listOLDImageSELECTED[i].clear();
-        listIMAGEnotLoaded[i] = false;
-        listImageProperties[i] = 0;
+        catalogue.listData[i].clear();
+        catalogue.listURL[i].clear();
+        catalogue.listURLnameOnly[i].clear();
+        catalogue.listImageSELECTED[i].clear();
+        catalogue.listOLDImageSELECTED[i].clear();
+        catalogue.listIMAGEnotLoaded[i] = false;
+        catalogue.listImageProperties[i] = 0;
     }
     cntPictures = 0;
     GLOBAL_IMAGE_CURRENT_POINTER = 0;

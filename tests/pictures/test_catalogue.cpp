@@ -70,11 +70,12 @@ TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)
     EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
     EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(4)->text(), QStringLiteral(" - Echo"));
     EXPECT_EQ(tickedRows(), (std::vector<int>{0, 1, 2, 3}));
-    const std::array<int16_t, 5> links = {f.listIdCopyright[0], f.listIdCopyright[1], f.listIdCopyright[2],
-                                          f.listIdCopyright[3], f.listIdCopyright[4]};
+    const std::array<int16_t, 5> links = {f.catalogue.listIdCopyright[0], f.catalogue.listIdCopyright[1],
+                                          f.catalogue.listIdCopyright[2], f.catalogue.listIdCopyright[3],
+                                          f.catalogue.listIdCopyright[4]};
     EXPECT_EQ(links, (std::array<int16_t, 5>{1, 2, 3, 4, 0}));
     EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_14_1_5_20_]"));
-    EXPECT_EQ(f.listCopyright[1], QStringLiteral("b-Bravo credit-95-bravo line"));
+    EXPECT_EQ(f.catalogue.listCopyright[1], QStringLiteral("b-Bravo credit-95-bravo line"));
     EXPECT_EQ(f.User_Message, QStringLiteral("Hello from the test server"));
     EXPECT_EQ(f.flagCatalogueSynced, 1);
     EXPECT_EQ(f.flagFullRefresh, 0);
@@ -88,10 +89,10 @@ TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
     f.flagFullRefresh = 0;
     f.SyncServerCatalogue(0);
     EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "y2222[_14_1_5_20_]", "x9999"}));
-    EXPECT_TRUE(f.listURL[3].endsWith(QStringLiteral("/delta.png")));
-    EXPECT_TRUE(f.listURL[4].isEmpty());
+    EXPECT_TRUE(f.catalogue.listURL[3].endsWith(QStringLiteral("/delta.png")));
+    EXPECT_TRUE(f.catalogue.listURL[4].isEmpty());
     EXPECT_EQ(f.cntPictures, 4);
-    EXPECT_EQ(f.listIMAGE[2].image().size(), QSize(30, 60));
+    EXPECT_EQ(f.catalogue.listIMAGE[2].image().size(), QSize(30, 60));
     EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), 0);
     EXPECT_EQ(f.flagCatalogueSynced, 1);
 }
@@ -101,11 +102,11 @@ TEST_F(Catalogue, AlreadySyncedTouchesNothing)
     FormPicture& f = *form;
     show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
     f.flagCatalogueSynced = 1;
-    f.listIdCopyright[0] = 9;
+    f.catalogue.listIdCopyright[0] = 9;
     f.strIdForBrowser = QStringLiteral("old");
     EXPECT_EQ(f.SyncServerCatalogue(0), 0);
     EXPECT_TRUE(fileExists(pictureList())); // the settings file is missing, yet nothing is deleted
-    EXPECT_EQ(f.listIdCopyright[0], 9);
+    EXPECT_EQ(f.catalogue.listIdCopyright[0], 9);
     EXPECT_EQ(f.strIdForBrowser, QStringLiteral("old"));
     EXPECT_TRUE(server.requests().empty());
 }
@@ -125,10 +126,10 @@ TEST_F(Catalogue, EmptySelectionFetchesNothing)
     FormPicture& f = *form;
     show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
     show_test::writePictureList(f.Work_Path, {});
-    f.listIdCopyright[0] = 7;
+    f.catalogue.listIdCopyright[0] = 7;
     f.SyncServerCatalogue(1);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(f.listIdCopyright[0], 0);
+    EXPECT_EQ(f.catalogue.listIdCopyright[0], 0);
     EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_"));
     EXPECT_EQ(f.flagCatalogueSynced, 0);
     EXPECT_TRUE(fileExists(settings()));
@@ -149,12 +150,12 @@ TEST_F(Catalogue, RefusedQueryKeepsItsArraysAndTheSequenceGoesOn)
 {
     FormPicture& f = *form;
     writeSavedSelection();
-    f.listURL[0] = QStringLiteral("http://old/one.png");
-    f.listURLcomment[0] = QStringLiteral("Old one");
+    f.catalogue.listURL[0] = QStringLiteral("http://old/one.png");
+    f.catalogue.listURLcomment[0] = QStringLiteral("Old one");
     server.queueReply("x4444", "<P>ERR busy<P>");
     f.SyncServerCatalogue(1);
     EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "x4444", "x6666", "x7777", "x9999"}));
-    EXPECT_EQ(f.listURL[0], QStringLiteral("http://old/one.png"));
+    EXPECT_EQ(f.catalogue.listURL[0], QStringLiteral("http://old/one.png"));
     // The descriptions did arrive; the list follows the URLs it had.
     ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 1);
     EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
@@ -169,8 +170,8 @@ TEST_F(Catalogue, PicturePairWithEmptyIdLineEndsTheSavedSelection)
                                               QStringLiteral("3"), QStringLiteral("20")});
     f.SyncServerCatalogue(1);
     EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_14__]"));
-    EXPECT_EQ(f.listIdCopyright[1], 3);
-    EXPECT_EQ(f.listIdCopyright[2], 0);
+    EXPECT_EQ(f.catalogue.listIdCopyright[1], 3);
+    EXPECT_EQ(f.catalogue.listIdCopyright[2], 0);
     // The selection list reads on to the empty row line: rows 0, 2 and 3 are ticked.
     EXPECT_EQ(tickedRows(), (std::vector<int>{0, 2, 3}));
 }
@@ -179,10 +180,10 @@ TEST_F(Catalogue, SelectionListEndsAtTheFirstEmptyUrlAndIgnoresRowsBeyondIt)
 {
     FormPicture& f = *form;
     for (int r = 0; r < 3; ++r) {
-        f.listURL[r] = QStringLiteral("http://x/%1.png").arg(r);
-        f.listURLcomment[r] = QStringLiteral("Row %1").arg(r);
+        f.catalogue.listURL[r] = QStringLiteral("http://x/%1.png").arg(r);
+        f.catalogue.listURLcomment[r] = QStringLiteral("Row %1").arg(r);
     }
-    f.listURL[4] = QStringLiteral("http://x/after-the-gap.png");
+    f.catalogue.listURL[4] = QStringLiteral("http://x/after-the-gap.png");
     show_test::writePictureList(f.Work_Path, {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"),
                                               QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("1")});
     f.Tabella_Mappe_Selezionate->addItem(QStringLiteral("stale row"));
@@ -197,7 +198,7 @@ TEST_F(Catalogue, FullCatalogueFillsAll2001Rows)
 {
     FormPicture& f = *form;
     for (int r = 0; r < kCatalogueSize; ++r)
-        f.listURL[r] = QStringLiteral("u");
+        f.catalogue.listURL[r] = QStringLiteral("u");
     f.Fill_Selection_List();
     EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), kCatalogueSize);
 }
@@ -213,9 +214,9 @@ TEST_F(Catalogue, ResetStampsTheStatusAndClearsTheLinks)
         << f.LastUpdate.toStdString();
     EXPECT_EQ(f.StatusText1, QStringLiteral("WE ") + f.LastUpdate);
     EXPECT_EQ(f.whoWeAre->text(), f.StatusText1 + QStringLiteral("\r\n. . . "));
-    EXPECT_EQ(f.listIdCopyright[0], 0);
+    EXPECT_EQ(f.catalogue.listIdCopyright[0], 0);
     f.Add_To_ListIdCopyright(false, 8);
-    EXPECT_EQ(f.listIdCopyright[0], 8);
+    EXPECT_EQ(f.catalogue.listIdCopyright[0], 8);
 }
 
 TEST_F(Catalogue, LinksPastTheLastSlotAreIgnored)
@@ -224,7 +225,7 @@ TEST_F(Catalogue, LinksPastTheLastSlotAreIgnored)
     f.Add_To_ListIdCopyright(true, 0);
     for (int i = 0; i < kCatalogueSize + 10; ++i)
         f.Add_To_ListIdCopyright(false, static_cast<int16_t>(i % 100 + 1));
-    EXPECT_EQ(f.listIdCopyright[2000], 2000 % 100 + 1);
+    EXPECT_EQ(f.catalogue.listIdCopyright[2000], 2000 % 100 + 1);
     EXPECT_EQ(f.cntIdCopyright, kCatalogueSize);
 }
 

@@ -22,7 +22,7 @@ protected:
 
     bool holds(int slot, const platform::ImageBox* placeholder) const
     {
-        return form->listIMAGE[slot].image().cacheKey() == placeholder->picture().image().cacheKey();
+        return form->catalogue.listIMAGE[slot].image().cacheKey() == placeholder->picture().image().cacheKey();
     }
 
     QString frame(int n, const QString& ext) const { return imgFile(QStringLiteral("_ANIGIF_%1%2").arg(n).arg(ext)); }
@@ -43,14 +43,14 @@ TEST_F(DownloadTest, JpegIsDownloadedDecodedAndShownInTheThumbnail)
 {
     FormPicture& f = window();
     const QByteArray jpeg = encode(solidImage(64, 48, Qt::red), "JPG");
-    f.listIMAGEnotLoaded[3] = true;
+    f.catalogue.listIMAGEnotLoaded[3] = true;
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/maps/radar.jpg"), jpeg), 3);
 
-    EXPECT_FALSE(f.listIMAGEnotLoaded[3]);
-    EXPECT_EQ(f.listImageProperties[3], KIND_LOADED);
-    EXPECT_EQ(f.listIMAGE[3].image().size(), QSize(64, 48));
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[3]);
+    EXPECT_EQ(f.catalogue.listImageProperties[3], KIND_LOADED);
+    EXPECT_EQ(f.catalogue.listIMAGE[3].image().size(), QSize(64, 48));
     EXPECT_EQ(readBytes(imgFile(QStringLiteral(".jpg"))), jpeg);
-    EXPECT_EQ(f.Miniatura->picture().image().cacheKey(), f.listIMAGE[3].image().cacheKey());
+    EXPECT_EQ(f.Miniatura->picture().image().cacheKey(), f.catalogue.listIMAGE[3].image().cacheKey());
     EXPECT_TRUE(f.Miniatura->isVisibleTo(&f));
     EXPECT_EQ(platform::Left(f.Miniatura), 0);
     EXPECT_EQ(platform::Top(f.Miniatura), 0);
@@ -77,13 +77,13 @@ TEST_P(DownloadFailureTest, SlotTakesAPlaceholderAndTheCycleGoesOn)
     FormPicture& f = window();
     if (c.content)
         site.put(c.path, QByteArray(c.content));
-    f.listImageProperties[7] = KIND_ANIMATED;
+    f.catalogue.listImageProperties[7] = KIND_ANIMATED;
     f.Load_JPG_GIF_PNG_On_Array(site.url(QString::fromUtf8(c.path)), 7);
 
-    EXPECT_TRUE(f.listIMAGEnotLoaded[7]);
-    EXPECT_EQ(f.listImageProperties[7], KIND_LOADED);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[7]);
+    EXPECT_EQ(f.catalogue.listImageProperties[7], KIND_LOADED);
     EXPECT_TRUE(holds(7, c.loadError ? f.ErrLoadPicture : f.ImageNonDisponibile));
-    EXPECT_EQ(f.Miniatura->picture().image().cacheKey(), f.listIMAGE[7].image().cacheKey());
+    EXPECT_EQ(f.Miniatura->picture().image().cacheKey(), f.catalogue.listIMAGE[7].image().cacheKey());
     EXPECT_EQ(site.requests(), c.reachesServer ? 1 : 0);
     EXPECT_EQ(f.cntAniGifFrame, 1);
     EXPECT_FALSE(QFileInfo::exists(frame(1, QStringLiteral(".jpg"))));
@@ -125,13 +125,13 @@ TEST_F(DownloadTest, UpperCaseExtensionKeepsItsCaseAndSkipsTheBicubicLoader)
 
     EXPECT_TRUE(QFileInfo::exists(imgFile(QStringLiteral(".png"))));
     EXPECT_TRUE(QFileInfo::exists(imgFile(QStringLiteral(".PNG"))));
-    EXPECT_EQ(f.listIMAGE[0].image().pixel(5, 5), qRgb(255, 255, 255));
-    EXPECT_EQ(f.listIMAGE[0].image().pixel(0, 0), qRgb(0, 0, 255));
-    EXPECT_EQ(f.PngBuffer->picture().image().cacheKey(), f.listIMAGE[0].image().cacheKey());
-    EXPECT_EQ(qAlpha(f.listIMAGE[1].image().pixel(5, 5)), 0);
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(f.PngBuffer->picture().image().cacheKey(), f.catalogue.listIMAGE[0].image().cacheKey());
+    EXPECT_EQ(qAlpha(f.catalogue.listIMAGE[1].image().pixel(5, 5)), 0);
     for (int slot : {0, 1}) {
-        EXPECT_FALSE(f.listIMAGEnotLoaded[slot]);
-        EXPECT_EQ(f.listImageProperties[slot], KIND_LOADED);
+        EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]);
+        EXPECT_EQ(f.catalogue.listImageProperties[slot], KIND_LOADED);
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(DownloadTest, PngOutsideABicubicSessionGetsTheLoadErrorPicture)
     FormPicture& f = window();
     ASSERT_FALSE(gdiplus::gdiplusRunning());
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/a.png"), encode(solidImage(8, 8, Qt::red), "PNG")), 2);
-    EXPECT_TRUE(f.listIMAGEnotLoaded[2]);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[2]);
     EXPECT_TRUE(holds(2, f.ErrLoadPicture));
 }
 
@@ -149,9 +149,9 @@ TEST_F(DownloadTest, AnimatedPicturesGetNumberedFrameFilesOfTheirOwnExtension)
     FormPicture& f = window();
     const QByteArray gif = sampleGif();
     const QByteArray jpg = encode(solidImage(12, 12, Qt::blue), "JPG");
-    f.listImageProperties[0] = KIND_ANIMATED;
-    f.listImageProperties[1] = KIND_NEW;
-    f.listImageProperties[2] = KIND_ANIMATED;
+    f.catalogue.listImageProperties[0] = KIND_ANIMATED;
+    f.catalogue.listImageProperties[1] = KIND_NEW;
+    f.catalogue.listImageProperties[2] = KIND_ANIMATED;
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/a.gif"), gif), 0);
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/still.gif"), gif), 1);
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/b.jpg"), jpg), 2);
@@ -160,9 +160,9 @@ TEST_F(DownloadTest, AnimatedPicturesGetNumberedFrameFilesOfTheirOwnExtension)
     EXPECT_EQ(readBytes(frame(2, QStringLiteral(".jpg"))), jpg);
     EXPECT_FALSE(QFileInfo::exists(frame(3, QStringLiteral(".gif"))));
     EXPECT_EQ(f.cntAniGifFrame, 3);
-    EXPECT_EQ(f.listImageProperties[0], KIND_ANIMATED);
-    EXPECT_EQ(f.listImageProperties[1], KIND_LOADED);
-    EXPECT_EQ(f.listImageProperties[2], KIND_ANIMATED);
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
+    EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_LOADED);
+    EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_ANIMATED);
 
     // The next cycle numbers its frames from 1 again.
     f.cntAniGifFrame = 1;
@@ -175,11 +175,11 @@ TEST_F(DownloadTest, AFrameFileThatCannotBeWrittenGivesTheLoadErrorPicture)
 {
     FormPicture& f = window();
     ASSERT_TRUE(QDir().mkpath(frame(1, QStringLiteral(".gif")))); // a folder where the file would go
-    f.listImageProperties[4] = KIND_ANIMATED;
+    f.catalogue.listImageProperties[4] = KIND_ANIMATED;
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/a.gif"), sampleGif()), 4);
-    EXPECT_TRUE(f.listIMAGEnotLoaded[4]);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[4]);
     EXPECT_TRUE(holds(4, f.ErrLoadPicture));
-    EXPECT_EQ(f.listImageProperties[4], KIND_LOADED);
+    EXPECT_EQ(f.catalogue.listImageProperties[4], KIND_LOADED);
     EXPECT_EQ(f.cntAniGifFrame, 1);
 }
 
@@ -189,13 +189,13 @@ TEST_F(DownloadTest, PageImageSlotTakesPhpGifWithoutDownloading)
     const QByteArray gif = sampleGif();
     ASSERT_TRUE(writeBytes(f.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif"), gif));
     f.cntAniGifFrame = 5;
-    f.listImageProperties[9] = KIND_PAGE_IMAGE;
+    f.catalogue.listImageProperties[9] = KIND_PAGE_IMAGE;
     f.Load_JPG_GIF_PNG_On_Array(site.url(QStringLiteral("/page.html")), 9);
 
     EXPECT_EQ(site.requests(), 0);
-    EXPECT_EQ(f.listImageProperties[9], KIND_ANIMATED);
-    EXPECT_FALSE(f.listIMAGEnotLoaded[9]);
-    EXPECT_EQ(f.listIMAGE[9].image().size(), QSize(400, 300));
+    EXPECT_EQ(f.catalogue.listImageProperties[9], KIND_ANIMATED);
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[9]);
+    EXPECT_EQ(f.catalogue.listIMAGE[9].image().size(), QSize(400, 300));
     EXPECT_EQ(readBytes(frame(5, QStringLiteral(".gif"))), gif);
     EXPECT_EQ(f.cntAniGifFrame, 6);
 }
@@ -203,23 +203,23 @@ TEST_F(DownloadTest, PageImageSlotTakesPhpGifWithoutDownloading)
 TEST_F(DownloadTest, PageImageSlotWithoutPhpGifGetsTheLoadErrorPicture)
 {
     FormPicture& f = window();
-    f.listImageProperties[9] = KIND_PAGE_IMAGE;
+    f.catalogue.listImageProperties[9] = KIND_PAGE_IMAGE;
     f.Load_JPG_GIF_PNG_On_Array(site.url(QStringLiteral("/page.html")), 9);
     EXPECT_TRUE(holds(9, f.ErrLoadPicture));
-    EXPECT_EQ(f.listImageProperties[9], KIND_LOADED);
+    EXPECT_EQ(f.catalogue.listImageProperties[9], KIND_LOADED);
 }
 
 TEST_F(DownloadTest, PhpAddressInAPlainSlotStoresNothing)
 {
     FormPicture& f = window();
     const platform::Picture before(solidImage(3, 3, Qt::red));
-    f.listIMAGE[6] = before;
-    f.listIMAGEnotLoaded[6] = true;
+    f.catalogue.listIMAGE[6] = before;
+    f.catalogue.listIMAGEnotLoaded[6] = true;
     f.Load_JPG_GIF_PNG_On_Array(site.url(QStringLiteral("/script.php")), 6);
     EXPECT_EQ(site.requests(), 0);
-    EXPECT_FALSE(f.listIMAGEnotLoaded[6]);
-    EXPECT_EQ(f.listIMAGE[6].image().cacheKey(), before.image().cacheKey());
-    EXPECT_EQ(f.listImageProperties[6], KIND_NEW);
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[6]);
+    EXPECT_EQ(f.catalogue.listIMAGE[6].image().cacheKey(), before.image().cacheKey());
+    EXPECT_EQ(f.catalogue.listImageProperties[6], KIND_NEW);
 }
 
 TEST_F(DownloadTest, DownloadFileFetchesUnlessTheExtensionIsPhp)
@@ -249,15 +249,15 @@ TEST_F(DownloadTest, SlotsOutsideTheArraysAreRefused)
 TEST_F(DownloadTest, ResetImagePropsTimesClearsSlotsUpTo1999)
 {
     FormPicture& f = window();
-    f.listImageProperties.fill(KIND_ANIMATED);
-    f.listImageTime.fill(7);
+    f.catalogue.listImageProperties.fill(KIND_ANIMATED);
+    f.catalogue.listImageTime.fill(7);
     f.Reset_Image_Props_Times();
     for (int i = 0; i <= 1999; ++i) {
-        ASSERT_EQ(f.listImageProperties[i], KIND_NEW) << i;
-        ASSERT_EQ(f.listImageTime[i], 100) << i;
+        ASSERT_EQ(f.catalogue.listImageProperties[i], KIND_NEW) << i;
+        ASSERT_EQ(f.catalogue.listImageTime[i], 100) << i;
     }
-    EXPECT_EQ(f.listImageProperties[2000], KIND_ANIMATED);
-    EXPECT_EQ(f.listImageTime[2000], 7);
+    EXPECT_EQ(f.catalogue.listImageProperties[2000], KIND_ANIMATED);
+    EXPECT_EQ(f.catalogue.listImageTime[2000], 7);
 }
 
 TEST_F(DownloadTest, ResetAnimationFramesReplacesTheRunOfFramesFromOne)

@@ -125,7 +125,7 @@ TEST_F(EndToEnd, SavedSelectionRunsWithCreditLinesMissingPictureAndReload)
     EXPECT_EQ(shown[6].pictureRequests, 2u);
     EXPECT_EQ(shown[6].slot, 0);
     EXPECT_EQ(shown[6].pictureSize, rows[0].size);
-    EXPECT_TRUE(f.listIMAGEnotLoaded[2]);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[2]);
 }
 
 } // namespace

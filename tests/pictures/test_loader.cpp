@@ -24,7 +24,7 @@ protected:
         for (int row = 0; row < 4; ++row) {
             const QString path = QStringLiteral("/cat/p%1.jpg").arg(row);
             site.put(path.toStdString(), encode(solidImage(10 * (row + 1), 8, Qt::red), "JPG"));
-            f.listURL[row] = site.url(path);
+            f.catalogue.listURL[row] = site.url(path);
             auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), f.Tabella_Mappe_Selezionate);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
@@ -44,7 +44,7 @@ protected:
         return ok;
     }
 
-    int width(int slot) const { return form->listIMAGE[slot].image().width(); }
+    int width(int slot) const { return form->catalogue.listIMAGE[slot].image().width(); }
 
     /// What a cycle lets other handlers see while it waits: the progress counts in order, and
     /// whether the updated notice was on screen.
@@ -79,16 +79,16 @@ TEST_F(LoaderTest, RunButtonLoadsTheTickedRowsInListOrder)
     FormPicture& f = window();
     tick({1, 3});
     f.SSTCfg->setVisible(true);
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
-    EXPECT_EQ(f.listImageSELECTED[0], f.listURL[1]);
-    EXPECT_EQ(f.listImageSELECTED[1], f.listURL[3]);
-    EXPECT_TRUE(f.listImageSELECTED[2].isEmpty());
-    EXPECT_EQ(f.listOLDImageSELECTED[1], f.listURL[3]);
+    EXPECT_EQ(f.catalogue.listImageSELECTED[0], f.catalogue.listURL[1]);
+    EXPECT_EQ(f.catalogue.listImageSELECTED[1], f.catalogue.listURL[3]);
+    EXPECT_TRUE(f.catalogue.listImageSELECTED[2].isEmpty());
+    EXPECT_EQ(f.catalogue.listOLDImageSELECTED[1], f.catalogue.listURL[3]);
     EXPECT_EQ(f.cntPictures, 2);
     EXPECT_EQ(width(0), 20);
     EXPECT_EQ(width(1), 40);
-    EXPECT_EQ(f.listImageProperties[0], KIND_LOADED);
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_LOADED);
     EXPECT_EQ(f.Base_Interval, 7000);
     EXPECT_EQ(f.imgClock.Interval(), 7000);
     EXPECT_FALSE(f.SSTCfg->isVisibleTo(&f));
@@ -107,7 +107,7 @@ TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
     f.btSetup->setEnabled(false);
     f.whoWeAre->setEnabled(false);
     f.btHelp->setVisible(true);
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^ - RFRS:\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)"))
                     .match(f.LastUpdate)
@@ -131,7 +131,7 @@ TEST_F(LoaderTest, WaitsLetTicksRunAndTheNoticeShowsBetweenThem)
 {
     FormPicture& f = window();
     tick({0, 1, 2});
-    const Observed seen = runWatched(0);
+    const Observed seen = runWatched(LOAD_RUN_BUTTON);
     EXPECT_EQ(seen.counts, (QList<int>{0, 1, 2, 3}));
     EXPECT_TRUE(seen.noticeSeen);
     EXPECT_FALSE(f.MessaggioAggiornate->isVisibleTo(&f));
@@ -149,7 +149,7 @@ TEST_F(LoaderTest, DiagnosticWindowListsTheTickedRowsAndTheInterval)
     f.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 6);
     f.User_Message = QStringLiteral("server says hello");
     tick({1, 3});
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     QLabel* list = f.DisplayDebug()->labelLst;
     EXPECT_EQ(list->text(),
               QStringLiteral("row 1\nrow 3\n") + f.User_Image_Path + QStringLiteral("\nserver says hello"));
@@ -164,7 +164,7 @@ TEST_F(LoaderTest, ProgressCountsFromZeroWhileDownloading)
     tick({0, 2, 3});
     f.flagDownloading = 1;
     f.cntPictures = 9;
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     EXPECT_EQ(f.cntLoadIndex, 3);
     EXPECT_EQ(f.cntPictures, 3);
 }
@@ -173,13 +173,13 @@ TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
 {
     FormPicture& f = window();
     tick({1, 3});
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     const int fetched = site.requests();
     EXPECT_EQ(fetched, 2);
-    const qint64 kept = f.listIMAGE[1].image().cacheKey();
-    const Observed again = runWatched(0);
+    const qint64 kept = f.catalogue.listIMAGE[1].image().cacheKey();
+    const Observed again = runWatched(LOAD_RUN_BUTTON);
     EXPECT_EQ(site.requests(), fetched);
-    EXPECT_EQ(f.listIMAGE[1].image().cacheKey(), kept);
+    EXPECT_EQ(f.catalogue.listIMAGE[1].image().cacheKey(), kept);
     EXPECT_EQ(f.cntPictures, 2);
     EXPECT_TRUE(again.noticeSeen);
 }
@@ -188,13 +188,13 @@ TEST_F(LoaderTest, OneMoreTickedRowFetchesEverySlotAgain)
 {
     FormPicture& f = window();
     tick({1, 3});
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     tick({0});
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     EXPECT_EQ(site.requests(), 2 + 3);
     EXPECT_EQ(width(0), 10);
     EXPECT_EQ(width(2), 40);
-    EXPECT_EQ(f.listOLDImageSELECTED[0], f.listURL[0]);
+    EXPECT_EQ(f.catalogue.listOLDImageSELECTED[0], f.catalogue.listURL[0]);
     EXPECT_EQ(f.cntPictures, 3);
 }
 
@@ -202,15 +202,15 @@ TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
 {
     FormPicture& f = window();
     tick({1, 3});
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     f.SSTCfg_timeRefresh->setText(QStringLiteral("9"));
     f.SSTCfg->setVisible(true);
     f.flagCatalogueSynced = 0;
 
-    ASSERT_TRUE(run(1));
+    ASSERT_TRUE(run(LOAD_RELOAD));
     EXPECT_EQ(site.requests(), 2); // not flagged: the slots keep their pictures
     f.flagRefreshLoad = 1;
-    ASSERT_TRUE(run(1));
+    ASSERT_TRUE(run(LOAD_RELOAD));
     EXPECT_EQ(site.requests(), 4);
     EXPECT_EQ(f.flagRefreshLoad, 0);
     EXPECT_EQ(f.cntPictures, 2);
@@ -222,16 +222,16 @@ TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
 TEST_F(LoaderTest, SavedSelectionLoadsListUrl)
 {
     FormPicture& f = window();
-    f.listURL[3].clear();
-    f.listOLDImageSELECTED[5] = QStringLiteral("stale");
-    ASSERT_TRUE(run(2));
+    f.catalogue.listURL[3].clear();
+    f.catalogue.listOLDImageSELECTED[5] = QStringLiteral("stale");
+    ASSERT_TRUE(run(LOAD_SAVED_SELECTION));
     EXPECT_EQ(f.cntPictures, 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(f.listImageSELECTED[i], f.listURL[i]);
-        EXPECT_EQ(f.listOLDImageSELECTED[i], f.listURL[i]);
+        EXPECT_EQ(f.catalogue.listImageSELECTED[i], f.catalogue.listURL[i]);
+        EXPECT_EQ(f.catalogue.listOLDImageSELECTED[i], f.catalogue.listURL[i]);
         EXPECT_EQ(width(i), 10 * (i + 1));
     }
-    EXPECT_EQ(f.listOLDImageSELECTED[5], QStringLiteral("stale"));
+    EXPECT_EQ(f.catalogue.listOLDImageSELECTED[5], QStringLiteral("stale"));
     EXPECT_EQ(f.flagCatalogueSynced, 0);
 }
 
@@ -240,11 +240,11 @@ TEST_F(LoaderTest, SlideTimesBeyondSixteenBitsAreHonouredAndNonNumbersKeepTheInt
     FormPicture& f = window();
     tick({0});
     f.SSTCfg_timeRefresh->setText(QStringLiteral("70"));
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     EXPECT_EQ(f.Base_Interval, 70000);
     EXPECT_EQ(f.imgClock.Interval(), 70000);
     f.SSTCfg_timeRefresh->setText(QStringLiteral("seventy"));
-    ASSERT_TRUE(run(0));
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     EXPECT_EQ(f.Base_Interval, 70000);
     EXPECT_EQ(f.imgClock.Interval(), 70000);
 }
@@ -265,7 +265,7 @@ TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
     f.flagReplyReady = 0;
     f.flagCatalogueSynced = 1; // the panel's synchronisation has nothing to do
     f.btSetup->setEnabled(false);
-    EXPECT_FALSE(run(0));
+    EXPECT_FALSE(run(LOAD_RUN_BUTTON));
 
     if (GetParam().message) {
         ASSERT_EQ(boxPrompts(), QStringList{QString::fromUtf8(GetParam().message)});
@@ -300,30 +300,30 @@ TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
         site.put(QStringLiteral("/s/img%1.jpg").arg(n).toStdString(), encode(solidImage(50 + n, 5, Qt::red), "JPG"));
     const QString anim = site.url(QStringLiteral("/anim.gif"));
     const QString series = site.url(QStringLiteral("/s/img*.jpg,1,1,2,1"));
-    f.listURL[0] = u'4' + anim.mid(1);
-    f.listURL[1] = u'5' + series.mid(1);
+    f.catalogue.listURL[0] = u'4' + anim.mid(1);
+    f.catalogue.listURL[1] = u'5' + series.mid(1);
     // A series fills the slots from its own on, so the entry after a two-picture series gives its
     // slot to the series' second picture and is not loaded; later slots keep their own entries
     // (and credit records).
-    f.listURL[2] = site.url(QStringLiteral("/cat/p1.jpg"));
-    f.listURL[3] = QStringLiteral("  ") + site.url(QStringLiteral("/cat/p0.jpg")) + QStringLiteral(" ");
-    f.listURL[4] = u'2' + anim.mid(1);
-    f.listURL[5] = u'3' + anim.mid(1) + QStringLiteral("?t=<p01>");
-    f.listURL[6] = u'6' + anim.mid(1);
-    f.listImageProperties.fill(KIND_NEW);
-    ASSERT_TRUE(run(2));
+    f.catalogue.listURL[2] = site.url(QStringLiteral("/cat/p1.jpg"));
+    f.catalogue.listURL[3] = QStringLiteral("  ") + site.url(QStringLiteral("/cat/p0.jpg")) + QStringLiteral(" ");
+    f.catalogue.listURL[4] = u'2' + anim.mid(1);
+    f.catalogue.listURL[5] = u'3' + anim.mid(1) + QStringLiteral("?t=<p01>");
+    f.catalogue.listURL[6] = u'6' + anim.mid(1);
+    f.catalogue.listImageProperties.fill(KIND_NEW);
+    ASSERT_TRUE(run(LOAD_SAVED_SELECTION));
 
     EXPECT_EQ(f.cntPictures, 7);
-    EXPECT_EQ(f.listImageProperties[0], KIND_ANIMATED);
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
     EXPECT_EQ(width(0), 400);
     EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), readBytes(imgFile(QStringLiteral(".gif"))));
     EXPECT_EQ(width(1), 51);
     EXPECT_EQ(width(2), 52);
     EXPECT_EQ(width(3), 10);
     for (int slot : {4, 5, 6}) {
-        EXPECT_TRUE(f.listIMAGEnotLoaded[slot]) << slot;
-        EXPECT_EQ(f.listImageProperties[slot], KIND_LOADED) << slot;
-        EXPECT_EQ(f.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
+        EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
+        EXPECT_EQ(f.catalogue.listImageProperties[slot], KIND_LOADED) << slot;
+        EXPECT_EQ(f.catalogue.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
     }
     EXPECT_EQ(site.requests(), 4); // the animation, two series pictures and the plain picture
 }
@@ -338,8 +338,8 @@ TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
     ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/a.Jpg"), 5);
     ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/b.jpeg"), 5);
     for (int i = 0; i < 12; ++i)
-        f.listIMAGEnotLoaded[i] = true; // left from an earlier, longer cycle
-    ASSERT_TRUE(run(0));
+        f.catalogue.listIMAGEnotLoaded[i] = true; // left from an earlier, longer cycle
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
     EXPECT_EQ(f.cntPictures, 11);
     EXPECT_EQ(width(0), 10);
@@ -347,10 +347,10 @@ TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
     for (int n = 0; n < 9; ++n)
         EXPECT_EQ(width(2 + n), 100 + n) << n;
     for (int slot = 1; slot <= 10; ++slot) {
-        EXPECT_EQ(f.listImageProperties[slot], KIND_LOADED);
-        EXPECT_FALSE(f.listIMAGEnotLoaded[slot]);
+        EXPECT_EQ(f.catalogue.listImageProperties[slot], KIND_LOADED);
+        EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]);
     }
-    EXPECT_TRUE(f.listIMAGE[11].isNothing());
+    EXPECT_TRUE(f.catalogue.listIMAGE[11].isNothing());
     EXPECT_EQ(endProcessCalls, 0);
 }
 
@@ -373,9 +373,9 @@ TEST_P(LoaderOwnFailureTest, StopsTheShowTellsTheUserAndEndsTheProgram)
     f.flagCmdButton = CMD_IN_SETUP; // a show tick falling due during the waits does nothing
     f.imgClock.setEnabled(true);
     f.flagRefreshLoad = 1;
-    run(0);
+    run(LOAD_RUN_BUTTON);
 
-    const QString code = f.listURL[2];
+    const QString code = f.catalogue.listURL[2];
     EXPECT_EQ(f.tmpStrUrl, code);
     EXPECT_EQ(boxPrompts(),
               (QStringList{QStringLiteral("Picture Error on PIC code:\r\n ____") + code + QStringLiteral("___"),
@@ -394,9 +394,9 @@ TEST_F(LoaderTest, AFullShowListEndsAtTheLastSlot)
 {
     FormPicture& f = window();
     for (int i = 0; i < kCatalogueSize; ++i)
-        f.listImageSELECTED[i] = QStringLiteral("http://127.0.0.1:1/x.jpg");
+        f.catalogue.listImageSELECTED[i] = QStringLiteral("http://127.0.0.1:1/x.jpg");
     ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/s.jpg"), 9);
-    ASSERT_TRUE(run(1));
+    ASSERT_TRUE(run(LOAD_RELOAD));
     EXPECT_EQ(f.cntPictures, kCatalogueSize);
     EXPECT_EQ(endProcessCalls, 0);
 }

@@ -100,10 +100,10 @@ TEST_F(SeriesLoadTest, FillsOneSlotPerPictureAndLeavesCntOnTheLast)
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 6);
     for (int slot = 4; slot <= 6; ++slot) {
-        EXPECT_EQ(f.listIMAGE[slot].image().width(), 10 + slot - 3) << slot;
-        EXPECT_FALSE(f.listIMAGEnotLoaded[slot]);
+        EXPECT_EQ(f.catalogue.listIMAGE[slot].image().width(), 10 + slot - 3) << slot;
+        EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]);
     }
-    EXPECT_TRUE(f.listIMAGE[7].isNothing());
+    EXPECT_TRUE(f.catalogue.listIMAGE[7].isNothing());
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral(">***"));
     EXPECT_TRUE(boxPrompts().isEmpty());
 }
@@ -116,9 +116,9 @@ TEST_F(SeriesLoadTest, MissingPictureOfASeriesGetsTheNotAvailablePicture)
     int cnt = 0;
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 1);
-    EXPECT_FALSE(f.listIMAGEnotLoaded[0]);
-    EXPECT_TRUE(f.listIMAGEnotLoaded[1]);
-    EXPECT_EQ(f.listIMAGE[1].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[1]);
+    EXPECT_EQ(f.catalogue.listIMAGE[1].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
 }
 
 TEST_F(SeriesLoadTest, EmptySeriesLeavesCntOneBelowItsStart)
@@ -152,7 +152,7 @@ TEST_F(SeriesLoadTest, StopsAtTheLastShowSlot)
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 2000);
     EXPECT_EQ(site.requests(), 2);
-    EXPECT_FALSE(f.listIMAGE[2000].isNothing());
+    EXPECT_FALSE(f.catalogue.listIMAGE[2000].isNothing());
 }
 
 } // namespace

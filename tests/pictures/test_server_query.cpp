@@ -50,31 +50,32 @@ private:
 
 TEST_F(ServerQuery, IdsOfTheCatalogueAreStoredAsNumbers)
 {
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), 4));
-    const std::array<int16_t, 4> first = {form->listIdUrl[0], form->listIdUrl[1], form->listIdUrl[2],
-                                          form->listIdUrl[3]};
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), QUERY_IDS));
+    const std::array<int16_t, 4> first = {form->catalogue.listIdUrl[0], form->catalogue.listIdUrl[1],
+                                          form->catalogue.listIdUrl[2], form->catalogue.listIdUrl[3]};
     EXPECT_EQ(first, (std::array<int16_t, 4>{14, 1, 5, 20}));
     EXPECT_EQ(form->flagReplyReady, 1);
 }
 
 TEST_F(ServerQuery, SavedSelectionFillsTheUrlsInIdOrderAndClearsTheRest)
 {
-    form->listURL[4] = QStringLiteral("stale");
-    form->listURLnameOnly[4] = QStringLiteral("stale");
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=y2222[_20_14_]"), 2));
-    EXPECT_TRUE(form->listURL[0].startsWith(QStringLiteral("5ttp://127.0.0.1:"))) << form->listURL[0].toStdString();
-    EXPECT_TRUE(form->listURL[1].endsWith(QStringLiteral("/pictures/europe_visible.jpg")));
-    EXPECT_EQ(form->listURLnameOnly[1], QStringLiteral("europe_visible.jpg"));
-    EXPECT_TRUE(form->listURL[2].isEmpty());
-    EXPECT_TRUE(form->listURL[4].isEmpty());
-    EXPECT_TRUE(form->listURLnameOnly[4].isEmpty());
+    form->catalogue.listURL[4] = QStringLiteral("stale");
+    form->catalogue.listURLnameOnly[4] = QStringLiteral("stale");
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=y2222[_20_14_]"), QUERY_ADDRESSES));
+    EXPECT_TRUE(form->catalogue.listURL[0].startsWith(QStringLiteral("5ttp://127.0.0.1:")))
+        << form->catalogue.listURL[0].toStdString();
+    EXPECT_TRUE(form->catalogue.listURL[1].endsWith(QStringLiteral("/pictures/europe_visible.jpg")));
+    EXPECT_EQ(form->catalogue.listURLnameOnly[1], QStringLiteral("europe_visible.jpg"));
+    EXPECT_TRUE(form->catalogue.listURL[2].isEmpty());
+    EXPECT_TRUE(form->catalogue.listURL[4].isEmpty());
+    EXPECT_TRUE(form->catalogue.listURLnameOnly[4].isEmpty());
     ASSERT_FALSE(server.requests().empty());
     EXPECT_NE(server.requests().back().find("x00=y2222"), std::string::npos);
 }
 
 TEST_F(ServerQuery, ServerMessageOfTheCatalogue)
 {
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), 3));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE));
     EXPECT_EQ(form->User_Message, QStringLiteral("Local picture server with the sample catalogue"));
 }
 
@@ -93,60 +94,61 @@ TEST_F(ServerQuery, MessageModeKeepsOrClearsByTheFirstPiece)
     for (const Case& c : cases) {
         form->User_Message = QStringLiteral("previous");
         server.queueReply("x5555", c.body);
-        EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), 3)) << c.body;
+        EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE)) << c.body;
         EXPECT_EQ(form->User_Message, c.expected) << c.body;
     }
 }
 
 TEST_F(ServerQuery, RefusalStoresNothingButKeepsThePieces)
 {
-    form->listURL[0] = QStringLiteral("kept");
+    form->catalogue.listURL[0] = QStringLiteral("kept");
     form->User_Message = QStringLiteral("kept");
-    EXPECT_FALSE(query(QStringLiteral("p=1&x00=x1234"), 2));
-    EXPECT_EQ(form->listURL[0], QStringLiteral("kept"));
-    EXPECT_TRUE(form->listData[0].startsWith(QStringLiteral("ERR"))) << form->listData[0].toStdString();
+    EXPECT_FALSE(query(QStringLiteral("p=1&x00=x1234"), QUERY_ADDRESSES));
+    EXPECT_EQ(form->catalogue.listURL[0], QStringLiteral("kept"));
+    EXPECT_TRUE(form->catalogue.listData[0].startsWith(QStringLiteral("ERR")))
+        << form->catalogue.listData[0].toStdString();
     server.queueReply("x5555", "<P>outmsg:Hi<P>err lower case is no refusal<P>");
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), 3));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE));
     EXPECT_EQ(form->User_Message, QStringLiteral("Hi"));
 }
 
 TEST_F(ServerQuery, ListModesKeepElementsPastTheReplyAndOnlyUrlsAreCleared)
 {
     for (int i = 0; i < 5; ++i) {
-        form->listURLcomment[i] = QStringLiteral("old comment");
-        form->listCopyright[i] = QStringLiteral("old credit");
-        form->listIdUrl[i] = 99;
-        form->listURL[i] = QStringLiteral("old url");
-        form->listData[i] = QStringLiteral("old piece");
+        form->catalogue.listURLcomment[i] = QStringLiteral("old comment");
+        form->catalogue.listCopyright[i] = QStringLiteral("old credit");
+        form->catalogue.listIdUrl[i] = 99;
+        form->catalogue.listURL[i] = QStringLiteral("old url");
+        form->catalogue.listData[i] = QStringLiteral("old piece");
     }
     server.queueReply("x7777", "<P>one<P>two<P>three<P>");
     server.queueReply("x9999", "<P>c-1-99-x<P>");
     server.queueReply("x6666", "<P>7<P>big 40000<P>");
     server.queueReply("x4444", "<P>http://h/a.gif<P>http://h/b/<P>http://h/c.png<P>");
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x7777"), 5));
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x9999"), 6));
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), 4));
-    EXPECT_EQ(form->listURLcomment[2], QStringLiteral("three"));
-    EXPECT_EQ(form->listURLcomment[3], QStringLiteral("old comment"));
-    EXPECT_EQ(form->listCopyright[0], QStringLiteral("c-1-99-x"));
-    EXPECT_EQ(form->listCopyright[1], QStringLiteral("old credit"));
-    EXPECT_EQ(form->listIdUrl[0], 7);
-    EXPECT_EQ(form->listIdUrl[1], 0); // not a 16-bit number
-    EXPECT_EQ(form->listIdUrl[2], 99);
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x4444"), 2));
-    EXPECT_EQ(form->listURLnameOnly[1], QString());
-    EXPECT_EQ(form->listURLnameOnly[2], QStringLiteral("c.png"));
-    EXPECT_TRUE(form->listURL[3].isEmpty());
-    EXPECT_TRUE(form->listData[3].isEmpty()); // the reply array is cleared before each query
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x7777"), QUERY_DESCRIPTIONS));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x9999"), QUERY_CREDITS));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), QUERY_IDS));
+    EXPECT_EQ(form->catalogue.listURLcomment[2], QStringLiteral("three"));
+    EXPECT_EQ(form->catalogue.listURLcomment[3], QStringLiteral("old comment"));
+    EXPECT_EQ(form->catalogue.listCopyright[0], QStringLiteral("c-1-99-x"));
+    EXPECT_EQ(form->catalogue.listCopyright[1], QStringLiteral("old credit"));
+    EXPECT_EQ(form->catalogue.listIdUrl[0], 7);
+    EXPECT_EQ(form->catalogue.listIdUrl[1], 0); // not a 16-bit number
+    EXPECT_EQ(form->catalogue.listIdUrl[2], 99);
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x4444"), QUERY_ADDRESSES));
+    EXPECT_EQ(form->catalogue.listURLnameOnly[1], QString());
+    EXPECT_EQ(form->catalogue.listURLnameOnly[2], QStringLiteral("c.png"));
+    EXPECT_TRUE(form->catalogue.listURL[3].isEmpty());
+    EXPECT_TRUE(form->catalogue.listData[3].isEmpty()); // the reply array is cleared before each query
 }
 
 TEST_F(ServerQuery, ModeOneAndUnknownModesStoreNothing)
 {
-    for (const int16_t mode : {int16_t{1}, int16_t{7}, int16_t{-1}}) {
-        form->listURL[0] = QStringLiteral("kept");
+    for (const int16_t mode : {int16_t{QUERY_OK_ONLY}, int16_t{7}, int16_t{-1}}) {
+        form->catalogue.listURL[0] = QStringLiteral("kept");
         EXPECT_TRUE(query(QStringLiteral("p=1&x00=x4444"), mode));
-        EXPECT_EQ(form->listURL[0], QStringLiteral("kept"));
-        EXPECT_FALSE(form->listData[0].isEmpty());
+        EXPECT_EQ(form->catalogue.listURL[0], QStringLiteral("kept"));
+        EXPECT_FALSE(form->catalogue.listData[0].isEmpty());
     }
 }
 
@@ -155,10 +157,10 @@ TEST_F(ServerQuery, ReplyIsCutAtTwoHundredThousandCharacters)
     // The third marker starts two characters before the cut: only the first piece survives.
     std::string body = "<P>first<P>" + std::string(199987, 'y') + "<P>second<P>" + std::string(50000, 'z');
     server.queueReply("x7777", body);
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x7777"), 5));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x7777"), QUERY_DESCRIPTIONS));
     EXPECT_EQ(form->Reply_Text.size(), 200000);
-    EXPECT_EQ(form->listURLcomment[0], QStringLiteral("first"));
-    EXPECT_TRUE(form->listData[1].isEmpty());
+    EXPECT_EQ(form->catalogue.listURLcomment[0], QStringLiteral("first"));
+    EXPECT_TRUE(form->catalogue.listData[1].isEmpty());
 }
 
 TEST_F(ServerQuery, WaitPumpsEventsUntilTheReplyArrives)
@@ -169,9 +171,9 @@ TEST_F(ServerQuery, WaitPumpsEventsUntilTheReplyArrives)
         tickRan = true;
         server.setHoldReplies(false);
     });
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), 4));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), QUERY_IDS));
     EXPECT_TRUE(tickRan);
-    EXPECT_EQ(form->listIdUrl[0], 14);
+    EXPECT_EQ(form->catalogue.listIdUrl[0], 14);
 }
 
 TEST_F(ServerQuery, FailedTransfersEndTheWaitAsAFailedQuery)
@@ -200,17 +202,17 @@ TEST_F(ServerQuery, FailedTransfersEndTheWaitAsAFailedQuery)
         {"not http", [&] { return QStringLiteral("file:///etc/passwd?p=1&x00=x4444"); }},
     };
     for (const auto& [name, arrange] : cases) {
-        form->listURL[0] = QStringLiteral("kept");
+        form->catalogue.listURL[0] = QStringLiteral("kept");
         form->Reply_Text = QStringLiteral("<P>previous<P>");
         const QString target = arrange();
         QElapsedTimer clock;
         clock.start();
         bool ok = true;
-        form->QueryServer(target, 2, ok);
+        form->QueryServer(target, QUERY_ADDRESSES, ok);
         EXPECT_FALSE(ok) << name;
         EXPECT_LT(clock.elapsed(), 5000) << name;
-        EXPECT_EQ(form->listURL[0], QStringLiteral("kept")) << name;
-        EXPECT_TRUE(form->listData[0].isEmpty()) << name;
+        EXPECT_EQ(form->catalogue.listURL[0], QStringLiteral("kept")) << name;
+        EXPECT_TRUE(form->catalogue.listData[0].isEmpty()) << name;
         EXPECT_EQ(form->flagReplyReady, 1) << name; // no waiter is left hanging
     }
     server.setHoldReplies(false);
@@ -219,7 +221,7 @@ TEST_F(ServerQuery, FailedTransfersEndTheWaitAsAFailedQuery)
 TEST_F(ServerQuery, DebugModeBringsTheDiagnosticWindowForward)
 {
     form->flagDebugCode = 1;
-    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), 4));
+    EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), QUERY_IDS));
     EXPECT_TRUE(form->hasDisplayDebug());
 }
 

@@ -1,5 +1,6 @@
 // The slide-show tick on the main window: slot order, credit lines, intervals, the server message,
 // missing pictures, the reload counter, and the hand-over to the setup panel.
+#include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/DisplayDebug.h"
 #include "support/MainWindowFixture.h"
@@ -36,13 +37,13 @@ protected:
         for (int i = 0; i < 3; ++i) {
             QImage img(40 + i, 30, QImage::Format_RGB32);
             img.fill(colours[i]);
-            f.listIMAGE[i] = Picture(img);
-            f.listIdCopyright[i] = static_cast<int16_t>(i + 1);
-            f.listURL[i] = QStringLiteral("http://pictures/%1.png").arg(i);
+            f.catalogue.listIMAGE[i] = Picture(img);
+            f.catalogue.listIdCopyright[i] = static_cast<int16_t>(i + 1);
+            f.catalogue.listURL[i] = QStringLiteral("http://pictures/%1.png").arg(i);
         }
-        f.listCopyright[0] = QStringLiteral("x-T0-95-S0");
-        f.listCopyright[1] = QStringLiteral("x-T1-200-S1");
-        f.listCopyright[2] = QStringLiteral("x-T2-99-S2");
+        f.catalogue.listCopyright[0] = QStringLiteral("x-T0-95-S0");
+        f.catalogue.listCopyright[1] = QStringLiteral("x-T1-200-S1");
+        f.catalogue.listCopyright[2] = QStringLiteral("x-T2-99-S2");
     }
     void TearDown() override
     {
@@ -54,7 +55,7 @@ protected:
     int slotOnShow() const
     {
         for (int i = 0; i < 3; ++i)
-            if (form->fotoBrowser->picture().image() == form->listIMAGE[i].image())
+            if (form->fotoBrowser->picture().image() == form->catalogue.listIMAGE[i].image())
                 return i;
         return -1;
     }
@@ -103,7 +104,7 @@ TEST_F(SlideTick, ShowsSlotsInOrderWithCreditLinesAndIntervals)
         EXPECT_EQ(f.imgClock.Interval(), s.interval) << "slot " << s.slot;
         EXPECT_EQ(!f.BtAnimation->isHidden(), s.animationSign) << "slot " << s.slot;
         EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, s.slot + 1);
-        EXPECT_EQ(f.DisplayDebug()->url_attuale->text(), f.listURL[s.slot]);
+        EXPECT_EQ(f.DisplayDebug()->url_attuale->text(), f.catalogue.listURL[s.slot]);
     }
     EXPECT_EQ(f.cntCounterDwLoadImage, 16); // 4 seconds per tick, whatever the code
 }
@@ -122,7 +123,7 @@ TEST_F(SlideTick, LongIntervalCodeBringsTheAnimationSignToTheFront)
 TEST_F(SlideTick, SlotWithoutCreditRecordShowsTheFixedCreditText)
 {
     FormPicture& f = *form;
-    f.listIdCopyright[0] = 0;
+    f.catalogue.listIdCopyright[0] = 0;
     f.imgClock.setInterval(100);
     tick();
     EXPECT_EQ(f.whoWeAre->text(), QStringLiteral("WE\r\n. . . "));
@@ -133,7 +134,7 @@ TEST_F(SlideTick, SlotWithoutCreditRecordShowsTheFixedCreditText)
 TEST_F(SlideTick, LinkOutsideTheCatalogueCountsAsNoCreditRecord)
 {
     FormPicture& f = *form;
-    f.listIdCopyright[0] = 2500;
+    f.catalogue.listIdCopyright[0] = 2500;
     tick();
     EXPECT_EQ(f.whoWeAre->text(), QStringLiteral("WE\r\n. . . "));
 }
@@ -141,7 +142,7 @@ TEST_F(SlideTick, LinkOutsideTheCatalogueCountsAsNoCreditRecord)
 TEST_F(SlideTick, LongCreditTextIsCutWithTheUpdateNotice)
 {
     FormPicture& f = *form;
-    f.listCopyright[0] = QStringLiteral("x-") + QString(120, u'c') + QStringLiteral("-0-S");
+    f.catalogue.listCopyright[0] = QStringLiteral("x-") + QString(120, u'c') + QStringLiteral("-0-S");
     tick();
     EXPECT_EQ(f.StatusText1, QString(95, u'c'));
     EXPECT_EQ(f.whoWeAre->text(), QString(95, u'c') + QStringLiteral("\r\nS"));
@@ -195,7 +196,7 @@ TEST_F(SlideTick, OnePictureMakesEveryTickTheLast)
 TEST_F(SlideTick, MissingPictureLineShowsDuringItsSlotOnly)
 {
     FormPicture& f = *form;
-    f.listIMAGEnotLoaded[1] = true;
+    f.catalogue.listIMAGEnotLoaded[1] = true;
     const bool lineOnTick[] = {false, true, false};
     for (bool line : lineOnTick) {
         tick();
@@ -254,7 +255,7 @@ TEST_F(SlideTick, ConnectedIconForcesAReloadOnTheNextTick)
 TEST_F(SlideTick, IntervalForcedByTheDiagnosticWindowIsRestored)
 {
     FormPicture& f = *form;
-    f.listCopyright[0] = QStringLiteral("x-T0-99-S0");
+    f.catalogue.listCopyright[0] = QStringLiteral("x-T0-99-S0");
     f.clockFromDebugSet = 1;
     f.timerClockSave = 700;
     f.imgClock.setInterval(1000);

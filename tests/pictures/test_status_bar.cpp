@@ -1,4 +1,5 @@
 // The status bar on the main window: layout, hiding and restoring, the scale bar, the icons.
+#include "platform/Screen.h"
 #include "platform/Units.h"
 #include "support/MainWindowFixture.h"
 

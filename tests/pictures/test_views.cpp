@@ -1,5 +1,6 @@
 // Show_Picture on the main window: both display modes, captured pages, animations, and the three
 // view operations.
+#include "platform/Screen.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
 #include "support/MainWindowFixture.h"
@@ -107,7 +108,7 @@ TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
 {
     FormPicture& f = *form;
     f.GLOBAL_IMAGE_CURRENT_POINTER = 3;
-    f.listImageProperties[3] = KIND_CAPTURED_PAGE;
+    f.catalogue.listImageProperties[3] = KIND_CAPTURED_PAGE;
     f.whoWeAre->hide();
     for (const char* mode : {"Full_Screen", "Normal"}) {
         f.txtDisplay->setText(QLatin1String(mode));
@@ -124,7 +125,7 @@ TEST_F(Views, AnimationPlaysInTheRectangleOfTheStillPicture)
     FormPicture& f = *form;
     putFrameFile(1, "disposal-0.gif");     // 24 x 18 pixels
     putFrameFile(2, "still-gradient.gif"); // 40 x 30 pixels
-    f.listImageProperties[0] = KIND_ANIMATED;
+    f.catalogue.listImageProperties[0] = KIND_ANIMATED;
     f.cntAniGifFrame = 1;
     f.Show_Picture(pictureOf(800, 600));
     expectRect(f.ucGifView1, Left(f.fotoBrowser), Top(f.fotoBrowser), Width(f.fotoBrowser), Height(f.fotoBrowser));
@@ -144,7 +145,7 @@ TEST_F(Views, AnimationPlaysInTheRectangleOfTheStillPicture)
 TEST_F(Views, MissingFrameFileShowsTheEmptyGifControl)
 {
     FormPicture& f = *form;
-    f.listImageProperties[0] = KIND_ANIMATED;
+    f.catalogue.listImageProperties[0] = KIND_ANIMATED;
     f.cntAniGifFrame = 7;
     f.Show_Picture(pictureOf(800, 600));
     EXPECT_EQ(f.ucGifView1->CurrentFrame(), 0);

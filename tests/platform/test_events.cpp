@@ -127,3 +127,46 @@ TEST_F(EventsTest, SleepThenPumpLoopSeesTimerTicks)
 }
 
 } // namespace
+
+// WaitPumping: the flag set by a tick ends the wait; a bound ends it otherwise; a flag already set
+// waits not at all.
+TEST_F(EventsTest, WaitPumpingEndsOnTheFlagOrTheBound)
+{
+    setTimeScale(0.1);
+    bool flag = false;
+    Timer timer(300, [&] { flag = true; }); // 30 ms real
+    timer.setEnabled(true);
+    EXPECT_TRUE(WaitPumping(
+        10, [&] { return flag; }, 500));
+    EXPECT_TRUE(flag);
+
+    int rounds = 0;
+    EXPECT_FALSE(WaitPumping(
+        10,
+        [&] {
+            ++rounds;
+            return false;
+        },
+        7));
+    EXPECT_EQ(rounds, 8) << "checked before each of the 7 rounds and once after the last";
+
+    rounds = 0;
+    EXPECT_TRUE(WaitPumping(
+        10,
+        [&] {
+            ++rounds;
+            return true;
+        },
+        7));
+    EXPECT_EQ(rounds, 1);
+}
+
+TEST_F(EventsTest, WaitPumpingWithoutAFlagWaitsItsRoundsAndPumps)
+{
+    setTimeScale(0.1);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    const qint64 ms = msTaken([] { EXPECT_FALSE(WaitPumping(100, {}, 5)); }); // 5 x 10 ms real
+    EXPECT_TRUE(ran);
+    EXPECT_GE(ms, 45);
+}

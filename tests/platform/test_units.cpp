@@ -1,4 +1,5 @@
 // Geometry units: twips, HIMETRIC, points, the screen size in twips, rounding halves to even.
+#include "platform/Screen.h"
 #include "platform/Units.h"
 
 #include <QGuiApplication>

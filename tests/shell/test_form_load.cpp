@@ -53,10 +53,10 @@ TEST_F(FormLoad, StartUpValues)
     EXPECT_EQ(f.Server_Script_Url, platform::appConfig().server_script_url);
     EXPECT_TRUE(f.weAre.endsWith(QStringLiteral(" Ver. 6.1.1P ")));
     for (int i = 0; i <= 1999; ++i) {
-        ASSERT_TRUE(f.listURL[i].isEmpty());
-        ASSERT_TRUE(f.listImageSELECTED[i].isEmpty());
-        ASSERT_FALSE(f.listIMAGEnotLoaded[i]);
-        ASSERT_EQ(f.listImageProperties[i], 0);
+        ASSERT_TRUE(f.catalogue.listURL[i].isEmpty());
+        ASSERT_TRUE(f.catalogue.listImageSELECTED[i].isEmpty());
+        ASSERT_FALSE(f.catalogue.listIMAGEnotLoaded[i]);
+        ASSERT_EQ(f.catalogue.listImageProperties[i], 0);
     }
 }
 

@@ -147,7 +147,7 @@ protected:
             auto* item = new QListWidgetItem(QStringLiteral(" - row %1").arg(i), f.Tabella_Mappe_Selezionate);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
-            f.listIdUrl[static_cast<std::size_t>(i)] = static_cast<int16_t>(100 + i);
+            f.catalogue.listIdUrl[static_cast<std::size_t>(i)] = static_cast<int16_t>(100 + i);
         }
     }
 };
@@ -232,7 +232,7 @@ TEST_F(SettingsFiles, SaveWritesTheTickedRowsAndLinksTheShowSlots)
     fillList(f, 6);
     f.Tabella_Mappe_Selezionate->item(1)->setCheckState(Qt::Checked);
     f.Tabella_Mappe_Selezionate->item(4)->setCheckState(Qt::Checked);
-    f.listIdUrl[4] = -7;
+    f.catalogue.listIdUrl[4] = -7;
     f.SSTCfg_timeDwLoad->setText(QStringLiteral("20"));
     f.SSTCfg_timeRefresh->setText(QStringLiteral("2.5"));
     f.txtDisplay->setText(QStringLiteral("Normal"));
@@ -240,9 +240,9 @@ TEST_F(SettingsFiles, SaveWritesTheTickedRowsAndLinksTheShowSlots)
     f.Save_PictureList_And_Config();
     EXPECT_EQ(bytes(listPath()), QByteArray("1\r\n101\r\n4\r\n-7\r\n\r\n\r\n"));
     EXPECT_EQ(bytes(configPath()), QByteArray("20\r\n2.5\r\nNormal\r\n/pics/own picture.jpg\r\n\r\n\r\n"));
-    EXPECT_EQ(f.listIdCopyright[0], 2);
-    EXPECT_EQ(f.listIdCopyright[1], 5);
-    EXPECT_EQ(f.listIdCopyright[2], 0);
+    EXPECT_EQ(f.catalogue.listIdCopyright[0], 2);
+    EXPECT_EQ(f.catalogue.listIdCopyright[1], 5);
+    EXPECT_EQ(f.catalogue.listIdCopyright[2], 0);
     EXPECT_TRUE(boxPrompts().isEmpty());
     f.Read_Config_File(false);
     EXPECT_EQ(f.User_Image_Path, QStringLiteral("/pics/own picture.jpg"));

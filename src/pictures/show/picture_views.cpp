@@ -5,6 +5,7 @@
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/show/ViewGeometry.h"
+#include "platform/Screen.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
 #include "ucGifView/ucGifView.h"
@@ -22,7 +23,7 @@ void FormPicture::Show_Picture(const platform::Picture& Pic)
     else
         placeFullScreen(Pic);
     const int16_t kind = GLOBAL_IMAGE_CURRENT_POINTER >= 0 && GLOBAL_IMAGE_CURRENT_POINTER <= kLastCatalogueIndex
-                             ? listImageProperties[GLOBAL_IMAGE_CURRENT_POINTER]
+                             ? catalogue.listImageProperties[GLOBAL_IMAGE_CURRENT_POINTER]
                              : int16_t{KIND_NEW};
     if (kind == KIND_ANIMATED) {
         showAnimationFrameFile();

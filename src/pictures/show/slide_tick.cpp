@@ -55,8 +55,8 @@ void FormPicture::imgClock_Timer()
 void FormPicture::showInterimStatus()
 {
     // While a reload of this tick runs, the bar shows the whole, unsplit record of the slot.
-    const int row = creditRowOf(listIdCopyright, GLOBAL_IMAGE_CURRENT_POINTER);
-    StatusText1 = (row < 0 ? weAre : listCopyright[row]) + Aggiornare + LastUpdate;
+    const int row = creditRowOf(catalogue.listIdCopyright, GLOBAL_IMAGE_CURRENT_POINTER);
+    StatusText1 = (row < 0 ? weAre : catalogue.listCopyright[row]) + Aggiornare + LastUpdate;
     StatusText2 = QStringLiteral("- - - ");
     Show_WhoWeAre_Caption();
     BtAnimation->hide();
@@ -83,7 +83,7 @@ void FormPicture::reloadAllPictures()
     utilityTmr.setEnabled(true);
     flagRefreshLoad = 1;
     bool ok = false;
-    Load_Selected_Pictures(1, ok);
+    Load_Selected_Pictures(LOAD_RELOAD, ok);
     flagRefreshLoad = 0;
     flagDownloading = 0;
 }
@@ -108,12 +108,12 @@ void FormPicture::showCurrentSlot()
     lblMsgUser->hide();
     if (p == 0)
         cntAniGifFrame = 1;
-    Show_Picture(listIMAGE[p]);
-    DisplayDebug()->url_attuale->setText(listURL[p]);
+    Show_Picture(catalogue.listIMAGE[p]);
+    DisplayDebug()->url_attuale->setText(catalogue.listURL[p]);
     showCreditOfSlot(p);
     if (p == cntPictures - 1)
         showUserMessage();
-    if (listIMAGEnotLoaded[p]) {
+    if (catalogue.listIMAGEnotLoaded[p]) {
         lCountDown->setText(kMissingPictureLine);
         lCountDown->show();
     } else {
@@ -124,7 +124,7 @@ void FormPicture::showCurrentSlot()
 
 void FormPicture::showCreditOfSlot(int p)
 {
-    const int row = creditRowOf(listIdCopyright, p);
+    const int row = creditRowOf(catalogue.listIdCopyright, p);
     if (row < 0) {
         StatusText1 = weAre;
         StatusText2 = QStringLiteral(". . . ");
@@ -132,7 +132,7 @@ void FormPicture::showCreditOfSlot(int p)
         imgClock.setInterval(intervalForCode(QString(), Base_Interval, imgClock.Interval()).intervalMs);
         return;
     }
-    Copyright_Record = listCopyright[row];
+    Copyright_Record = catalogue.listCopyright[row];
     Splitta5(Copyright_Record);
     StatusText1 = CopyrightFields[1] + Aggiornare + LastUpdate;
     StatusText2 = CopyrightFields[3];

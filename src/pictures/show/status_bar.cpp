@@ -3,6 +3,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/show/StatusBarLayout.h"
+#include "platform/Screen.h"
 #include "platform/Units.h"
 
 #include <QPlainTextEdit>

@@ -7,14 +7,8 @@ using namespace platform;
 
 void FormPicture::Show_Setup_Panel()
 {
-    while (flagReplyReady == 0) {
-        Sleep(200);
-        DoEvents();
-    }
-    while (clockStatus == 1) {
-        Sleep(200);
-        DoEvents();
-    }
+    WaitPumping(200, [this] { return flagReplyReady != 0; });
+    WaitPumping(200, [this] { return clockStatus != 1; });
     SSTCfg->setCurrentIndex(4);
     SSTCfg->setVisible(true);
     SSTCfg->raise();

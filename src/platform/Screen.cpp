@@ -1,3 +1,4 @@
+#include "platform/Screen.h"
 #include "platform/Units.h"
 
 #include <QGuiApplication>

@@ -1,0 +1,46 @@
+// The placeholder pictures of the slide show: the not-available picture (a failed download), the
+// load-error picture (a failed decoding) and the updated notice, held by hidden controls of the
+// main window, and the two ways a show slot takes a placeholder.
+#include "shell/FormPicture.h"
+
+#include "platform/Controls.h"
+
+#include <QtCore/qglobal.h>
+
+// Outside any namespace: the resource initialiser is a global symbol.
+static void initPictureResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(pictures);
+        return true;
+    }();
+    (void)registered;
+}
+
+void FormPicture::loadPlaceholderPictures()
+{
+    initPictureResources();
+    ImageNonDisponibile->setPicture(platform::LoadPicture(QStringLiteral(":/pictures/not_available.png")));
+    ErrLoadPicture->setPicture(platform::LoadPicture(QStringLiteral(":/pictures/load_error.png")));
+    MessaggioAggiornate->setPicture(platform::LoadPicture(QStringLiteral(":/pictures/updated_notice.png")));
+    platform::setWidth(Miniatura, 5205);
+    platform::setHeight(Miniatura, 3900);
+}
+
+void FormPicture::storePlaceholder(int cnt, const platform::ImageBox* holder)
+{
+    catalogue.listIMAGEnotLoaded[cnt] = true;
+    catalogue.listIMAGE[cnt] = holder->picture();
+    catalogue.listImageProperties[cnt] = KIND_LOADED;
+    Miniatura->setPicture(holder->picture());
+}
+
+void FormPicture::storeFailedDownload(int cnt)
+{
+    storePlaceholder(cnt, ImageNonDisponibile);
+}
+
+void FormPicture::storeLoadError(int cnt)
+{
+    storePlaceholder(cnt, ErrLoadPicture);
+}
