@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <unistd.h>
 
+using namespace startup;
+
 int main(int argc, char** argv)
 {
     // The embedded browser refuses to start its sandbox as root; a kiosk account often is root.

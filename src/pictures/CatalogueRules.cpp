@@ -2,6 +2,8 @@
 
 #include "platform/Numeric.h"
 
+namespace pictures {
+
 namespace {
 /// The line at i, or empty text past the end (reading on past the last line finds empty lines).
 QString lineAt(const QStringList& lines, qsizetype i)
@@ -68,3 +70,5 @@ QString selectionClearedText(int lingua)
         return QStringLiteral("Lista cancellata - prego selezionare minimo 2 immagini o caricare una collection");
     return QStringLiteral("List cleaned - please select min. 2 pictures or load collection");
 }
+
+} // namespace pictures

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace pictures {
+
 /// The highest catalogue row or show slot (the catalogue arrays hold indexes 0..2000).
 inline constexpr int kLastCatalogueIndex = 2000;
 
@@ -41,3 +43,5 @@ QString selectionRowText(const QString& description);
 
 /// The notice after the selection was cleared: Italian for language 2, English for any other code.
 QString selectionClearedText(int lingua);
+
+} // namespace pictures

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace pictures {
+
 CreditFields splitCreditRecord(const QString& record)
 {
     CreditFields fields;
@@ -45,3 +47,5 @@ QString statusCaption(const QString& line1, const QString& line2)
 {
     return cutStatusLine(line1) + QStringLiteral("\r\n") + cutStatusLine(line2);
 }
+
+} // namespace pictures

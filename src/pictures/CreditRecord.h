@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+namespace pictures {
+
 /// The six fields (0..5) of a credit record.
 using CreditFields = std::array<QString, 6>;
 
@@ -36,3 +38,5 @@ QString cutStatusLine(const QString& text);
 
 /// The status caption: both lines cut to 95 characters and joined by CR LF.
 QString statusCaption(const QString& line1, const QString& line2);
+
+} // namespace pictures

@@ -48,9 +48,4 @@ QStringList slideFolderPictures(const QStringList& paths, int limit)
     return chosen;
 }
 
-QString refreshStamp(const QDateTime& when)
-{
-    return QStringLiteral(" - RFRS:") + when.toString(QStringLiteral("MM-dd-yyyy HH:mm:ss"));
-}
-
 } // namespace pictures

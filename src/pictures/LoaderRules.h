@@ -1,7 +1,6 @@
 #pragma once
 // Rules of the selected-picture loader that need no window: the show interval, change detection
 // of the show list, the user's slide-folder pictures and the refresh stamp.
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -28,9 +27,5 @@ bool isSlideFolderPicture(const QString& path);
 
 /// The first `limit` paths that are slide-folder pictures, in the given order.
 QStringList slideFolderPictures(const QStringList& paths, int limit = 9);
-
-/// The refresh stamp " - RFRS:" & month-day-year & " " & hours:minutes:seconds (two digits each,
-/// four for the year).
-QString refreshStamp(const QDateTime& when);
 
 } // namespace pictures

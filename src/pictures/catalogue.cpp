@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 
 using namespace platform;
+using namespace pictures;
 
 namespace {
 /// The lines of a text file; none when it cannot be read.

@@ -3,6 +3,7 @@
 #include "shell/FormPicture.h"
 
 #include "lang/Messages.h"
+#include "pictures/CatalogueRules.h"
 #include "pictures/GdiPlus.h"
 #include "pictures/LoaderRules.h"
 #include "platform/Events.h"
@@ -18,6 +19,7 @@
 #include <memory>
 
 using namespace platform;
+using namespace pictures;
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 
 namespace {
-FormPicture* g_instance = nullptr;
 
 template <typename T> T* hidden(T* w)
 {
@@ -29,7 +28,6 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
       Timer4000(1000, {}, this)
 {
     App_Path = programFolder;
-    g_instance = this;
     setWindowTitle(QStringLiteral("Cirrolux"));
     createControls();
     connectHandlers();
@@ -40,13 +38,6 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
 FormPicture::~FormPicture()
 {
     unloadDisplayDebug();
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-FormPicture* FormPicture::instance()
-{
-    return g_instance;
 }
 
 void FormPicture::createControls()

@@ -1,10 +1,12 @@
 #pragma once
-// The main window: the program's frame and the owner of all state the modules share. There is one
-// instance for the life of the process, reachable as FormPicture::instance(). Its procedures are
-// member functions whose bodies live in the .cpp file of the folder that owns them:
-//   src/shell/          start-up, mode machine, start-up wait, settings files, setup-panel frame
-//   src/pictures/       server queries, catalogue, downloads, decoding, loader, series
+// The main window: the program's frame and the owner of all state the modules share; one instance
+// for the life of the process. Its procedures are member functions whose bodies live in the
+// snake_case .cpp file of the folder that owns them (the comment over each group names the file):
+//   src/shell/          start-up, mode machine, start-up wait, settings files, diagnostic dump
+//   src/shell/setup/    setup-panel frame, services of frames still to come
+//   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series
 //   src/pictures/show/  slide-show tick, picture views, status bar
+// Window-free rules live in CamelCase files of the same folders (library cirrolux_rules).
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
@@ -78,64 +80,61 @@ public:
     FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent = nullptr);
     ~FormPicture() override;
 
-    /// The one main window (nullptr before it is created or after it is destroyed).
-    static FormPicture* instance();
-
     // ---- Public variables ----
-    QString PortablesPath;
-    QString tmpStrUrl;
-    double Ratio_X_Y = 0;
-    QString strIdForBrowser;
-    QString Aggiornare;
-    QString LastUpdate;
+    QString PortablesPath;   ///< installation root, base of the four work folders
+    QString tmpStrUrl;       ///< catalogue address of the picture being loaded, type code first
+    double Ratio_X_Y = 0;    ///< status-bar scale: screen width / height, later PotBar / 10
+    QString strIdForBrowser; ///< the saved selection as the server expects it, "[_id_id_]"
+    QString Aggiornare;      ///< update notice appended to the first status line
+    QString LastUpdate;      ///< refresh stamp appended to the first status line
     QString Cirrolux_Collections_Dir;
-    QString weAre;
-    int16_t RUNNING_MODE = 0;
-    int16_t Http2BmpRunning = 0;
-    int16_t WebPageToImgEnd = 0;
-    int32_t cntCounterDwLoadImage = 0;
-    int16_t clockStatus = 0;
-    int16_t flagCmdButton = 0;
-    int16_t firstLaunch = 0;
-    int16_t clockFromDebugSet = 0;
-    int16_t timerClockSave = 0;
-    bool Proxy_Enabled = false;
-    bool Wait_Type_Connection = false;
+    QString weAre;                     ///< fixed credit text, start of the first status line
+    int16_t RUNNING_MODE = 0;          ///< 2 no valid settings file (first start), 1 settings read
+    int16_t Http2BmpRunning = 0;       ///< state of a web-page capture in progress
+    int16_t WebPageToImgEnd = 0;       ///< end-of-page-load flag of a web-page capture
+    int32_t cntCounterDwLoadImage = 0; ///< show seconds since the last download cycle
+    int16_t clockStatus = 0;           ///< 1 while a slide-show tick runs
+    int16_t flagCmdButton = 0;         ///< requested mode (CMD_*), carried out by panControl
+    int16_t firstLaunch = 0;           ///< utilityTmr phase: 0 logo not shown, 1 shown, 2 start-up complete
+    int16_t clockFromDebugSet = 0;     ///< 1 after a diagnostic button forced imgClock to 1000 ms
+    int16_t timerClockSave = 0;        ///< imgClock interval saved while it is forced
+    bool Proxy_Enabled = false;        ///< the connection goes through the typed proxy
+    bool Wait_Type_Connection = false; ///< wait flag of the connection frame
     QString Cirrolux_Work_Dir;
     QString Cirrolux_Slide_Dir;
-    QString Cirrolux_PHP_Dir;
-    int16_t GLOBAL_IMAGE_CURRENT_POINTER = 0;
-    int16_t Lingua = 999;
-    bool ExitToProgram = false;
+    QString Cirrolux_PHP_Dir;                 ///< pictures made by server scripts and page images
+    int16_t GLOBAL_IMAGE_CURRENT_POINTER = 0; ///< show slot of the next picture to show
+    int16_t Lingua = 999;                     ///< 1 English, 2 Italian, 3 French, 4 Spanish, 999 not chosen
+    bool ExitToProgram = false;               ///< set once the program is to end; dbDisplay ends the process
 
     // ---- Private fields shared by several modules ----
-    bool flagSavingImages = false;
-    bool flagCollectionsUpdate = false;
+    bool flagSavingImages = false;      ///< True while the page-image saver walks a page
+    bool flagCollectionsUpdate = false; ///< the version check found newer collections
     QString StatusText1;
     QString StatusText2;
-    int16_t cntAniGifFrame = 1;
-    QString AniGif_Stem;
-    QString Server_Script_Url;
-    QString Work_Path;
-    QString Img_Path_Prefix;
-    int16_t flagCatalogueSynced = 0;
-    QString User_Message;
-    int16_t flagFullRefresh = 0;
-    int16_t flagDebugCode = 0;
-    int16_t flagConfigChanged = 0;
-    int16_t DisplayMode = 1;
-    int16_t flagDownloading = 0;
-    QString App_Path;
-    int16_t flagRefreshLoad = 0;
-    bool flagSilent = true;
-    int16_t flagReplyReady = 1;
+    int16_t cntAniGifFrame = 1;      ///< number of the next animation-frame file
+    QString AniGif_Stem;             ///< middle part of animation-frame file names
+    QString Server_Script_Url;       ///< the query script's address, ending in "?"
+    QString Work_Path;               ///< Cirrolux_Work_Dir and a separator: prefix of every work file
+    QString Img_Path_Prefix;         ///< file-name prefix of downloaded pictures and frame files
+    int16_t flagCatalogueSynced = 0; ///< while 0 the first show tick synchronises the catalogue
+    QString User_Message;            ///< server message, shown after the last picture of a cycle
+    int16_t flagFullRefresh = 0;     ///< 1: the next synchronisation reloads the whole catalogue
+    int16_t flagDebugCode = 0;       ///< 1 with DEBUG_CODE: diagnostic windows on
+    int16_t flagConfigChanged = 0;   ///< 1 after a setup change not yet saved
+    int16_t DisplayMode = 1;         ///< 1 full screen, 0 picture at its own size
+    int16_t flagDownloading = 0;     ///< 1 while a download cycle runs
+    QString App_Path;                ///< the program folder
+    int16_t flagRefreshLoad = 0;     ///< 1 while the tick runs a refresh download cycle
+    bool flagSilent = true;          ///< the web view hides script errors (False with NOSILENT)
+    int16_t flagReplyReady = 1;      ///< 1 when a complete reply is in Reply_Text
     QString Reply_Text;
-    int16_t cntPictures = 0;
-    int16_t cntLoadIndex = 0;
-    QString User_Image_Path;
-    std::array<QString, 11> CmdLineWords;
-    double Base_Interval = 0; ///< empty until the loader sets it
-    QString CommandLineText;  ///< the argument text the program was started with
+    int16_t cntPictures = 0;              ///< pictures loaded so far in the current cycle
+    int16_t cntLoadIndex = 0;             ///< pictures in the current cycle
+    QString User_Image_Path;              ///< the user's own picture; empty for none
+    std::array<QString, 11> CmdLineWords; ///< the command line split at every "-"
+    double Base_Interval = 0;             ///< show time per picture in ms; empty (0) until the loader sets it
+    QString CommandLineText;              ///< the argument text the program was started with
 
     // Fields of a single module.
     int16_t cntConnectWait = 10; ///< start-up wait count-down
@@ -402,5 +401,4 @@ private:
 
     DisplayDebugWindow* displayDebug_ = nullptr;
     bool exitAfterCleanup_ = false; ///< the pending exit was requested by a settings cleanup
-    friend class FormPictureTestAccess;
 };

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+namespace startup {
+
 PortableRoot portableRoot(const QString& programFolder)
 {
     static const QString suffix = QStringLiteral("/App/Cirrolux");
@@ -40,3 +42,5 @@ QString creditText()
     }
     return spaced + QStringLiteral(" Ver. 6.1.1P ");
 }
+
+} // namespace startup

@@ -5,6 +5,8 @@
 #include <array>
 #include <stdexcept>
 
+namespace startup {
+
 struct PortableRoot {
     QString root;  ///< the installation root: the folder above App/ (trailing "/" kept), or the program folder
     bool portable; ///< false when the program folder does not end in "/App/Cirrolux"
@@ -38,3 +40,5 @@ public:
 private:
     QString folder_;
 };
+
+} // namespace startup

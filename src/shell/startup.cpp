@@ -15,6 +15,7 @@
 #include <QDir>
 
 using namespace platform;
+using namespace startup;
 
 void FormPicture::Form_Load()
 {

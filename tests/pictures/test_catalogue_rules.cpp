@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace pictures;
+
 namespace {
 
 QStringList lines(std::initializer_list<const char*> items)
@@ -78,6 +80,8 @@ TEST(RefreshStamp, MonthDayYearAndTwoDigitTime)
 {
     const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 2));
     EXPECT_EQ(refreshStamp(when), QStringLiteral(" - RFRS:03-07-2024 09:05:02"));
+    EXPECT_EQ(refreshStamp(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))),
+              QStringLiteral(" - RFRS:12-31-2023 23:59:59"));
 }
 
 TEST(SelectionTexts, RowsAndClearedNotice)

@@ -59,11 +59,3 @@ TEST(SlideFolderPictures, AtMostNineJpgOrJPGFiles)
                            QStringLiteral("/s/nodot_jpg"), QStringLiteral("/s/p2.jpg"), QStringLiteral("/s/p3.jpg"),
                            QStringLiteral("/s/p4.jpg"), QStringLiteral("/s/p5.jpg"), QStringLiteral("/s/p6.jpg")}));
 }
-
-TEST(RefreshStamp, MonthDayYearAndTime)
-{
-    const QDateTime when(QDate(2024, 3, 7), QTime(9, 5, 2));
-    EXPECT_EQ(refreshStamp(when), QStringLiteral(" - RFRS:03-07-2024 09:05:02"));
-    EXPECT_EQ(refreshStamp(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59))),
-              QStringLiteral(" - RFRS:12-31-2023 23:59:59"));
-}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace pictures;
+using namespace show;
+
 namespace {
 
 struct SplitCase {

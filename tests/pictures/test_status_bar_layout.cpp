@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace show;
+
 namespace {
 
 TEST(StatusBarLayout, Screen24000x18000AtFourToThree)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace show;
+
 namespace {
 
 // Screen 1024 x 768 pixels (15360 x 11520 twips), status label 480 twips high: the area is

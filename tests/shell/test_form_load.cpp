@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+using namespace startup;
+
 using FormLoad = MainWindowFixture;
 
 TEST_F(FormLoad, PortableInstallCreatesWorkFoldersWithoutWarning)

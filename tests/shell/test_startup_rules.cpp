@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace startup;
+
 struct SplitCase {
     const char* text;
     std::array<const char*, 4> firstWords;

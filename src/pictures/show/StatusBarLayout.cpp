@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace show {
+
 StatusBarLayout layOutStatusBar(double screenWidth, double screenHeight, double ratioXY)
 {
     StatusBarLayout b;
@@ -23,3 +25,5 @@ StatusBarLayout layOutStatusBar(double screenWidth, double screenHeight, double 
     b.fontPoints = 0.8 * h / 20.0 * 0.2;
     return b;
 }
+
+} // namespace show

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace show {
 // The status bar's arithmetic: every place and size (twips) of the bar along the bottom edge of the
 // screen, from the screen size and the screen ratio. From the left: the setup button (the waiting
 // sign in its place), the quit button (the help button in its place), the status label (the
@@ -24,3 +26,5 @@ struct StatusBarLayout {
 /// that the fixed widths pass the screen width leaves the status label 0 wide (a label cannot take
 /// a negative width); the controls to its right then follow the others without a gap.
 StatusBarLayout layOutStatusBar(double screenWidth, double screenHeight, double ratioXY);
+
+} // namespace show

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace show {
+
 namespace {
 int32_t toCounter(double value)
 {
@@ -34,3 +36,5 @@ int32_t forcedReloadCounter(const QString& downloadMinutesText)
 {
     return toCounter(reloadThreshold(downloadMinutesText) + 100.0);
 }
+
+} // namespace show

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace show {
+
 /// The counter after one more tick: counter + the number at the start of the slide-time text (0
 /// when it starts with no number), rounded half to even and held within the 32-bit range.
 int32_t addShowSeconds(int32_t counter, const QString& slideTimeText);
@@ -15,3 +17,5 @@ bool reloadDue(int32_t counter, const QString& downloadMinutesText);
 /// The counter value that makes the next tick reload: download minutes x 30 + 100, rounded half to
 /// even and held within the 32-bit range.
 int32_t forcedReloadCounter(const QString& downloadMinutesText);
+
+} // namespace show

@@ -2,6 +2,8 @@
 
 #include "platform/Units.h"
 
+namespace show {
+
 using platform::himetricToTwips;
 using platform::roundHalfEven;
 using platform::twipsToHimetric;
@@ -67,3 +69,5 @@ TwipsRect naturalPlacement(double windowWidth, double windowHeight, int32_t pict
     const double h2 = roundHalfEven(pictureHeight / 2.0);
     return {toTwips(cx - w2), toTwips(cy - h2), toTwips(pictureWidth), toTwips(pictureHeight)};
 }
+
+} // namespace show

@@ -3,6 +3,8 @@
 // screen in twips; every conversion result is rounded half to even.
 #include <cstdint>
 
+namespace show {
+
 /// A control's place and size in twips.
 struct TwipsRect {
     double left = 0;
@@ -30,3 +32,5 @@ TwipsRect fullScreenPlacement(double screenWidth, double screenHeight, double st
 /// windowWidth x windowHeight twips, measured in HIMETRIC; a picture larger than the window gets a
 /// negative left or top. width and height of the result are the picture's size in twips.
 TwipsRect naturalPlacement(double windowWidth, double windowHeight, int32_t pictureWidth, int32_t pictureHeight);
+
+} // namespace show

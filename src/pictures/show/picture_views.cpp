@@ -11,6 +11,8 @@
 #include "ucGifView/ucGifView.h"
 
 using namespace platform;
+using namespace pictures;
+using namespace show;
 
 void FormPicture::Show_Picture(const platform::Picture& Pic)
 {

@@ -9,6 +9,8 @@
 #include "shell/DisplayDebug.h"
 
 using namespace platform;
+using namespace pictures;
+using namespace show;
 
 namespace {
 const QString kMissingPictureLine = QStringLiteral("IMAGE MISSING - PLEASE OPEN A TICKET ON OUR WEBSITE");

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 
 using namespace platform;
+using namespace show;
 
 namespace {
 /// One line of the layout trace: CR LF, the label, the value.
