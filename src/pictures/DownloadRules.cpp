@@ -33,4 +33,12 @@ QString frameFileName(const QString& imgPathPrefix, const QString& stem, int n, 
     return imgPathPrefix + stem + QString::number(n) + extension;
 }
 
+bool pictureFitsBudget(QSize size, qint64 heldBytes, qint64 budgetBytes)
+{
+    if (!size.isValid())
+        return true;
+    const qint64 pixels = qint64{size.width()} * size.height();
+    return pixels <= kMaxPicturePixels && heldBytes + pixels * 4 <= budgetBytes;
+}
+
 } // namespace pictures

@@ -1,6 +1,8 @@
 #pragma once
 // Rules of the picture download that need no window: which extension an address gives its
-// download file, and the names of the download and animation-frame files.
+// download file, the names of the download and animation-frame files, and what a downloaded
+// picture may cost once decoded.
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -19,5 +21,14 @@ QString downloadFileName(const QString& imgPathPrefix, const QString& extension)
 
 /// The animation-frame file number `n`: `imgPathPrefix` & `stem` & n & extension.
 QString frameFileName(const QString& imgPathPrefix, const QString& stem, int n, const QString& extension);
+
+/// The most pixels a downloaded picture may have.
+inline constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
+
+/// True when a downloaded picture of `size` (as its file header declares it) may be decoded: at
+/// most kMaxPicturePixels, and its decoding at 32 bits per pixel keeps the held pictures
+/// (`heldBytes`) within `budgetBytes`. An invalid size (the header tells none) is left to the
+/// decoder, which fails on such a file anyway.
+bool pictureFitsBudget(QSize size, qint64 heldBytes, qint64 budgetBytes);
 
 } // namespace pictures

@@ -26,7 +26,8 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
         Delete_Settings_Files();
     if (!fileExists(pictureListPath()))
         return 0;
-    if (!readSavedSelection())
+    const int savedIds = readSavedSelection();
+    if (savedIds == 0)
         return 0;
     const QString query = Server_Script_Url + QStringLiteral("p=1&x00=");
     bool ok = false;
@@ -40,6 +41,9 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
         Fill_Selection_List();
     } else {
         QueryServer(query + QStringLiteral("y2222") + strIdForBrowser, QUERY_ADDRESSES, ok);
+        // One address per id asked for: a server listing more does not make the loader fetch and
+        // hold them (a series entry still expands into its pictures).
+        std::fill(catalogue.listURL.begin() + savedIds, catalogue.listURL.end(), QString());
         Load_Selected_Pictures(LOAD_SAVED_SELECTION, ok);
     }
     QueryServer(query + QStringLiteral("x9999"), QUERY_CREDITS, ok);
@@ -48,7 +52,7 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
     return 0;
 }
 
-bool FormPicture::readSavedSelection()
+int FormPicture::readSavedSelection()
 {
     const std::vector<SavedPair> pairs = readSavedPairs(linesOf(pictureListPath()));
     Add_To_ListIdCopyright(true, 0);
@@ -57,10 +61,10 @@ bool FormPicture::readSavedSelection()
         Add_To_ListIdCopyright(false, pair.row ? static_cast<int16_t>(*pair.row + 1) : int16_t{0});
     if (pairs.empty()) {
         strIdForBrowser = QStringLiteral("[_");
-        return false;
+        return 0;
     }
     strIdForBrowser = selectionForServer(pairs);
-    return true;
+    return static_cast<int>(pairs.size());
 }
 
 void FormPicture::Fill_Selection_List()

@@ -3,9 +3,12 @@
 
 #include "pictures/DownloadRules.h"
 #include "pictures/GdiPlus.h"
+#include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/UrlDownload.h"
+
+#include <unordered_map>
 
 using namespace platform;
 using namespace pictures;
@@ -17,6 +20,41 @@ const QString kPhp = QStringLiteral(".php");
 const QString kGif = QStringLiteral(".gif");
 constexpr int kLastFrameNumber = 99;
 constexpr uint32_t kWhite = 0xFFFFFF;
+
+// The file a slot decodes after its download: the download file, or for a page image "PHP.gif";
+// nullopt when the slot decodes nothing.
+std::optional<QString> fileToDecode(const FormPicture& f, int cnt, const QString& ext)
+{
+    if (ext != kPhp)
+        return downloadFileName(f.Img_Path_Prefix, ext);
+    if (f.catalogue.listImageProperties[cnt] == KIND_PAGE_IMAGE)
+        return joinPath(f.Cirrolux_PHP_Dir, QStringLiteral("PHP.gif"));
+    return std::nullopt;
+}
+
+// Bytes of the pictures the other slots hold; slots sharing one picture count it once.
+qint64 heldPictureBytes(const FormPicture& f, int cnt)
+{
+    std::unordered_map<qint64, qint64> byPicture;
+    for (int i = 0; i < kCatalogueSize; ++i) {
+        const QImage& image = f.catalogue.listIMAGE[i].image();
+        if (i != cnt && !image.isNull())
+            byPicture[image.cacheKey()] = image.sizeInBytes();
+    }
+    qint64 total = 0;
+    for (const auto& entry : byPicture)
+        total += entry.second;
+    return total;
+}
+
+// Decided from the file's header before anything is decoded: a picture too large in itself or for
+// the memory budget beside the pictures already held is not decoded at all.
+bool affordable(const FormPicture& f, int cnt, const QString& ext)
+{
+    const std::optional<QString> file = fileToDecode(f, cnt, ext);
+    return !file ||
+           pictureFitsBudget(pictureFileSize(*file), heldPictureBytes(f, cnt), appConfig().picture_memory_bytes);
+}
 } // namespace
 
 void FormPicture::placeDownloadPreview()
@@ -76,8 +114,8 @@ bool FormPicture::decodePageImage(int cnt)
 {
     if (catalogue.listImageProperties[cnt] != KIND_PAGE_IMAGE)
         return true;
+    const QString file = *fileToDecode(*this, cnt, kPhp);
     catalogue.listImageProperties[cnt] = KIND_ANIMATED;
-    const QString file = joinPath(Cirrolux_PHP_Dir, QStringLiteral("PHP.gif"));
     const Picture pic = LoadPicture(file);
     if (pic.isNothing())
         return false;
@@ -114,7 +152,8 @@ void FormPicture::Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int c
         return;
     placeDownloadPreview();
     const std::optional<QString> ext = downloadExtension(UrlImageToLoad, cnt);
-    if (!ext || !DownloadFile(UrlImageToLoad, downloadFileName(Img_Path_Prefix, *ext), *ext)) {
+    if (!ext || !DownloadFile(UrlImageToLoad, downloadFileName(Img_Path_Prefix, *ext), *ext) ||
+        !affordable(*this, cnt, *ext)) {
         storeFailedDownload(cnt);
         return;
     }

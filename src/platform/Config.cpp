@@ -35,6 +35,53 @@ bool valid(const QString& value, Kind kind)
     return web && (kind != Kind::ScriptUrl || value.endsWith(u'?'));
 }
 
+// Sizes are written in whole MiB, at least 1; their defaults are those of AppConfig.
+struct SizeKey {
+    const char* name;
+    qint64 AppConfig::*field;
+};
+
+constexpr qint64 kMiB = 1024 * 1024;
+// Whole MiB up to this bound: the byte count can never overflow.
+constexpr qint64 kLargestMiB = qint64{1} << 30;
+
+const SizeKey kSizeKeys[] = {
+    {"max_download_mib", &AppConfig::max_download_bytes},
+    {"picture_memory_mib", &AppConfig::picture_memory_bytes},
+};
+
+std::optional<qint64> parseMiB(const QString& value)
+{
+    bool ok = false;
+    const qint64 mib = value.toLongLong(&ok);
+    if (!ok || mib < 1 || mib > kLargestMiB)
+        return std::nullopt;
+    return mib * kMiB;
+}
+
+// Applies one key=value to c; false when the value is bad. nullopt when the key is unknown.
+std::optional<bool> applyKey(AppConfig& c, const QString& key, const QString& value)
+{
+    for (const Key& k : kKeys) {
+        if (key != QLatin1String(k.name))
+            continue;
+        if (!valid(value, k.kind))
+            return false;
+        c.*k.field = value;
+        return true;
+    }
+    for (const SizeKey& k : kSizeKeys) {
+        if (key != QLatin1String(k.name))
+            continue;
+        const std::optional<qint64> bytes = parseMiB(value);
+        if (!bytes)
+            return false;
+        c.*k.field = *bytes;
+        return true;
+    }
+    return std::nullopt;
+}
+
 std::optional<AppConfig> g_override;
 
 } // namespace
@@ -65,16 +112,11 @@ AppConfig parseConfig(const QString& text, QStringList* problems)
         }
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
-        const Key* match = nullptr;
-        for (const Key& k : kKeys)
-            if (key == QLatin1String(k.name))
-                match = &k;
-        if (!match)
+        const std::optional<bool> applied = applyKey(c, key, value);
+        if (!applied)
             report(QStringLiteral("unknown key: %1").arg(key));
-        else if (!valid(value, match->kind))
+        else if (!*applied)
             report(QStringLiteral("bad value for %1, default kept: %2").arg(key, value));
-        else
-            c.*match->field = value;
     }
     return c;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Values left to the installation: the picture server's script address (and its local form for
-// "LOCALHOST") and the maker's web site. They live in cirrolux.conf beside the executable as
-// key=value lines; every key has a compiled-in default, unknown keys are reported and bad values fall
-// back to the default.
+// "LOCALHOST"), the maker's web site and the bounds on what downloaded pictures may cost. They live in cirrolux.conf
+// beside the executable as key=value lines; every key has a compiled-in default, unknown keys are reported and bad
+// values fall back to the default.
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +13,10 @@ struct AppConfig {
     QString local_server_script_url; ///< its form on the local machine, ends in "?"
     QString site_url;                ///< the maker's web site root: help, information and version pages
     QString local_site_url;          ///< the site root on the local machine
+    /// A whole-file download is ended (failed) past this many bytes; key max_download_mib.
+    qint64 max_download_bytes = 64LL * 1024 * 1024;
+    /// Decoded downloaded pictures held at once may take this much; key picture_memory_mib.
+    qint64 picture_memory_bytes = 1536LL * 1024 * 1024;
 };
 
 /// The compiled-in defaults.

@@ -24,4 +24,11 @@ Picture LoadPicture(const QString& path)
     return Picture(std::move(img));
 }
 
+QSize pictureFileSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.size();
+}
+
 } // namespace platform

@@ -25,4 +25,8 @@ private:
 /// Loads a JPEG, GIF (first frame), BMP or PNG file; the empty picture when it cannot be decoded.
 Picture LoadPicture(const QString& path);
 
+/// The pixel size a picture file declares in its header, read without decoding the pixels; an
+/// invalid size when the file cannot be read or its format does not tell.
+QSize pictureFileSize(const QString& path);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/UrlDownload.h"
 
+#include "platform/Config.h"
 #include "platform/HttpTransfer.h"
 
 #include <QSaveFile>
@@ -11,8 +12,13 @@ bool URLDownloadToFile(const QString& url, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const BodySink toFile = [&file](QByteArrayView chunk) {
-        return file.write(chunk.data(), chunk.size()) == chunk.size();
+    // Counted as the bytes arrive: a body past the cap ends the transfer, whatever the server
+    // announced (an endless body would otherwise fill the disk until the time-out).
+    const qint64 cap = appConfig().max_download_bytes;
+    qint64 received = 0;
+    const BodySink toFile = [&file, &received, cap](QByteArrayView chunk) {
+        received += chunk.size();
+        return received <= cap && file.write(chunk.data(), chunk.size()) == chunk.size();
     };
     if (httpGet(url, transferSettings(), toFile) != TransferStatus::Ok) {
         file.cancelWriting(); // the temporary file is removed, `path` stays as it was

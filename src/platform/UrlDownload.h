@@ -9,8 +9,9 @@ namespace platform {
 /// pumping events, through the proxy and within the time bounds of the program's Internet
 /// settings (TransferSettings). The data goes to a temporary file beside `path` that is renamed
 /// over it only when the whole body has arrived, so a failure (refused address, no connection,
-/// HTTP status 400 or more, time-out, unwritable folder) returns false and leaves no partial file
-/// and an existing `path` untouched.
+/// HTTP status 400 or more, time-out, unwritable folder, a body longer than the configured
+/// max_download_bytes, which ends the transfer as soon as it is passed) returns false and leaves
+/// no partial file and an existing `path` untouched.
 bool URLDownloadToFile(const QString& url, const QString& path);
 
 /// Removes `url` from the Internet cache so the next download fetches a fresh copy. Downloads here

@@ -306,9 +306,9 @@ public:
     void Image1_Click();
     void Label11_Click();
     void Unselect_All_Pictures();
-    /// Reads the picture-list file into listIdCopyright and strIdForBrowser; false when it holds
-    /// no pair (strIdForBrowser is then "[_").
-    bool readSavedSelection();
+    /// Reads the picture-list file into listIdCopyright and strIdForBrowser; returns the number of
+    /// pairs, 0 when it holds none (strIdForBrowser is then "[_").
+    int readSavedSelection();
     /// Unticks every row of the selection list.
     void uncheckAllRows();
     int16_t cntIdCopyright = 0; ///< next slot Add_To_ListIdCopyright fills

@@ -97,6 +97,35 @@ TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
     EXPECT_EQ(f.flagCatalogueSynced, 1);
 }
 
+TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
+{
+    FormPicture& f = *form;
+    show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+    show_test::writePictureList(f.Work_Path,
+                                {QStringLiteral("0"), QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")});
+    for (int n : {1, 2}) {
+        QImage img(10 * n, 5, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        ASSERT_TRUE(img.save(root() + QStringLiteral("/catalogue/s%1.png").arg(n)));
+    }
+    // Asked for two ids, the server lists a two-picture series, one picture and six more.
+    const std::string site = server.siteUrl();
+    std::string reply = "<P>5" + site.substr(1) + "s*.png,1,1,2,1<P>" + site + "alpha.png";
+    for (int k = 0; k < 6; ++k)
+        reply += "<P>" + site + "echo.png";
+    server.queueReply("y2222", reply + "<P>");
+    f.flagFullRefresh = 0;
+    f.SyncServerCatalogue(0);
+
+    EXPECT_TRUE(f.catalogue.listURL[2].isEmpty());
+    // The series still expands, into the slots of both entries.
+    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().width(), 10);
+    EXPECT_EQ(f.catalogue.listIMAGE[1].image().width(), 20);
+    for (const std::string& target : server.requests())
+        EXPECT_EQ(target.find("echo.png"), std::string::npos) << target;
+}
+
 TEST_F(Catalogue, AlreadySyncedTouchesNothing)
 {
     FormPicture& f = *form;

@@ -1,10 +1,12 @@
 // Downloading one picture into a show slot from a local server: decoding by extension, the
 // placeholder pictures, animation frame files and the resets before a reload.
 #include "pictures/GdiPlus.h"
+#include "platform/Config.h"
 #include "platform/Controls.h"
 
 #include "PictureTestSupport.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 
@@ -100,6 +102,94 @@ const FailureCase kFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Download, DownloadFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A BMP file whose header declares w x h pixels of 24 bits, without any pixel data.
+QByteArray bmpHeaderOnly(qint32 w, qint32 h)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(54 + 3 * w * h) << quint32(0) << quint32(54);
+    out << quint32(40) << w << h << quint16(1) << quint16(24);
+    out << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return bytes;
+}
+
+void limitPictureMemory(qint64 bytes)
+{
+    platform::AppConfig config = platform::appConfig();
+    config.picture_memory_bytes = bytes;
+    platform::setAppConfig(config);
+}
+
+struct BudgetCase {
+    const char* name;
+    std::vector<int> heldIn; // slots holding one 100 x 100 RGB32 picture (40000 bytes)
+    int slot;                // the slot loaded
+    int side;                // the downloaded JPEG is side x side
+    qint64 budget;           // bytes
+    bool fits;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DownloadBudgetTest : public DownloadTest, public ::testing::WithParamInterface<BudgetCase> {};
+
+// Decoded at 32 bits a side x side picture takes side * side * 4 bytes.
+TEST_P(DownloadBudgetTest, APictureBeyondTheMemoryBudgetIsAFailedDownload)
+{
+    const BudgetCase& c = GetParam();
+    FormPicture& f = window();
+    QImage held(100, 100, QImage::Format_RGB32);
+    held.fill(Qt::blue);
+    for (int slot : c.heldIn)
+        f.catalogue.listIMAGE[slot] = platform::Picture(held);
+    limitPictureMemory(c.budget);
+    f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/p.jpg"), encode(solidImage(c.side, c.side, Qt::red), "JPG")),
+                                c.slot);
+    EXPECT_EQ(f.catalogue.listIMAGEnotLoaded[c.slot], !c.fits);
+    if (c.fits)
+        EXPECT_EQ(f.catalogue.listIMAGE[c.slot].image().size(), QSize(c.side, c.side));
+    else
+        EXPECT_TRUE(holds(c.slot, f.ImageNonDisponibile));
+}
+
+const BudgetCase kBudgets[] = {
+    {"WithinTheBudget", {}, 1, 100, 40000, true},
+    {"OneByteOver", {}, 1, 100, 39999, false},
+    {"HeldPicturesCount", {0}, 1, 100, 70000, false},
+    {"OnePictureInTwoSlotsCountsOnce", {0, 5}, 1, 100, 80000, true},
+    {"TheSlotsOwnPictureIsReplaced", {0}, 0, 100, 70000, true},
+    {"ItsCopyInAnotherSlotStaysHeld", {0, 5}, 0, 100, 70000, false},
+};
+INSTANTIATE_TEST_SUITE_P(Download, DownloadBudgetTest, ::testing::ValuesIn(kBudgets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, APictureOverSixtyFourMegapixelsIsNotDecoded)
+{
+    FormPicture& f = window();
+    f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/huge.bmp"), bmpHeaderOnly(8193, 8193)), 2);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[2]);
+    EXPECT_TRUE(holds(2, f.ImageNonDisponibile)) << "refused from its header, not a failed decoding";
+}
+
+TEST_F(DownloadTest, ADownloadPastTheSizeCapIsAFailedDownloadWithNothingOnDisk)
+{
+    FormPicture& f = window();
+    platform::AppConfig config = platform::appConfig();
+    config.max_download_bytes = 100000;
+    platform::setAppConfig(config);
+    const QByteArray bmp = encode(solidImage(400, 300, Qt::red), "BMP");
+    ASSERT_GT(bmp.size(), 100000);
+    f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/big.bmp"), bmp), 1);
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[1]);
+    EXPECT_TRUE(holds(1, f.ImageNonDisponibile));
+    EXPECT_TRUE(QDir(f.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
 
 TEST_F(DownloadTest, AnAddressWithDotDotWritesNoFileAnywhere)
 {

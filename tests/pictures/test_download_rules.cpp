@@ -49,3 +49,26 @@ TEST(FileNames, DownloadAndFrameFiles)
     EXPECT_EQ(frameFileName(prefix, QStringLiteral("_ANIGIF_"), 12, QStringLiteral(".jpg")),
               prefix + QStringLiteral("_ANIGIF_12.jpg"));
 }
+
+TEST(PictureBudget, PixelLimitAndMemoryBudget)
+{
+    constexpr qint64 kBig = qint64{1} << 40; // a budget that never binds
+    struct Case {
+        QSize size;
+        qint64 held;
+        qint64 budget;
+        bool fits;
+    } cases[] = {
+        {{8192, 8192}, 0, kBig, true},    // exactly 64 megapixels
+        {{8192, 8193}, 0, kBig, false},   // one row more
+        {{65535, 65535}, 0, kBig, false}, // no overflow in the product
+        {{100, 100}, 0, 40000, true},     // 32 bits per pixel
+        {{100, 100}, 1, 40000, false},    // held pictures count
+        {{0, 0}, 40000, 40000, true},     // an empty picture costs nothing
+        {QSize(), kBig, 0, true},         // no size in the header: left to the decoder
+        {{-1, 5}, 0, 0, true},            // an invalid size likewise
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureFitsBudget(c.size, c.held, c.budget), c.fits)
+            << c.size.width() << "x" << c.size.height() << " held " << c.held << " budget " << c.budget;
+}

@@ -14,7 +14,8 @@ namespace {
 bool sameConfig(const AppConfig& a, const AppConfig& b)
 {
     return a.server_script_url == b.server_script_url && a.local_server_script_url == b.local_server_script_url &&
-           a.site_url == b.site_url && a.local_site_url == b.local_site_url;
+           a.site_url == b.site_url && a.local_site_url == b.local_site_url &&
+           a.max_download_bytes == b.max_download_bytes && a.picture_memory_bytes == b.picture_memory_bytes;
 }
 
 bool isWebAddress(const QString& value)
@@ -42,6 +43,8 @@ TEST(Config, DefaultsAreUsableAddresses)
         EXPECT_TRUE(script.endsWith(u'?')) << script.toStdString();
     }
     EXPECT_TRUE(isWebAddress(c.site_url)) << c.site_url.toStdString();
+    EXPECT_EQ(c.max_download_bytes, 64LL * 1024 * 1024);
+    EXPECT_EQ(c.picture_memory_bytes, 1536LL * 1024 * 1024);
 }
 
 TEST(Config, EmptyTextGivesTheDefaultsWithoutProblems)
@@ -54,11 +57,15 @@ TEST(Config, EveryKeyCanBeSet)
     const AppConfig c = parseClean("server_script_url=https://pics.example.org/s.php?\r\n"
                                    "local_server_script_url=http://localhost:9000/server.php?\r\n"
                                    "site_url=https://www.example.org/cirrolux\r\n"
-                                   "local_site_url=http://127.0.0.1:9000\r\n");
+                                   "local_site_url=http://127.0.0.1:9000\r\n"
+                                   "max_download_mib=8\r\n"
+                                   "picture_memory_mib=4096\r\n");
     EXPECT_EQ(c.server_script_url, QStringLiteral("https://pics.example.org/s.php?"));
     EXPECT_EQ(c.local_server_script_url, QStringLiteral("http://localhost:9000/server.php?"));
     EXPECT_EQ(c.site_url, QStringLiteral("https://www.example.org/cirrolux"));
     EXPECT_EQ(c.local_site_url, QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_EQ(c.max_download_bytes, 8LL * 1024 * 1024);
+    EXPECT_EQ(c.picture_memory_bytes, 4096LL * 1024 * 1024);
 }
 
 TEST(Config, BlanksCommentsAndEmptyLinesAreIgnored)
@@ -105,19 +112,23 @@ TEST_P(ConfigBadLine, IsReportedAndFallsBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigBadLine,
-    ::testing::Values(BadCase{"unknown key", "server_url=http://x.example/?", "server_url"},
-                      BadCase{"key case matters", "SITE_URL=http://x.example", "SITE_URL"},
-                      BadCase{"script address without ?", "server_script_url=http://x.example/server.php",
-                              "server_script_url"},
-                      BadCase{"local script address without ?", "local_server_script_url=http://127.0.0.1:1/s.php",
-                              "local_server_script_url"},
-                      BadCase{"not an address", "site_url=just words", "site_url"},
-                      BadCase{"ftp address", "site_url=ftp://files.example", "site_url"},
-                      BadCase{"file address", "server_script_url=file:///etc/passwd?", "server_script_url"},
-                      BadCase{"no host", "site_url=http://", "site_url"},
-                      BadCase{"empty value", "site_url=", "site_url"},
-                      BadCase{"no equals sign", "site_url http://x.example", "site_url http://x.example"},
-                      BadCase{"no key", "=http://x.example", "=http://x.example"}));
+    ::testing::Values(
+        BadCase{"unknown key", "server_url=http://x.example/?", "server_url"},
+        BadCase{"key case matters", "SITE_URL=http://x.example", "SITE_URL"},
+        BadCase{"script address without ?", "server_script_url=http://x.example/server.php", "server_script_url"},
+        BadCase{"local script address without ?", "local_server_script_url=http://127.0.0.1:1/s.php",
+                "local_server_script_url"},
+        BadCase{"not an address", "site_url=just words", "site_url"},
+        BadCase{"ftp address", "site_url=ftp://files.example", "site_url"},
+        BadCase{"file address", "server_script_url=file:///etc/passwd?", "server_script_url"},
+        BadCase{"no host", "site_url=http://", "site_url"}, BadCase{"empty value", "site_url=", "site_url"},
+        BadCase{"no equals sign", "site_url http://x.example", "site_url http://x.example"},
+        BadCase{"no key", "=http://x.example", "=http://x.example"},
+        BadCase{"size zero", "max_download_mib=0", "max_download_mib"},
+        BadCase{"size negative", "picture_memory_mib=-5", "picture_memory_mib"},
+        BadCase{"size with unit", "max_download_mib=64MB", "max_download_mib"},
+        BadCase{"size with decimals", "picture_memory_mib=1.5", "picture_memory_mib"},
+        BadCase{"size that would overflow", "picture_memory_mib=99999999999999999", "picture_memory_mib"}));
 
 class ConfigFile : public ::testing::Test {
 protected:

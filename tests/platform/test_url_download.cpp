@@ -1,6 +1,7 @@
 // The blocking download to a file against a real HTTP server on 127.0.0.1.
 #include "platform/UrlDownload.h"
 
+#include "platform/Config.h"
 #include "platform/HttpTransfer.h"
 #include "platform/Inet.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -54,6 +56,13 @@ protected:
         r.Get(R"(http://proxied\.invalid/.*)", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("through the proxy", "image/gif");
         });
+        // A body that never ends: 64 KiB pieces for as long as the client reads them.
+        r.Get("/endless.gif", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/gif", [](size_t, httplib::DataSink& sink) {
+                const std::string piece(64 * 1024, 'E');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
         server.addSlowRoute("/slow.gif");
         server.addStallingRoute("/stalls.gif");
         server.start();
@@ -61,7 +70,18 @@ protected:
         target = dir.filePath(QStringLiteral("Cirrolux6_Img.jpg"));
     }
 
-    void TearDown() override { platform::setTransferSettings({}); }
+    void TearDown() override
+    {
+        platform::setTransferSettings({});
+        platform::setAppConfig(platform::defaultConfig());
+    }
+
+    static void capDownloadsAt(qint64 bytes)
+    {
+        platform::AppConfig config = platform::defaultConfig();
+        config.max_download_bytes = bytes;
+        platform::setAppConfig(config);
+    }
 
     QStringList filesInDir() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
@@ -130,6 +150,31 @@ TEST_F(UrlDownloadTest, WriteFailureHalfwayLeavesNoPartialFile)
         platform_test::FileSizeLimit limit(50000);
         EXPECT_FALSE(URLDownloadToFile(server.url("/large.gif"), target));
     }
+    EXPECT_EQ(readAll(target), QByteArray("the previous picture"));
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
+}
+
+TEST_F(UrlDownloadTest, EndlessBodyEndsAtTheCapWithNothingOnDisk)
+{
+    platform::TransferSettings settings;
+    settings.totalTimeout = 30s;
+    platform::setTransferSettings(settings);
+    capDownloadsAt(300000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(URLDownloadToFile(server.url("/endless.gif"), target));
+    EXPECT_LT(clock.elapsed(), 10000) << "ended at the cap, not by the time-out";
+    EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
+}
+
+TEST_F(UrlDownloadTest, BodyUpToTheCapIsKeptOneByteMoreFails)
+{
+    capDownloadsAt(200000); // /large.gif has exactly 200000 bytes
+    ASSERT_TRUE(URLDownloadToFile(server.url("/large.gif"), target));
+    EXPECT_EQ(readAll(target).size(), 200000);
+    writeFile(target, "the previous picture");
+    capDownloadsAt(199999);
+    EXPECT_FALSE(URLDownloadToFile(server.url("/large.gif"), target));
     EXPECT_EQ(readAll(target), QByteArray("the previous picture"));
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
 }
