@@ -29,6 +29,7 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
 {
     App_Path = programFolder;
     setWindowTitle(QStringLiteral("Cirrolux"));
+    platform::fillScreen(this);
     createControls();
     connectHandlers();
     initShowControls();

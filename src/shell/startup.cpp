@@ -119,7 +119,11 @@ void FormPicture::layOutScreen()
     setLeft(lCountDown, 0);
     setWidth(lCountDown, screenWidthTwips());
     setTop(lCountDown, screenHeightTwips() - Height(whoWeAre) - Height(lCountDown));
-    lCountDown->setFont(whoWeAre->font());
+    // The face only: the size the bar computed for the status caption (about 5 points) would make
+    // the count-down, progress and missing-picture lines unreadable.
+    QFont font = lCountDown->font();
+    font.setFamily(whoWeAre->font().family());
+    lCountDown->setFont(font);
     setWidth(lblMsgUser, screenWidthTwips());
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
 using namespace startup;
 
@@ -108,4 +110,32 @@ TEST_F(FormLoad, UncreatableWorkFolderStopsWithAnError)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_THROW(load(), WorkFolderError);
+}
+
+TEST_F(FormLoad, MessageLineTakesTheFaceOfTheStatusCaptionButKeepsItsOwnSize)
+{
+    FormPicture& f = create();
+    const qreal ownSize = f.lCountDown->font().pointSizeF();
+    QFont face = f.whoWeAre->font();
+    face.setFamily(QStringLiteral("Courier New"));
+    f.whoWeAre->setFont(face);
+    f.Form_Load();
+    ASSERT_NE(f.whoWeAre->font().pointSizeF(), ownSize) << "the bar gives the caption a size of its own";
+    EXPECT_EQ(f.lCountDown->font().family(), f.whoWeAre->font().family());
+    EXPECT_EQ(f.lCountDown->font().pointSizeF(), ownSize);
+}
+
+TEST_F(FormLoad, MainWindowHasExactlyTheScreenGeometryAlsoAfterAResolutionChange)
+{
+    FormPicture& f = load();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    // Frameless and shown without a window manager's help: nobody else sizes the window.
+    f.setWindowFlag(Qt::FramelessWindowHint);
+    f.show();
+    EXPECT_EQ(f.geometry(), screen->geometry());
+    // A change of resolution as the screen reports it.
+    emit screen->geometryChanged(QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(f.geometry(), QRect(0, 0, 1920, 1080));
+    emit screen->geometryChanged(QRect(0, 0, 1024, 768));
+    EXPECT_EQ(f.geometry(), QRect(0, 0, 1024, 768));
 }
