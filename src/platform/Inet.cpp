@@ -42,7 +42,7 @@ void Inet::Execute(const QString& url, const QString& operation)
         // Refused before any network use, but still reported through the event loop, like a
         // transfer that failed at once.
         QMetaObject::invokeMethod(
-            this, [this, job] { finish(job, false, {}); }, Qt::QueuedConnection);
+            this, [this, job] { finish(job, TransferStatus::NotHttp, {}); }, Qt::QueuedConnection);
         return;
     }
     startWorker(job);
@@ -56,20 +56,22 @@ void Inet::startWorker(std::uint64_t job)
     cancel_ = std::make_shared<TransferCancel>();
     worker_ = std::thread([this, job, url = url_, settings = transferSettings(), cancel = cancel_] {
         QByteArray body;
-        const bool ok = httpGet(url, settings, appendingSink(body), cancel.get()) == TransferStatus::Ok;
+        const TransferStatus status = httpGet(url, settings, appendingSink(body), cancel.get());
         QMetaObject::invokeMethod(
-            this, [this, job, ok, body = std::move(body)]() mutable { finish(job, ok, std::move(body)); },
+            this, [this, job, status, body = std::move(body)]() mutable { finish(job, status, std::move(body)); },
             Qt::QueuedConnection);
     });
 }
 
-void Inet::finish(std::uint64_t job, bool ok, QByteArray body)
+void Inet::finish(std::uint64_t job, TransferStatus status, QByteArray body)
 {
+    const bool ok = status == TransferStatus::Ok;
     if (job != job_ || !executing_)
         return; // a cancelled transfer: its result is dropped
     if (worker_.joinable())
         worker_.join(); // it has posted this result and is returning
     executing_ = false;
+    status_ = status;
     response_ = ok ? std::move(body) : QByteArray();
     emit StateChanged(ok ? icResponseCompleted : icError);
 }

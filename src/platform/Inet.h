@@ -44,6 +44,10 @@ public:
     /// True from Execute until its StateChanged has been delivered.
     bool StillExecuting() const { return executing_; }
 
+    /// True when the last transfer ended in icError because the server answered, with an HTTP
+    /// status of 400 or more (an error page), rather than not at all.
+    bool ServerAnsweredWithError() const { return status_ == TransferStatus::HttpError; }
+
     /// The last completed response body decoded as Windows-1252 text, cut to at most `size`
     /// characters; empty after an error or while a transfer runs.
     QString GetChunk(int size = 200000) const;
@@ -81,12 +85,13 @@ signals:
 
 private:
     void startWorker(std::uint64_t job);
-    void finish(std::uint64_t job, bool ok, QByteArray body);
+    void finish(std::uint64_t job, TransferStatus status, QByteArray body);
     void stopWorker();
     template <typename Change> void changeSettings(Change change);
 
     QString url_;
     QByteArray response_;
+    TransferStatus status_ = TransferStatus::Ok; // how the last delivered transfer ended
     bool executing_ = false;
     std::uint64_t job_ = 0; // the transfer whose result may still be delivered
     std::thread worker_;

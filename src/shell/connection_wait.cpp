@@ -55,6 +55,12 @@ void FormPicture::generalClock_Timer()
             startServerRequest(Server_Script_Url + connection_wait::kProbeQuery);
             generalClock.setEnabled(true);
         }
+        // An error page from the server is a reply without the marker: the retry text and a new
+        // probe on the next tick, rather than the count-down meant for no connection at all.
+        if (connectPhase == PHASE_WAITING && flagReplyFailed && Inet1->ServerAnsweredWithError()) {
+            Reply_Text.clear();
+            flagReplyReady = 1;
+        }
         if (flagReplyReady == 1)
             connectPhase = PHASE_ANSWERED;
         if (connectPhase == PHASE_WAITING)

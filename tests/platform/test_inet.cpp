@@ -141,6 +141,8 @@ TEST_P(InetFailureTest, EndsTheWaitWithTheErrorStateAndNoBody)
     EXPECT_TRUE(inet.GetChunk().isEmpty());
     EXPECT_TRUE(inet.ResponseBytes().isEmpty());
     EXPECT_FALSE(inet.StillExecuting());
+    // Only an error page says that the server itself answered.
+    EXPECT_EQ(inet.ServerAnsweredWithError(), GetParam().name == std::string("NotFound"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,6 +169,17 @@ TEST_F(InetTest, OtherProtocolsAreRefusedAtOnceWithoutNetwork)
         EXPECT_EQ(states, std::vector<int>{Inet::icError}) << url.toStdString();
     }
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(InetTest, ErrorPageIsForgottenByTheNextTransfer)
+{
+    inet.Execute(server.url("/missing"));
+    ASSERT_TRUE(waitForState());
+    ASSERT_TRUE(inet.ServerAnsweredWithError());
+    states.clear();
+    inet.Execute(server.url("/reply"));
+    ASSERT_TRUE(waitForState());
+    EXPECT_FALSE(inet.ServerAnsweredWithError());
 }
 
 TEST_F(InetTest, OperationOtherThanGetIsAnError)

@@ -172,6 +172,22 @@ TEST_F(ConnectionWait, ReplyWithoutTheMarkerIsProbedAgain)
     expectAnswerToProbe(2);
 }
 
+TEST_F(ConnectionWait, ErrorPageCountsAsAReplyWithoutTheMarker)
+{
+    FormPicture& f = start(1);
+    server.forceStatus(picture_server::PictureServer::kScriptPath, 503);
+    tick();
+    waitForProbe();
+    tick();
+    EXPECT_EQ(f.connectPhase, 0);
+    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting Internet Connection......??????"));
+    EXPECT_FALSE(f.utilityTmr.Enabled());
+    server.forceStatus(picture_server::PictureServer::kScriptPath, 0);
+    tick(); // a new probe at once, not at the tenth tick
+    EXPECT_EQ(f.connectPhase, 1);
+    expectAnswerToProbe(2);
+}
+
 TEST_F(ConnectionWait, CountDownAsksForTheConnectionEveryTenthTick)
 {
     FormPicture& f = start(2);
