@@ -1,5 +1,6 @@
 #include "shell/DisplayDebug.h"
 
+#include <QEvent>
 #include <QFormLayout>
 
 DisplayDebugWindow::DisplayDebugWindow(std::function<void()> onWatch)
@@ -28,5 +29,20 @@ DisplayDebugWindow::DisplayDebugWindow(std::function<void()> onWatch)
     form->addRow(Aggiorna);
     form->addRow(ArrayDebug);
     ArrayDebug->setVisible(false);
+    Text1->viewport()->installEventFilter(this);
     dbDisplay.setEnabled(true);
+}
+
+void DisplayDebugWindow::Text1_DblClick()
+{
+    Text1->clear();
+}
+
+bool DisplayDebugWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Text1_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -17,6 +17,9 @@ public:
     /// Creates the window hidden with its exit watcher running; onWatch runs on every watcher tick.
     explicit DisplayDebugWindow(std::function<void()> onWatch);
 
+    /// A double-click on Text1 empties it.
+    void Text1_DblClick();
+
     QPlainTextEdit* Text1;
     QLineEdit* Proxy_Address;
     QLineEdit* Proxy_Port;
@@ -31,4 +34,7 @@ public:
     QCheckBox* Aggiorna;
     QPlainTextEdit* ArrayDebug;
     platform::Timer dbDisplay;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
