@@ -157,36 +157,37 @@ TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
     EXPECT_EQ(probes(), 1);
 }
 
-TEST_F(ConnectionWait, ReplyWithoutTheMarkerIsProbedAgain)
+// A reply without the marker: a refusal piece of the server protocol, or an error page.
+struct NoMarkerCase {
+    const char* name;
+    int status; // 0: the refusal piece
+};
+
+class ConnectionWaitNoMarker : public ConnectionWait, public ::testing::WithParamInterface<NoMarkerCase> {};
+
+TEST_P(ConnectionWaitNoMarker, IsProbedAgainOnTheNextTick)
 {
     FormPicture& f = start(3);
-    server.queueReply("x8888", "<P>ERR busy<P>");
+    if (GetParam().status != 0)
+        server.forceStatus(picture_server::PictureServer::kScriptPath, GetParam().status);
+    else
+        server.queueReply("x8888", "<P>ERR busy<P>");
     tick();
     waitForProbe();
     tick();
     EXPECT_EQ(f.connectPhase, 0);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Attente de la connexion à Internet......??????"));
     EXPECT_FALSE(f.utilityTmr.Enabled());
-    tick(); // the start-up work again, and a new probe with the normal reply
+    server.forceStatus(picture_server::PictureServer::kScriptPath, 0);
+    tick(); // the start-up work again and a new probe at once, not at the tenth tick
     EXPECT_EQ(f.connectPhase, 1);
     expectAnswerToProbe(2);
 }
 
-TEST_F(ConnectionWait, ErrorPageCountsAsAReplyWithoutTheMarker)
-{
-    FormPicture& f = start(1);
-    server.forceStatus(picture_server::PictureServer::kScriptPath, 503);
-    tick();
-    waitForProbe();
-    tick();
-    EXPECT_EQ(f.connectPhase, 0);
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting Internet Connection......??????"));
-    EXPECT_FALSE(f.utilityTmr.Enabled());
-    server.forceStatus(picture_server::PictureServer::kScriptPath, 0);
-    tick(); // a new probe at once, not at the tenth tick
-    EXPECT_EQ(f.connectPhase, 1);
-    expectAnswerToProbe(2);
-}
+INSTANTIATE_TEST_SUITE_P(Replies, ConnectionWaitNoMarker,
+                         ::testing::Values(NoMarkerCase{"RefusalPiece", 0}, NoMarkerCase{"NotFound", 404},
+                                           NoMarkerCase{"ServiceUnavailable", 503}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionWait, CountDownAsksForTheConnectionEveryTenthTick)
 {
