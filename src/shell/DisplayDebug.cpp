@@ -14,6 +14,9 @@ DisplayDebugWindow::DisplayDebugWindow(std::function<void()> onWatch)
     setWindowTitle(QStringLiteral("DisplayDebug"));
     // The proxy password is a secret: even the developer board shows it masked.
     Proxy_Password->setEchoMode(QLineEdit::Password);
+    // Addresses and the server message: shown as they are, never as markup.
+    labelLst->setTextFormat(Qt::PlainText);
+    url_attuale->setTextFormat(Qt::PlainText);
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Text1"), Text1);
     form->addRow(QStringLiteral("Proxy Address"), Proxy_Address);

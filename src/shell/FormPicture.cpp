@@ -14,6 +14,14 @@ template <typename T> T* hidden(T* w)
     w->hide();
     return w;
 }
+
+// A label that shows text from the server, a settings file or the user: never read as markup, so
+// no server can style the screen or make a label draw a local file.
+template <typename T> T* plainText(T* label)
+{
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
 } // namespace
 
 FormPicture::FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent)
@@ -52,13 +60,13 @@ void FormPicture::createControls()
 
     BackWhoWeAre = new QLabel(this);
     BackWhoWeAre->setAutoFillBackground(true);
-    whoWeAre = new ClickLabel(this);
+    whoWeAre = plainText(new ClickLabel(this));
     QPalette captionColours = whoWeAre->palette();
     captionColours.setColor(QPalette::WindowText, Qt::white);
     whoWeAre->setPalette(captionColours);
-    lCountDown = new QLabel(this);
+    lCountDown = plainText(new QLabel(this));
     lCountDown->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
-    lblMsgUser = hidden(new QLabel(this));
+    lblMsgUser = hidden(plainText(new QLabel(this)));
     lblMsgUser->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     for (ImageBox** b : {&btSetup, &btHelp, &btWait, &btTermina, &BtAnimation, &btLogo, &connectStatus})
         *b = new ImageBox(this);
@@ -83,7 +91,7 @@ void FormPicture::createControls()
     SSTCfg_timeDwLoad = new QLineEdit(tabs[0]);
     SSTCfg_timeRefresh = new QLineEdit(tabs[0]);
     txtDisplay = hidden(new QLineEdit(tabs[0]));
-    SSTCfg_LblinserisciImg = new QLabel(tabs[0]);
+    SSTCfg_LblinserisciImg = plainText(new QLabel(tabs[0]));
     Tabella_Mappe_Selezionate = new QListWidget(tabs[2]);
     SSTCfg_cmdConferma = new ImageBox(tabs[3]);
     SSTCfg_cmdConferma_BW = hidden(new ImageBox(tabs[3]));

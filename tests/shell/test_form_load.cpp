@@ -139,3 +139,21 @@ TEST_F(FormLoad, MainWindowHasExactlyTheScreenGeometryAlsoAfterAResolutionChange
     emit screen->geometryChanged(QRect(0, 0, 1024, 768));
     EXPECT_EQ(f.geometry(), QRect(0, 0, 1024, 768));
 }
+
+TEST_F(FormLoad, LabelsShowingOutsideTextShowItAsPlainText)
+{
+    FormPicture& f = load(QStringLiteral("-DEBUG_CODE"));
+    const std::pair<const char*, QLabel*> labels[] = {
+        {"whoWeAre (credit lines)", f.whoWeAre},
+        {"lblMsgUser (server message)", f.lblMsgUser},
+        {"lCountDown (message line)", f.lCountDown},
+        {"SSTCfg_LblinserisciImg (own picture path)", f.SSTCfg_LblinserisciImg},
+        {"labelLst (addresses, server message)", f.DisplayDebug()->labelLst},
+        {"url_attuale (address)", f.DisplayDebug()->url_attuale},
+    };
+    for (const auto& [name, label] : labels) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+        label->setText(QStringLiteral("<img src=\"file:///etc/hostname\"><b>x</b>"));
+        EXPECT_EQ(label->text(), QStringLiteral("<img src=\"file:///etc/hostname\"><b>x</b>")) << name;
+    }
+}
