@@ -265,6 +265,8 @@ public:
     bool writePictureList();
     /// Checks the two timer boxes (messages, corrections) and writes the settings; false on failure.
     bool writeConfigFile();
+    /// First-run defaults into the panel and both files, then the header check (RUNNING_MODE 1).
+    void writeFirstRunDefaults();
 
     // ---- Setup panel frame (shell/setup/) ----
     void Show_Setup_Panel();

@@ -33,16 +33,25 @@ void FormPicture::Check_Config_Files()
             deleteFileForced(configFilePath());
     }
     Read_Config_File(true);
-    if (RUNNING_MODE == 2) {
-        const ConfigValues defaults = defaultConfig();
-        SSTCfg_timeDwLoad->setText(defaults.downloadMinutes);
-        SSTCfg_timeRefresh->setText(defaults.slideSeconds);
-        txtDisplay->setText(defaults.modeWord);
-        Show_Display_Mode_Caption();
-        Save_PictureList_And_Config();
-        Read_Config_File(true);
+    if (RUNNING_MODE == 2)
+        writeFirstRunDefaults();
+    // A file cut after its first line passes the header check but not the full read, which
+    // removes the settings; the start then goes on as after a missing file.
+    if (!Read_Config_File(false)) {
+        writeFirstRunDefaults();
+        Read_Config_File(false);
     }
-    Read_Config_File(false);
+}
+
+void FormPicture::writeFirstRunDefaults()
+{
+    const ConfigValues defaults = defaultConfig();
+    SSTCfg_timeDwLoad->setText(defaults.downloadMinutes);
+    SSTCfg_timeRefresh->setText(defaults.slideSeconds);
+    txtDisplay->setText(defaults.modeWord);
+    Show_Display_Mode_Caption();
+    Save_PictureList_And_Config();
+    Read_Config_File(true);
 }
 
 bool FormPicture::Read_Config_File(bool HeaderOnly)
@@ -62,8 +71,10 @@ bool FormPicture::Read_Config_File(bool HeaderOnly)
     RUNNING_MODE = 1;
     if (HeaderOnly)
         return true;
-    SSTCfg_timeDwLoad->setText(values->downloadMinutes);
-    SSTCfg_timeRefresh->setText(values->slideSeconds);
+    // The checks of a save, without their messages: a damaged or hand-edited file must not hold
+    // an interval that makes every slide-show tick reload all pictures.
+    SSTCfg_timeDwLoad->setText(checkDownloadMinutes(values->downloadMinutes).text);
+    SSTCfg_timeRefresh->setText(checkSlideSeconds(values->slideSeconds).text);
     SSTCfg_LblinserisciImg->setText(values->ownPicture);
     User_Image_Path = values->ownPicture;
     const bool fullScreen = values->modeWord == kFullScreen;

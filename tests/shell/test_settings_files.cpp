@@ -210,21 +210,60 @@ TEST_F(SettingsFiles, EmptyOrZeroBytePictureListMakesAFirstRun)
     }
 }
 
-TEST_F(SettingsFiles, SettingsWithOnlyTheirFirstLineFailTheFullRead)
+TEST_F(SettingsFiles, SettingsWithOnlyTheirFirstLineStartLikeAMissingFile)
 {
     put(kConfigFileName, "30\r\n");
-    put(kPictureListFileName, kDefaultList);
+    put(kPictureListFileName, "3\r\n20\r\n\r\n\r\n");
     put(QStringLiteral("Cirrolux6_Proxy.dat"), "proxy");
     FormPicture& f = load();
-    EXPECT_EQ(f.RUNNING_MODE, 2);
-    EXPECT_FALSE(f.imgClock.Enabled());
-    EXPECT_FALSE(platform::fileExists(configPath()));
-    EXPECT_FALSE(platform::fileExists(listPath()));
+    // The defaults are written and read, so the show can start.
+    EXPECT_EQ(f.RUNNING_MODE, 1);
+    EXPECT_EQ(bytes(configPath()), kDefaultConfig);
+    EXPECT_EQ(bytes(listPath()), kDefaultList);
+    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Full_Screen"));
+    // As after a missing file: the connection type is asked again.
     EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.dat"))));
     EXPECT_TRUE(boxPrompts().isEmpty()); // not reported
-    restart();
-    EXPECT_EQ(bytes(configPath()), kDefaultConfig);
 }
+
+// Read as a save would write them: a value that is no number or below the minimum becomes the
+// minimum, silently.
+struct ReadCheckCase {
+    const char* minutes;
+    const char* seconds;
+    const char* minutesRead;
+    const char* secondsRead;
+};
+
+void PrintTo(const ReadCheckCase& c, std::ostream* os)
+{
+    *os << '"' << c.minutes << "\", \"" << c.seconds << '"';
+}
+
+class SettingsReadChecks : public SettingsFiles, public ::testing::WithParamInterface<ReadCheckCase> {};
+
+TEST_P(SettingsReadChecks, CorrectTheTimerValues)
+{
+    const ReadCheckCase& c = GetParam();
+    put(kConfigFileName, QByteArray(c.minutes) + "\r\n" + c.seconds + "\r\nFull_Screen\r\n\r\n\r\n");
+    put(kPictureListFileName, kDefaultList);
+    FormPicture& f = load();
+    f.Lingua = 1; // the full read of the catalogue synchronisation comes with a language
+    ASSERT_TRUE(f.Read_Config_File(false));
+    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QString::fromUtf8(c.minutesRead));
+    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QString::fromUtf8(c.secondsRead));
+    EXPECT_TRUE(boxPrompts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingsReadChecks,
+                         ::testing::Values(ReadCheckCase{"0", "4", "15", "4"}, ReadCheckCase{"abc", "4", "15", "4"},
+                                           ReadCheckCase{"1e999", "4", "15", "4"},
+                                           ReadCheckCase{"14.9", "0.5", "15", "1"},
+                                           ReadCheckCase{"30", "abc", "30", "1"},
+                                           ReadCheckCase{"20", "1e999", "20", "1"},
+                                           ReadCheckCase{"240", "2.5", "240", "2.5"}));
 
 TEST_F(SettingsFiles, SaveWritesTheTickedRowsAndLinksTheShowSlots)
 {
