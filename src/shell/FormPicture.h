@@ -403,4 +403,5 @@ private:
 
     DisplayDebugWindow* displayDebug_ = nullptr;
     bool exitAfterCleanup_ = false; ///< the pending exit was requested by a settings cleanup
+    bool goodbyeOpen_ = false;      ///< the goodbye message is on screen; the exit watcher waits
 };

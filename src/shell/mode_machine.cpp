@@ -77,7 +77,11 @@ void FormPicture::runExitSequence()
     if (flagDebugCode == 1)
         unloadDisplayDebug();
     close();
+    // The exit watcher keeps ticking inside the modal box; it must not end the process before the
+    // user has closed the box and the information page was requested.
+    goodbyeOpen_ = true;
     Msg_Exit_Open_Info_Page(Lingua);
+    goodbyeOpen_ = false;
     finishExit();
 }
 
@@ -172,6 +176,6 @@ void FormPicture::whoWeAre_Click() {}
 
 void FormPicture::dbDisplay_Timer()
 {
-    if (ExitToProgram)
+    if (ExitToProgram && !goodbyeOpen_)
         EndProcess();
 }

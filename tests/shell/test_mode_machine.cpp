@@ -95,6 +95,32 @@ TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
     EXPECT_EQ(endProcessCalls, 1);
 }
 
+TEST_F(ModeMachine, GoodbyeStaysUntilClosedWhileTheWatcherTicks)
+{
+    FormPicture& f = load();
+    f.Lingua = 1;
+    f.DisplayDebug(); // the hidden diagnostic window and its exit watcher exist from start-up on
+    int endsWhileOpen = -1;
+    platform::setMsgBoxHook([&](const platform::MsgBoxCall&) {
+        // The user reads the message for a while: timers tick inside the box.
+        for (int i = 0; i < 40; ++i) {
+            platform::Sleep(1000);
+            platform::DoEvents();
+        }
+        endsWhileOpen = endProcessCalls;
+        return platform::vbOK;
+    });
+    f.SSTCfg_ExitProgram_Click();
+    f.panControl_Timer();
+    EXPECT_EQ(endsWhileOpen, 0) << "the process ended under the open goodbye message";
+    EXPECT_EQ(openedPages.size(), 1);
+    for (int i = 0; i < 40 && endProcessCalls == 0; ++i) {
+        platform::Sleep(100);
+        platform::DoEvents();
+    }
+    EXPECT_GE(endProcessCalls, 1) << "the watcher ends the process once the message is closed";
+}
+
 TEST_F(ModeMachine, ExitWithoutLanguageShowsNoBoxButStillOpensThePage)
 {
     FormPicture& f = load();
