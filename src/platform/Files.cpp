@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace platform {
 
 bool fileExists(const QString& path)
@@ -38,8 +41,10 @@ bool copyFile(const QString& from, const QString& to)
     if (!in.open(QIODevice::ReadOnly))
         return false;
     QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly)) {
+        reportWriteFailure(to, out.errorString());
         return false;
+    }
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
@@ -47,11 +52,33 @@ bool copyFile(const QString& from, const QString& to)
             return false;
         }
         if (out.write(chunk) != chunk.size()) {
+            reportWriteFailure(to, out.errorString());
             out.cancelWriting();
             return false;
         }
     }
-    return out.commit();
+    return commitWhole(out);
+}
+
+bool commitWhole(QSaveFile& file)
+{
+    // QSaveFile::commit alone renames the temporary file even when the data still buffered
+    // could not be written, which leaves an empty or cut file on a full disk.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        reportWriteFailure(file.fileName(), file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        reportWriteFailure(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void reportWriteFailure(const QString& path, const QString& reason)
+{
+    std::fprintf(stderr, "cirrolux: cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
 }
 
 QStringList listFiles(const QString& folder)

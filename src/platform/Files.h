@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 namespace platform {
 
 bool fileExists(const QString& path);
@@ -16,6 +18,15 @@ bool deleteFileForced(const QString& path);
 
 /// Copies a file over any existing target, whole or not at all.
 bool copyFile(const QString& from, const QString& to);
+
+/// Ends a whole-file write: the data is flushed and synced to the disk before the temporary file
+/// replaces the target. On any failure (a full disk often shows only here) the temporary file is
+/// removed, the target stays as it was, the failure is reported and false is returned.
+bool commitWhole(QSaveFile& file);
+
+/// Writes "cirrolux: cannot write <path>: <reason>" to standard error, so that a kiosk's log
+/// shows why a file is missing.
+void reportWriteFailure(const QString& path, const QString& reason);
 
 /// Names (not paths) of the plain files in a folder, sorted by name; empty when it does not exist.
 QStringList listFiles(const QString& folder);

@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -48,14 +49,17 @@ std::optional<QStringList> readTextLines(const QString& path)
 bool writeTextFile(const QString& path, const QString& text)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly)) {
+        reportWriteFailure(path, f.errorString());
         return false;
+    }
     const QByteArray bytes = toAnsi(text);
     if (f.write(bytes) != bytes.size()) {
+        reportWriteFailure(path, f.errorString());
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return commitWhole(f);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines)

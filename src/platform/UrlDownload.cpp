@@ -1,6 +1,7 @@
 #include "platform/UrlDownload.h"
 
 #include "platform/Config.h"
+#include "platform/Files.h"
 #include "platform/HttpTransfer.h"
 
 #include <QSaveFile>
@@ -10,21 +11,29 @@ namespace platform {
 bool URLDownloadToFile(const QString& url, const QString& path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportWriteFailure(path, file.errorString());
         return false;
+    }
     // Counted as the bytes arrive: a body past the cap ends the transfer, whatever the server
     // announced (an endless body would otherwise fill the disk until the time-out).
     const qint64 cap = appConfig().max_download_bytes;
     qint64 received = 0;
-    const BodySink toFile = [&file, &received, cap](QByteArrayView chunk) {
+    bool writeFailed = false;
+    const BodySink toFile = [&](QByteArrayView chunk) {
         received += chunk.size();
-        return received <= cap && file.write(chunk.data(), chunk.size()) == chunk.size();
+        if (received > cap)
+            return false;
+        writeFailed = file.write(chunk.data(), chunk.size()) != chunk.size();
+        return !writeFailed;
     };
     if (httpGet(url, transferSettings(), toFile) != TransferStatus::Ok) {
+        if (writeFailed)
+            reportWriteFailure(path, file.errorString());
         file.cancelWriting(); // the temporary file is removed, `path` stays as it was
         return false;
     }
-    return file.commit();
+    return commitWhole(file);
 }
 
 void DeleteUrlCacheEntry(const QString&) {}

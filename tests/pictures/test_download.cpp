@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 
 #include "PictureTestSupport.h"
+#include "platform/PlatformTestHelpers.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -189,6 +190,23 @@ TEST_F(DownloadTest, ADownloadPastTheSizeCapIsAFailedDownloadWithNothingOnDisk)
     EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[1]);
     EXPECT_TRUE(holds(1, f.ImageNonDisponibile));
     EXPECT_TRUE(QDir(f.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(DownloadTest, AFullDiskLeavesNoPictureFileAndSaysWhichFile)
+{
+    FormPicture& f = window();
+    const QByteArray bmp = encode(solidImage(40, 40, Qt::red), "BMP");
+    ASSERT_GT(bmp.size(), 4096);
+    const QString url = put(QStringLiteral("/small.bmp"), bmp);
+    ::testing::internal::CaptureStderr();
+    {
+        platform_test::FileSizeLimit disk(4096); // leaves room for the captured report
+        f.Load_JPG_GIF_PNG_On_Array(url, 3);
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(holds(3, f.ImageNonDisponibile));
+    EXPECT_TRUE(QDir(f.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_NE(report.find(imgFile(QStringLiteral(".bmp")).toStdString()), std::string::npos) << report;
 }
 
 TEST_F(DownloadTest, AnAddressWithDotDotWritesNoFileAnywhere)

@@ -127,6 +127,21 @@ TEST_F(FilesTest, FailedCopiesLeaveTheTargetAsItWas)
         << "no temporary file left behind";
 }
 
+// A file small enough to wait in the write buffer fails only when it is flushed, as on a full disk.
+TEST_F(FilesTest, CopyThatFailsOnlyAtTheFlushLeavesNoFileAndIsReported)
+{
+    put("frame.gif", QByteArray(8000, 'g'));
+    ::testing::internal::CaptureStderr();
+    {
+        // The limit also holds for the captured report, so it leaves room for that.
+        platform_test::FileSizeLimit limit(4096);
+        EXPECT_FALSE(copyFile(path("frame.gif"), path("Cirrolux6_Img_ANIGIF_1.gif")));
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(listFiles(dir_.path()), QStringList({"file.dat", "frame.gif"}));
+    EXPECT_NE(report.find(path("Cirrolux6_Img_ANIGIF_1.gif").toStdString()), std::string::npos) << report;
+}
+
 TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)
 {
     put("b.txt", "");

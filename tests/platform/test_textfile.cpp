@@ -212,4 +212,29 @@ TEST_F(TextFileTest, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
     EXPECT_EQ(folderEntries(), QStringList({"Cirrolux6_Config.dat"}));
 }
 
+// A text small enough to wait in the write buffer fails only when it is flushed, as on a full disk.
+TEST_F(TextFileTest, TextThatFailsOnlyAtTheFlushLeavesTheOldFileAndIsReported)
+{
+    const QString file = path("Cirrolux6_Config.dat");
+    ASSERT_TRUE(writeTextLines(file, {"old", "settings"}));
+    ::testing::internal::CaptureStderr();
+    {
+        // The limit also holds for the captured report, so it leaves room for that.
+        platform_test::FileSizeLimit limit(4096);
+        EXPECT_FALSE(writeTextLines(file, QStringList(2000, "15")));
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readBytes(file), QByteArray("old\r\nsettings\r\n"));
+    EXPECT_EQ(folderEntries(), QStringList({"Cirrolux6_Config.dat"}));
+    EXPECT_NE(report.find(file.toStdString()), std::string::npos) << report;
+}
+
+TEST_F(TextFileTest, FailedWritesAreReportedWithTheFileName)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(writeTextFile(path("nowhere/x.dat"), "x"));
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(path("nowhere/x.dat").toStdString()), std::string::npos) << report;
+}
+
 } // namespace

@@ -49,6 +49,9 @@ protected:
         r.Get("/large.gif", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200000, 'G'), "image/gif");
         });
+        r.Get("/medium.gif", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(8000, 'M'), "image/gif");
+        });
         r.Get("/missing.jpg", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not found page", "text/html");
@@ -177,6 +180,21 @@ TEST_F(UrlDownloadTest, BodyUpToTheCapIsKeptOneByteMoreFails)
     EXPECT_FALSE(URLDownloadToFile(server.url("/large.gif"), target));
     EXPECT_EQ(readAll(target), QByteArray("the previous picture"));
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
+}
+
+// A body small enough to wait in the write buffer fails only when it is flushed, as on a full disk:
+// no empty or cut picture file may be left in its place.
+TEST_F(UrlDownloadTest, BodyThatFailsOnlyAtTheFlushLeavesNoFileAndIsReported)
+{
+    ::testing::internal::CaptureStderr();
+    {
+        // The limit also holds for the captured report, so it leaves room for that.
+        platform_test::FileSizeLimit limit(4096);
+        EXPECT_FALSE(URLDownloadToFile(server.url("/medium.gif"), target));
+    }
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(filesInDir().isEmpty()) << filesInDir().join(' ').toStdString();
+    EXPECT_NE(report.find(target.toStdString()), std::string::npos) << report;
 }
 
 TEST_F(UrlDownloadTest, MissingFolderFails)

@@ -331,7 +331,10 @@ TEST_F(SettingsFiles, WriteErrorWarnsDisablesTheShowAndRemovesTheSettings)
     // A folder in the picture list's place cannot be replaced by a file.
     ASSERT_TRUE(QFile::remove(listPath()));
     ASSERT_TRUE(QDir().mkpath(listPath()));
+    ::testing::internal::CaptureStderr();
     f.Save_PictureList_And_Config();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(f.pictureListPath().toStdString()), std::string::npos) << report;
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("ERRORE DURANTE LA SCRITTURA DEL FILE DI CONFIGURAZIONE!")});
     EXPECT_FALSE(platform::fileExists(configPath()));
