@@ -78,6 +78,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
     const ButtonSet set = buttonSet(buttons);
     QMessageBox box(icon(buttons), call.title, prompt, set.buttons);
     box.setDefaultButton(set.defaultButton);
+    // Prompts may hold server addresses or paths from the settings: shown as they are.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return toResult(box.exec());
 }

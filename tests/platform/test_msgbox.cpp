@@ -16,6 +16,7 @@ struct Seen {
     bool shown = false;
     QString title;
     QString text;
+    Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -42,6 +43,7 @@ private:
         seen_ = {true,
                  box->windowTitle(),
                  box->text(),
+                 box->textFormat(),
                  box->icon(),
                  box->standardButtons(),
                  box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton};
@@ -116,6 +118,16 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{vbYesNoCancel | vbInformation, B::Yes | B::No | B::Cancel, B::Information, B::Yes, B::Cancel, vbCancel},
         BoxCase{vbYesNo | vbQuestion, B::Yes | B::No, B::Question, B::Yes, B::Yes, vbYes},
         BoxCase{vbRetryCancel | vbCritical, B::Retry | B::Cancel, B::Critical, B::Retry, B::Retry, vbRetry}));
+
+// Prompts carry addresses from the server and paths from the settings: never read as markup.
+TEST_F(MsgBoxTest, ShownBoxShowsItsTextAsPlainText)
+{
+    BoxPresser presser(QMessageBox::Ok);
+    const QString prompt = QStringLiteral("Picture Error on PIC code:\r\n ____<img src=\"file:///etc/hostname\">___");
+    MsgBox(prompt);
+    EXPECT_EQ(presser.seen().format, Qt::PlainText);
+    EXPECT_EQ(presser.seen().text, prompt);
+}
 
 TEST_F(MsgBoxTest, ShownBoxWithoutTitleCarriesTheProgramTitle)
 {
