@@ -47,8 +47,9 @@ protected:
         setAppConfig(config);
         const QString work = root() + QStringLiteral("/Data/Cirrolux6_Work/");
         ASSERT_TRUE(QDir().mkpath(work));
-        // One second per picture; 0.2 minutes makes the reload threshold 6 seconds of show time.
-        show_test::writeSettings(work, QStringLiteral("0.2"), QStringLiteral("1"));
+        // One second per picture. The file holds the smallest interval it may hold; the test
+        // shortens it in the panel once the show runs (see watchTicks).
+        show_test::writeSettings(work, QStringLiteral("15"), QStringLiteral("1"));
         show_test::writePictureList(work, show_test::savedSelectionLines());
     }
     void TearDown() override
@@ -65,7 +66,9 @@ protected:
     }
 
     /// Runs the event loop until `count` ticks have shown a picture (or 60 s passed) and returns
-    /// what each of them left. A tick is seen by the show pointer moving on.
+    /// what each of them left. A tick is seen by the show pointer moving on. After the first tick
+    /// (the synchronisation has read the settings file by then) the panel's download interval
+    /// becomes 0.2 minutes: a reload threshold of 6 seconds of show time.
     std::vector<Shown> watchTicks(FormPicture& f, std::size_t count)
     {
         std::vector<Shown> shown;
@@ -80,6 +83,8 @@ protected:
             shown.push_back({pointer - 1, f.StatusText1, f.StatusText2, f.fotoBrowser->picture().image().size(),
                              !f.lCountDown->isHidden() && f.lCountDown->text().startsWith(u"IMAGE MISSING"),
                              !f.lblMsgUser->isHidden(), f.cntCounterDwLoadImage, requestsFor("/alpha.png")});
+            if (shown.size() == 1)
+                f.SSTCfg_timeDwLoad->setText(QStringLiteral("0.2"));
         }
         return shown;
     }
