@@ -2,10 +2,8 @@
 
 #include "platform/Units.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QVariant>
 
 namespace platform {
@@ -72,19 +70,6 @@ void setWidth(QWidget* w, double twips)
 void setHeight(QWidget* w, double twips)
 {
     write(w, 3, twips);
-}
-
-void fillScreen(QWidget* window)
-{
-    const auto follow = [window](QScreen* screen) {
-        if (!screen)
-            return;
-        window->setGeometry(screen->geometry());
-        QObject::connect(screen, &QScreen::geometryChanged, window,
-                         [window](const QRect& geometry) { window->setGeometry(geometry); });
-    };
-    follow(QGuiApplication::primaryScreen());
-    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, window, follow);
 }
 
 void Move(QWidget* w, double left, double top, double width, double height)

@@ -21,12 +21,6 @@ void setHeight(QWidget* w, double twips);
 /// Move(left, top, width, height) in one step.
 void Move(QWidget* w, double left, double top, double width, double height);
 
-/// Gives the top-level `window` exactly the primary screen's geometry now and again whenever that
-/// screen's geometry (a change of resolution) or the primary screen changes. A full-screen request
-/// alone is not enough: without a window manager nobody honours it, and the window would take the
-/// size of its children, some of which lie beyond the screen on purpose.
-void fillScreen(QWidget* window);
-
 /// An image control: shows its picture (stretched to the control when Stretch is on, else at the
 /// picture's own size from the top-left corner) and emits clicked().
 class ImageBox : public QLabel {

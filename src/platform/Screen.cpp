@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -31,6 +32,19 @@ void setScreenSizeOverride(int widthPx, int heightPx)
 {
     g_overrideW = widthPx;
     g_overrideH = heightPx;
+}
+
+void fillScreen(QWidget* window)
+{
+    const auto follow = [window](QScreen* screen) {
+        if (!screen)
+            return;
+        window->setGeometry(screen->geometry());
+        QObject::connect(screen, &QScreen::geometryChanged, window,
+                         [window](const QRect& geometry) { window->setGeometry(geometry); });
+    };
+    follow(QGuiApplication::primaryScreen());
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, window, follow);
 }
 
 } // namespace platform

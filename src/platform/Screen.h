@@ -1,5 +1,8 @@
 #pragma once
-// The screen the program shows on: its size in twips, with a test hook that pretends another size.
+// The screen the program shows on: its size in twips, with a test hook that pretends another size,
+// and the main window kept on it.
+
+class QWidget;
 
 namespace platform {
 
@@ -9,5 +12,11 @@ int screenHeightTwips();
 
 /// Test hook: pretend the screen has this pixel size (0, 0 restores the real screen).
 void setScreenSizeOverride(int widthPx, int heightPx);
+
+/// Gives the top-level `window` exactly the primary screen's geometry now and again whenever that
+/// screen's geometry (a change of resolution) or the primary screen changes. A full-screen request
+/// alone is not enough: without a window manager nobody honours it, and the window would take the
+/// size of its children, some of which lie beyond the screen on purpose.
+void fillScreen(QWidget* window);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "shell/FormPicture.h"
 
 #include "platform/Inet.h"
+#include "platform/Screen.h"
 #include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
 #include "ucGifView/ucGifView.h"
