@@ -143,10 +143,10 @@ void FormPicture::loadSlot(int& i)
     switch (code) {
     case u'2':
     case u'3':
+        loadCapturedPage(i);
+        break;
     case u'6':
-        // Captured pages and page images need the web capture, which is not part of this build:
-        // such a slot shows the not-available picture.
-        storeFailedDownload(i);
+        loadPageImage(i);
         break;
     case u'4':
         Close_IE_Windows();

@@ -81,6 +81,17 @@ void reportWriteFailure(const QString& path, const QString& reason)
     std::fprintf(stderr, "cirrolux: cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
 }
 
+bool writeFileWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        reportWriteFailure(path, out.errorString());
+        out.cancelWriting();
+        return false;
+    }
+    return commitWhole(out);
+}
+
 QStringList listFiles(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);

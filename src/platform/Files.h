@@ -1,5 +1,6 @@
 #pragma once
 // File and folder helpers of the program's file-system services.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ bool commitWhole(QSaveFile& file);
 /// Writes "cirrolux: cannot write <path>: <reason>" to standard error, so that a kiosk's log
 /// shows why a file is missing.
 void reportWriteFailure(const QString& path, const QString& reason);
+
+/// Writes `bytes` as the whole content of the file, whole or not at all; false on failure.
+bool writeFileWhole(const QString& path, const QByteArray& bytes);
 
 /// Names (not paths) of the plain files in a folder, sorted by name; empty when it does not exist.
 QStringList listFiles(const QString& folder);

@@ -29,4 +29,8 @@ Picture LoadPicture(const QString& path);
 /// invalid size when the file cannot be read or its format does not tell.
 QSize pictureFileSize(const QString& path);
 
+/// Saves an image as a BMP file, whole or not at all (an earlier file stays when the save fails);
+/// false on failure.
+bool SavePictureBmp(const QImage& image, const QString& path);
+
 } // namespace platform

@@ -2,6 +2,8 @@
 #include "platform/Units.h"
 
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,6 +28,18 @@ int screenWidthTwips()
 int screenHeightTwips()
 {
     return pixelsToTwips(screenPixels().height());
+}
+
+QImage screenImageOf(QWidget* window)
+{
+    QImage image(screenPixels(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QScreen* screen = window->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    QPainter painter(&image);
+    // The grab renders the widget tree itself, so it works offscreen and without a window manager.
+    painter.drawPixmap(QRect(window->mapToGlobal(QPoint(0, 0)) - origin, window->size()), window->grab());
+    return image;
 }
 
 void setScreenSizeOverride(int widthPx, int heightPx)

@@ -1,6 +1,7 @@
 #pragma once
 // The screen the program shows on: its size in twips, with a test hook that pretends another size,
-// and the main window kept on it.
+// and the main window kept on it, and what a window shows on it.
+#include <QImage>
 
 class QWidget;
 
@@ -9,6 +10,11 @@ namespace platform {
 /// The primary screen's size in twips (its pixel size times 15).
 int screenWidthTwips();
 int screenHeightTwips();
+
+/// The screen as `window` shows it: a picture of the screen's pixel size with the window's contents
+/// (child controls, the web view's page included) drawn at the window's place, black elsewhere.
+/// Other programs' windows never appear in it, whatever the window stacking.
+QImage screenImageOf(QWidget* window);
 
 /// Test hook: pretend the screen has this pixel size (0, 0 restores the real screen).
 void setScreenSizeOverride(int widthPx, int heightPx);

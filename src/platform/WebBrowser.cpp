@@ -61,7 +61,10 @@ WebBrowser::WebBrowser(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    connect(view_, &QWebEngineView::loadFinished, this, [this] { emit DownloadComplete(); });
+    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        loadOk_ = ok;
+        emit DownloadComplete();
+    });
 }
 
 WebBrowser::~WebBrowser() = default;

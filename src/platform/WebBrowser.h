@@ -30,6 +30,11 @@ public:
     /// about:blank are opened: any other address shows an empty page instead.
     void Navigate(const QString& url);
 
+    /// True when the last page load ended successfully (a refused address shows its empty page
+    /// successfully); false after a failed load, such as an unreachable address, and before any
+    /// load has ended.
+    bool LoadOk() const { return loadOk_; }
+
     /// The full addresses (src) of the current document's images in document order; an image
     /// without src gives empty text. Waits for the page's answer by running the event loop for at
     /// most `timeout`; returns an empty list when none came in time.
@@ -45,6 +50,7 @@ signals:
 private:
     QWebEngineView* view_;
     BrowserPage* page_;
+    bool loadOk_ = false;
 };
 
 } // namespace platform

@@ -34,7 +34,8 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
           1000, [this] { panControl_Timer(); }, this),
       imgClock(
           500, [this] { imgClock_Timer(); }, this),
-      Timer4000(1000, {}, this)
+      Timer4000(
+          1000, [this] { Timer4000_Timer(); }, this)
 {
     App_Path = programFolder;
     setWindowTitle(QStringLiteral("Cirrolux"));
@@ -42,6 +43,7 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
     createControls();
     connectHandlers();
     initShowControls();
+    initWebControls();
     loadPlaceholderPictures();
 }
 

@@ -25,6 +25,7 @@ class WebBrowser;
 } // namespace platform
 class ucGifView;
 class QPlainTextEdit;
+class QPushButton;
 class DisplayDebugWindow;
 
 /// Requested modes of flagCmdButton.
@@ -284,7 +285,9 @@ public:
     void Set_Help_Box_Texts();
     void CheckVersion();
     void Update_Collections_Extractor();
-    void Close_IE_Windows();
+    /// Text of the town parameter box PARAM(k), k 0 to 13 (the town frame's defaults until the
+    /// frame is built).
+    QString townParameter(int k) const;
     void Show_Debug_Arrays();
     /// Hides the mode word box; the mode word in the interface language comes with the languages.
     void Show_Display_Mode_Caption();
@@ -324,6 +327,44 @@ public:
     // ---- Selected-picture loader (pictures/picture_loader.cpp, pictures/series.cpp) ----
     void Load_Selected_Pictures(int16_t Mode, bool& Ok);
     void Load_MeteoNetwork_Series(int& cnt);
+
+    // ---- Web pages as pictures: capture (pictures/web_capture.cpp), page images
+    //      (pictures/page_images.cpp), topmost window (pictures/show/topmost_window.cpp) ----
+    QString Capture_Url;                  ///< the page address the capture navigates to
+    QLineEdit* txturl = nullptr;          ///< a web address, named in the page-image error message
+    QPushButton* cmdGo = nullptr;         ///< disabled while PHPDownloadToFile walks a page
+    QPushButton* cmdSaveImages = nullptr; ///< "Save", or "Stop" while PHPDownloadToFile walks a page
+    /// Creates the hidden controls of the page pictures and connects the browser's notice.
+    void initWebControls();
+    void Prepare_Web_Page_View();
+    /// Shows Capture_Url full screen, waits for it (at most 20 s) and saves it as HTTP_IMG.bmp.
+    void Capture_WebPage();
+    void Capture_Screen_To_Bmp();
+    void Timer4000_Timer();
+    void webvis_DownloadComplete();
+    void Close_IE_Windows();
+    platform::Picture LoadPictureWebSite(const QString& HtmlPageUrl);
+    /// Sets Timer4000 to ms, switches it on and pumps events until its tick switched it off.
+    void oneShotWait(int ms);
+    /// Loader steps of a captured page (type "2" and "3") and of a page image (type "6").
+    void loadCapturedPage(int i);
+    void loadPageImage(int i);
+    /// Saves the page's images into PHP.gif, the first only unless flagSavingImages is True;
+    /// false with the reason in `error` when the page shows no image or one cannot be saved.
+    bool Save_Page_Images(QString& error);
+    bool Save_Image_By_Url(const QString& Dir, const QString& Url, QString& error);
+    /// Saves the images of the page URLPHP into the emptied PHP folder; false when the folder
+    /// then holds exactly one file, true otherwise or after an error.
+    bool PHPDownloadToFile(const QString& URLPHP);
+    /// Walks the images of the page shown into folder/PHP.gif; the number of images saved, or -1
+    /// with the reason in `error`.
+    int walkPageImages(const QString& folder, QString& error);
+    static void Set_Always_On_Top(QWidget* hWnd, bool OnTop);
+    void Set_Main_Always_On_Top();
+    void Clear_Main_Always_On_Top();
+    void Main_On_Top();
+    void Main_Not_On_Top();
+    void Show_TaskBar(bool Show);
 
     // ---- Slide show (pictures/show/) ----
     void imgClock_Timer();

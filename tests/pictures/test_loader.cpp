@@ -307,24 +307,16 @@ TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
     // (and credit records).
     f.catalogue.listURL[2] = site.url(QStringLiteral("/cat/p1.jpg"));
     f.catalogue.listURL[3] = QStringLiteral("  ") + site.url(QStringLiteral("/cat/p0.jpg")) + QStringLiteral(" ");
-    f.catalogue.listURL[4] = u'2' + anim.mid(1);
-    f.catalogue.listURL[5] = u'3' + anim.mid(1) + QStringLiteral("?t=<p01>");
-    f.catalogue.listURL[6] = u'6' + anim.mid(1);
     f.catalogue.listImageProperties.fill(KIND_NEW);
     ASSERT_TRUE(run(LOAD_SAVED_SELECTION));
 
-    EXPECT_EQ(f.cntPictures, 7);
+    EXPECT_EQ(f.cntPictures, 4);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
     EXPECT_EQ(width(0), 400);
     EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), readBytes(imgFile(QStringLiteral(".gif"))));
     EXPECT_EQ(width(1), 51);
     EXPECT_EQ(width(2), 52);
     EXPECT_EQ(width(3), 10);
-    for (int slot : {4, 5, 6}) {
-        EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
-        EXPECT_EQ(f.catalogue.listImageProperties[slot], KIND_LOADED) << slot;
-        EXPECT_EQ(f.catalogue.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
-    }
     EXPECT_EQ(site.requests(), 4); // the animation, two series pictures and the plain picture
 }
 

@@ -1,0 +1,161 @@
+// Page images: a page is opened in the web view and its image is saved as PHP.gif in the PHP
+// folder, byte for byte as received; the loader then plays it as an animation. PHPDownloadToFile
+// saves every image of a page in turn, with cmdSaveImages as its run indicator.
+#include "shell/FormPicture.h"
+
+#include "pictures/WebPageRules.h"
+#include "platform/Config.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Inet.h"
+#include "platform/MsgBox.h"
+#include "platform/WebBrowser.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace platform;
+
+namespace {
+
+const QString kPageImageFile = QStringLiteral("PHP.gif");
+const QString kSave = QStringLiteral("Save");
+constexpr int kPageWaitPeriodMs = 10;
+constexpr int kPageWaitRounds = 2000; // 20 s
+
+// Notes the browser's load notice from its creation on, so a page that loads during another wait
+// is not missed.
+class PageLoadWatch {
+public:
+    explicit PageLoadWatch(WebBrowser* browser)
+        : connection_(QObject::connect(browser, &WebBrowser::DownloadComplete, [this] { loaded_ = true; }))
+    {
+    }
+    ~PageLoadWatch() { QObject::disconnect(connection_); }
+    PageLoadWatch(const PageLoadWatch&) = delete;
+    PageLoadWatch& operator=(const PageLoadWatch&) = delete;
+
+    /// Waits for the notice, at most 20 s; true when it came.
+    bool wait()
+    {
+        return WaitPumping(
+            kPageWaitPeriodMs, [this] { return loaded_; }, kPageWaitRounds);
+    }
+
+private:
+    QMetaObject::Connection connection_;
+    bool loaded_ = false;
+};
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+bool FormPicture::Save_Image_By_Url(const QString& Dir, const QString& Url, QString& error)
+{
+    const QString address = pictures::pageImageAddress(Url);
+    bool fetched = false;
+    const QByteArray bytes = Inet1->OpenURL(address, &fetched);
+    if (!fetched) {
+        error = QStringLiteral("The image ") + address + QStringLiteral(" cannot be downloaded");
+        return false;
+    }
+    if (!writeFileWhole(Dir + kPageImageFile, bytes)) {
+        error = QStringLiteral("The file ") + Dir + kPageImageFile + QStringLiteral(" cannot be written");
+        return false;
+    }
+    return true;
+}
+
+int FormPicture::walkPageImages(const QString& folder, QString& error)
+{
+    int saved = 0;
+    for (const QString& src : webvis->DocumentImages()) {
+        if (!Save_Image_By_Url(folder, src, error))
+            return -1;
+        ++saved;
+        DoEvents();
+        if (!flagSavingImages)
+            break;
+    }
+    return saved;
+}
+
+bool FormPicture::Save_Page_Images(QString& error)
+{
+    setCursor(Qt::WaitCursor);
+    DoEvents();
+    const int saved = walkPageImages(withSeparator(Cirrolux_PHP_Dir), error);
+    unsetCursor();
+    QApplication::beep();
+    // A page without an image would leave the image of an earlier entry to be shown in its place.
+    if (saved == 0)
+        error = QStringLiteral("The page shows no image");
+    return saved > 0;
+}
+
+// A page-image entry ("6") loaded into show slot i; any failure shows the navigation error and
+// leaves the not-available picture in the slot.
+void FormPicture::loadPageImage(int i)
+{
+    Close_IE_Windows();
+    tmpStrUrl = u'h' + tmpStrUrl.mid(1);
+    const bool localServer = Server_Script_Url == appConfig().local_server_script_url;
+    PageLoadWatch watch(webvis);
+    if (localServer)
+        webvis->setVisible(true);
+    webvis->Navigate(tmpStrUrl);
+    if (localServer)
+        MsgBox(QStringLiteral("attendi fine caricamento"), vbOKOnly);
+    QString error;
+    // After the bound the images already in the document are taken.
+    const bool opened = !watch.wait() || webvis->LoadOk();
+    if (!opened)
+        error = QStringLiteral("The page cannot be opened");
+    if (opened && Save_Page_Images(error)) {
+        if (localServer)
+            MsgBox(QStringLiteral("controlla file in phpdir"), vbOKOnly);
+        catalogue.listImageProperties[i] = KIND_PAGE_IMAGE;
+        Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
+    } else {
+        MsgBox(QStringLiteral("Error navigating to web site ") + txturl->text() + QStringLiteral("\r\n") + error,
+               vbOKOnly | vbExclamation, QStringLiteral("Navigation Error"));
+        storeFailedDownload(i);
+    }
+    webvis->setVisible(false);
+}
+
+bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
+{
+    for (const QString& name : listFiles(Cirrolux_PHP_Dir))
+        deleteFileForced(joinPath(Cirrolux_PHP_Dir, name));
+    webvis->setVisible(false);
+    setTop(webvis, 300);
+    setLeft(webvis, 300);
+    PageLoadWatch watch(webvis);
+    webvis->Navigate(URLPHP);
+    oneShotWait(2000);
+    setTop(webvis, 500);
+    watch.wait();
+    if (cmdSaveImages->text() != kSave) {
+        flagSavingImages = false; // stops the walk already running
+        return listFiles(Cirrolux_PHP_Dir).size() != 1;
+    }
+    setCursor(Qt::WaitCursor);
+    cmdSaveImages->setText(QStringLiteral("Stop"));
+    cmdGo->setEnabled(false);
+    DoEvents();
+    flagSavingImages = true;
+    QString error;
+    const int saved = walkPageImages(withSeparator(Cirrolux_PHP_Dir), error);
+    // Also after a failed image, so that the next call does not take the walk for still running.
+    flagSavingImages = false;
+    cmdSaveImages->setText(kSave);
+    cmdGo->setEnabled(true);
+    unsetCursor();
+    QApplication::beep();
+    return saved < 0 || listFiles(Cirrolux_PHP_Dir).size() != 1;
+}

@@ -1,0 +1,136 @@
+// Web pages as pictures: a page is shown full screen in the web view, left to load and settle, and
+// what the window then shows is saved as the captured-page bitmap, which the loader takes as the
+// slot's picture.
+#include "shell/FormPicture.h"
+
+#include "pictures/WebPageRules.h"
+#include "platform/Config.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Screen.h"
+#include "platform/WebBrowser.h"
+#include "ucGifView/ucGifView.h"
+
+#include <QPushButton>
+#include <array>
+
+using namespace platform;
+
+namespace {
+
+// The longest wait for the browser's load notice; afterwards whatever is shown is captured.
+constexpr int kPageLoadBoundMs = 20000;
+constexpr int kPageWaitPeriodMs = 10;
+
+} // namespace
+
+void FormPicture::initWebControls()
+{
+    txturl = new QLineEdit(appConfig().site_url, this);
+    txturl->hide();
+    cmdGo = new QPushButton(QStringLiteral("Go"), this);
+    cmdGo->hide();
+    cmdSaveImages = new QPushButton(QStringLiteral("Save"), this);
+    cmdSaveImages->hide();
+    connect(webvis, &WebBrowser::DownloadComplete, this, [this] { webvis_DownloadComplete(); });
+}
+
+void FormPicture::Prepare_Web_Page_View()
+{
+    Close_IE_Windows();
+    Move(ucGifView1, 100, 100, 0, 0);
+    tmpStrUrl = u'h' + tmpStrUrl.mid(1);
+}
+
+void FormPicture::Timer4000_Timer()
+{
+    Timer4000.setEnabled(false);
+}
+
+void FormPicture::oneShotWait(int ms)
+{
+    Timer4000.setInterval(ms);
+    Timer4000.setEnabled(true);
+    // Bounded all the same: every round takes at least the 1 ms the timer's interval counts in.
+    WaitPumping(
+        1, [this] { return !Timer4000.Enabled(); }, ms + 1000);
+    Timer4000.setEnabled(false);
+}
+
+void FormPicture::webvis_DownloadComplete()
+{
+    if (Http2BmpRunning == -1)
+        WebPageToImgEnd = -1;
+}
+
+void FormPicture::Capture_WebPage()
+{
+    DownloadPreview->hide();
+    WebPageToImgEnd = 0;
+    Http2BmpRunning = -1;
+    webvis->setSilent(flagSilent);
+    webvis->Navigate(Capture_Url);
+    // The whole screen from its corner, whatever place the page-image saver left the view in.
+    Move(webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
+    oneShotWait(2000);
+    Show_Web_View();
+    webvis->raise(); // over the setup panel and the download preview, which may be showing
+    Nascondi_Barra();
+    WaitPumping(
+        kPageWaitPeriodMs, [this] { return WebPageToImgEnd != 0; }, kPageLoadBoundMs / kPageWaitPeriodMs);
+    oneShotWait(4000);
+    Set_Main_Always_On_Top();
+    oneShotWait(1000);
+    Set_Main_Always_On_Top();
+    Capture_Screen_To_Bmp();
+    Http2BmpRunning = 0;
+    Clear_Main_Always_On_Top();
+    Show_Image_View();
+    Esponi_Barra();
+    DownloadPreview->show();
+}
+
+void FormPicture::Capture_Screen_To_Bmp()
+{
+    const QString file = Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
+    // A capture that cannot be saved must not leave an older page to be shown in its place.
+    if (!SavePictureBmp(screenImageOf(this), file))
+        deleteFileForced(file);
+}
+
+void FormPicture::Close_IE_Windows()
+{
+    // Pages show in the program's own view; no browser window of another program is ever closed.
+}
+
+platform::Picture FormPicture::LoadPictureWebSite(const QString&)
+{
+    return {};
+}
+
+// A page entry ("2") or a town-weather template entry ("3") captured into show slot i.
+void FormPicture::loadCapturedPage(int i)
+{
+    const bool townPage = tmpStrUrl.startsWith(u'3');
+    Prepare_Web_Page_View();
+    Capture_Url = tmpStrUrl;
+    if (townPage) {
+        std::array<QString, pictures::kTownParameterCount> params;
+        for (int k = 0; k < pictures::kTownParameterCount; ++k)
+            params[k] = townParameter(k);
+        Capture_Url = pictures::townPageAddress(tmpStrUrl, params);
+    }
+    Http2BmpRunning = 0;
+    WebPageToImgEnd = 0;
+    Capture_WebPage();
+    const QString file = Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
+    const Picture pic = LoadPicture(file);
+    if (pic.isNothing()) {
+        storeFailedDownload(i);
+        return;
+    }
+    catalogue.listIMAGE[i] = pic;
+    catalogue.listIMAGEnotLoaded[i] = false;
+    Miniatura->setPicture(LoadPicture(file));
+    catalogue.listImageProperties[i] = KIND_CAPTURED_PAGE;
+}

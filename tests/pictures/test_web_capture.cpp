@@ -1,0 +1,188 @@
+// Web pages captured as pictures: a type "2" page shown full screen is saved as the captured-page
+// bitmap and shown as a picture of kind 2; a type "3" entry asks for the address with the town
+// parameters filled in; a page that never finishes loading is captured after the bound; the main
+// window is kept topmost only while the capture copies the screen.
+#include "WebPictureSupport.h"
+
+#include "platform/Screen.h"
+#include "platform/TopWindow.h"
+#include "platform/WebBrowser.h"
+#include "ucGifView/ucGifView.h"
+
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QPushButton>
+
+using namespace pictures_test;
+using namespace web_test;
+using platform::LoadPicture;
+using platform::screenImageOf;
+
+namespace {
+
+class WebCapture : public WebPictureTest {
+protected:
+    QString capturePath() const { return imgFile(QStringLiteral("HTTP_IMG.bmp")); }
+
+    /// Checks the corners and the middle of a captured colour page of the screen's size.
+    static void expectColourPage(const QImage& shot, const QColor& background)
+    {
+        const QSize size = screenSize();
+        ASSERT_EQ(shot.size(), size);
+        EXPECT_EQ(shot.pixelColor(100, 50), QColor(Qt::red));
+        EXPECT_EQ(shot.pixelColor(size.width() / 2, size.height() / 2), background);
+        // The bottom-right corner lies where the status bar is drawn: the page shows there instead.
+        EXPECT_EQ(shot.pixelColor(size.width() - 100, size.height() - 5), QColor(Qt::green));
+        EXPECT_EQ(shot.pixelColor(5, size.height() - 5), background);
+    }
+};
+
+TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPictureOfKind2)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
+    f.CheckVersion(); // the status caption on its opaque dark background
+    f.whoWeAre->show();
+    f.btSetup->hide();
+    const QPoint caption = f.whoWeAre->geometry().center();
+    ASSERT_NE(screenImageOf(&f).pixelColor(caption), QColor(Qt::blue));
+    loadEntries({entry(u'2', QStringLiteral("pages/blue.html"))});
+
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
+    EXPECT_EQ(f.Capture_Url, QStringLiteral("http://127.0.0.1:%1/pages/blue.html").arg(server.port()));
+    EXPECT_EQ(requestsFor("/pages/blue.html").size(), 1);
+    ASSERT_TRUE(QFile::exists(root() + QStringLiteral("/Data/Cirrolux6_Work/Cirrolux6_ImgHTTP_IMG.bmp")));
+    expectColourPage(LoadPicture(capturePath()).image(), Qt::blue);
+    EXPECT_EQ(LoadPicture(capturePath()).image().pixelColor(caption), QColor(Qt::blue)) << "status bar captured";
+    expectColourPage(f.catalogue.listIMAGE[0].image(), Qt::blue);
+    EXPECT_EQ(QImageReader(capturePath()).format(), "bmp");
+
+    // After the capture: the page view hidden, the status bar as it was, the window no longer on top.
+    EXPECT_EQ(f.Http2BmpRunning, 0);
+    EXPECT_EQ(f.WebPageToImgEnd, -1);
+    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_FALSE(f.whoWeAre->isHidden());
+    EXPECT_TRUE(f.btSetup->isHidden() || f.btWait->isHidden()); // the cycle's own stamp may change them
+    EXPECT_FALSE(platform::isWindowTopmost(&f));
+    EXPECT_FALSE(f.Timer4000.Enabled());
+
+    // Shown as the slot's picture, the page fills the screen above the status label.
+    f.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    f.Show_Picture(f.catalogue.listIMAGE[0]);
+    EXPECT_FALSE(f.fotoBrowser->isHidden());
+    EXPECT_TRUE(f.ucGifView1->isHidden());
+    const QImage shown = screenImageOf(&f);
+    EXPECT_EQ(shown.pixelColor(100, 50), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(screenSize().width() / 2, screenSize().height() / 2), QColor(Qt::blue));
+}
+
+TEST_F(WebCapture, PageCoversTheSetupPanelAndTheDownloadPreview)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/teal.html"), colourPage("#008080"));
+    platform::Move(f.SSTCfg, 0, 0, 15 * 600, 15 * 500);
+    f.SSTCfg->show();
+    f.SSTCfg->raise();
+    loadEntries({entry(u'2', QStringLiteral("pages/teal.html"))});
+    expectColourPage(f.catalogue.listIMAGE[0].image(), QColor(0, 0x80, 0x80));
+}
+
+TEST_F(WebCapture, TownTemplateEntryAsksForTheAddressWithTheTownParameters)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/town.html"), colourPage("#ffff00"));
+    loadEntries({entry(u'3', QStringLiteral("pages/town.html?t=<p01>&p=<p02>&s=<p03>&c=<p04>&x=<p99>&o=<p14>"))});
+    const QString expected = QStringLiteral("/pages/town.html?t=Courmayeur&p=New+York&s=ny&c=us&x=us&o=OPTION8");
+    EXPECT_EQ(requestsFor("/pages/town.html"), QStringList{expected});
+    EXPECT_EQ(f.Capture_Url, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + expected);
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
+    expectColourPage(f.catalogue.listIMAGE[0].image(), Qt::yellow);
+}
+
+TEST_F(WebCapture, PageThatNeverFinishesLoadingIsCapturedAfterTheBound)
+{
+    FormPicture& f = window();
+    platform_test::HttpTestServer slowSite;
+    const std::string page = colourPage("#ff00ff", "<img src=\"/hang.gif\">").toStdString();
+    slowSite.routes().Get(
+        "/slow.html", [page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
+    slowSite.addSlowRoute("/hang.gif"); // answers only when released
+    slowSite.start();
+    f.Capture_Url = slowSite.url(QStringLiteral("/slow.html"));
+    QElapsedTimer clock;
+    clock.start();
+    f.Capture_WebPage();
+    const qint64 elapsed = clock.elapsed();
+    slowSite.releaseSlow();
+
+    EXPECT_EQ(f.WebPageToImgEnd, 0) << "the page reported its end";
+    // 2000 rounds of at least 2 ms (10 ms at the tests' time scale of 0.2).
+    EXPECT_GE(elapsed, 4000);
+    expectColourPage(LoadPicture(capturePath()).image(), Qt::magenta);
+}
+
+TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAvailable)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
+    ASSERT_TRUE(writeBytes(capturePath(), encode(solidImage(8, 8, Qt::black), "BMP")));
+    // A folder in the way of the temporary file makes the save fail.
+    f.Img_Path_Prefix = root() + QStringLiteral("/no-such-folder/Cirrolux6_Img");
+    loadEntries({entry(u'2', QStringLiteral("pages/blue.html"))});
+    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[0]);
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
+}
+
+TEST_F(WebCapture, DownloadNoticeCountsOnlyDuringACapture)
+{
+    FormPicture& f = window();
+    f.webvis_DownloadComplete();
+    EXPECT_EQ(f.WebPageToImgEnd, 0);
+    f.Http2BmpRunning = -1;
+    f.webvis_DownloadComplete();
+    EXPECT_EQ(f.WebPageToImgEnd, -1);
+}
+
+TEST_F(WebCapture, OneShotWaitLastsItsIntervalAndLeavesTheTimerOff)
+{
+    FormPicture& f = window();
+    QElapsedTimer clock;
+    clock.start();
+    f.oneShotWait(2000); // 400 ms at the tests' time scale
+    EXPECT_GE(clock.elapsed(), 390);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(f.Timer4000.Enabled());
+    EXPECT_EQ(f.Timer4000.Interval(), 2000);
+}
+
+TEST_F(WebCapture, TopmostTwiceStaysOnTopAndOneClearEndsIt)
+{
+    FormPicture& f = window();
+    const QRect before = f.geometry();
+    f.Set_Main_Always_On_Top();
+    f.Main_On_Top();
+    EXPECT_TRUE(platform::isWindowTopmost(&f));
+    f.Clear_Main_Always_On_Top();
+    EXPECT_FALSE(platform::isWindowTopmost(&f));
+    f.Main_On_Top();
+    f.Main_Not_On_Top();
+    EXPECT_FALSE(platform::isWindowTopmost(&f));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.geometry(), before);
+}
+
+TEST_F(WebCapture, PrepareReplacesTheCodeAndMovesTheAnimationOutOfTheWay)
+{
+    FormPicture& f = window();
+    f.tmpStrUrl = QStringLiteral("2ttp://h/p.html");
+    f.Prepare_Web_Page_View();
+    EXPECT_EQ(f.tmpStrUrl, QStringLiteral("http://h/p.html"));
+    EXPECT_EQ(platform::Left(f.ucGifView1), 100);
+    EXPECT_EQ(platform::Top(f.ucGifView1), 100);
+    EXPECT_EQ(platform::Width(f.ucGifView1), 0);
+    EXPECT_EQ(platform::Height(f.ucGifView1), 0);
+    EXPECT_TRUE(f.LoadPictureWebSite(QStringLiteral("http://h/p.html")).isNothing());
+}
+
+} // namespace
