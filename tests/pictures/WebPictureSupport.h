@@ -8,6 +8,7 @@
 
 #include "PictureTestSupport.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -47,7 +48,7 @@ protected:
         PictureWindowTest::SetUp();
         platform::setTimeScale(0.2);
         siteFolder = root() + QStringLiteral("/site");
-        ASSERT_TRUE(QDir().mkpath(siteFolder + QStringLiteral("/pages")));
+        ASSERT_TRUE(QDir().mkpath(siteFolder));
         ASSERT_TRUE(platform::writeTextLines(siteFolder + QStringLiteral("/catalogue.txt"),
                                              {QStringLiteral("1 | http://{server}/pages/none.html | page | a-b-0-c")}));
         ASSERT_TRUE(server.loadCatalogue(siteFolder.toStdString()));
@@ -67,7 +68,9 @@ protected:
     /// Serves `bytes` at `path` below the catalogue folder ("pages/a.html").
     void serve(const QString& path, const QByteArray& bytes)
     {
-        ASSERT_TRUE(pictures_test::writeBytes(siteFolder + u'/' + path, bytes));
+        const QString file = siteFolder + u'/' + path;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(pictures_test::writeBytes(file, bytes));
     }
 
     /// The stored address of `path` on the server with `code` in place of the "h" of "http".

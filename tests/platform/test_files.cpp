@@ -142,6 +142,22 @@ TEST_F(FilesTest, CopyThatFailsOnlyAtTheFlushLeavesNoFileAndIsReported)
     EXPECT_NE(report.find(path("Cirrolux6_Img_ANIGIF_1.gif").toStdString()), std::string::npos) << report;
 }
 
+TEST_F(FilesTest, WholeWriteReplacesTheFileOrLeavesItAsItWas)
+{
+    ASSERT_TRUE(writeFileWhole(path("file.dat"), QByteArray("\x00\xff\r\n", 4)));
+    EXPECT_EQ(bytesOf("file.dat"), QByteArray("\x00\xff\r\n", 4));
+    ASSERT_TRUE(writeFileWhole(path("file.dat"), {}));
+    EXPECT_EQ(bytesOf("file.dat"), QByteArray());
+    put("file.dat", "old");
+    EXPECT_FALSE(writeFileWhole(path("nowhere/file.dat"), "new"));
+    {
+        platform_test::FileSizeLimit limit(4096);
+        EXPECT_FALSE(writeFileWhole(path("file.dat"), QByteArray(200000, 'n')));
+    }
+    EXPECT_EQ(bytesOf("file.dat"), QByteArray("old"));
+    EXPECT_EQ(listFiles(dir_.path()), QStringList({"file.dat"})) << "no temporary file left behind";
+}
+
 TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)
 {
     put("b.txt", "");

@@ -1,0 +1,154 @@
+// Page images: a type "6" entry opens its page, saves the page's first image as PHP.gif byte for
+// byte and plays it as an animation; failures show the navigation error and the cycle goes on;
+// PHPDownloadToFile saves every image of a page in turn.
+#include "WebPictureSupport.h"
+
+#include "platform/Config.h"
+#include "platform/WebBrowser.h"
+#include "ucGifView/ucGifView.h"
+
+#include <QPushButton>
+
+using namespace pictures_test;
+using namespace web_test;
+
+namespace {
+
+class PageImages : public WebPictureTest {
+protected:
+    void SetUp() override
+    {
+        WebPictureTest::SetUp();
+        serve(QStringLiteral("pictures/first.gif"), sampleGif());
+        serve(QStringLiteral("pictures/second.gif"), otherGif());
+        serve(QStringLiteral("pictures/third.png"), encode(solidImage(30, 20, Qt::cyan), "PNG"));
+        serve(QStringLiteral("pages/two.html"), imagesPage({"../pictures/first.gif", "../pictures/second.gif"}));
+    }
+
+    QString phpFile() const { return form->Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif"); }
+    bool showsNotAvailable(int slot) const
+    {
+        return form->catalogue.listIMAGEnotLoaded[slot] && form->catalogue.listIMAGE[slot].image().cacheKey() ==
+                                                               form->ImageNonDisponibile->picture().image().cacheKey();
+    }
+};
+
+TEST_F(PageImages, FirstImageOfThePageIsSavedAsPhpGifAndPlayedAsAnAnimation)
+{
+    FormPicture& f = window();
+    // The page arrives late: its image is taken only once it has loaded.
+    server.setReplyDelay(std::chrono::milliseconds(800));
+    loadEntries({entry(u'6', QStringLiteral("pages/two.html"))});
+
+    EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
+    EXPECT_EQ(readBytes(phpFile()), sampleGif());
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), QSize(400, 300));
+    EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), sampleGif());
+    EXPECT_TRUE(f.webvis->isHidden());
+
+    f.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    f.Show_Picture(f.catalogue.listIMAGE[0]);
+    EXPECT_FALSE(f.ucGifView1->isHidden());
+    EXPECT_TRUE(f.fotoBrowser->isHidden());
+    EXPECT_EQ(f.ucGifView1->ActualWidth(), 400 * 15);
+}
+
+TEST_F(PageImages, LocalServerShowsThePageAndTheTwoTestAids)
+{
+    FormPicture& f = window();
+    f.Server_Script_Url = platform::appConfig().local_server_script_url;
+    QList<bool> pageShown;
+    platform::setMsgBoxHook([&](const platform::MsgBoxCall&) {
+        pageShown << !f.webvis->isHidden();
+        return platform::vbOK;
+    });
+    loadEntries({entry(u'6', QStringLiteral("pages/two.html"))});
+    EXPECT_EQ(boxPrompts(),
+              (QStringList{QStringLiteral("attendi fine caricamento"), QStringLiteral("controlla file in phpdir")}));
+    EXPECT_EQ(pageShown, (QList<bool>{true, true}));
+    EXPECT_EQ(platform::msgBoxLog().front().title, platform::kProgramTitle);
+    EXPECT_EQ(readBytes(phpFile()), sampleGif());
+    EXPECT_TRUE(f.webvis->isHidden());
+}
+
+TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
+{
+    serve(QStringLiteral("pages/none.html"), "<html><body><p>no image here</p></body></html>");
+    serve(QStringLiteral("pages/missing.html"), imagesPage({"../pictures/missing.gif", "../pictures/first.gif"}));
+    serve(QStringLiteral("pictures/plain.png"), encode(solidImage(24, 12, Qt::red), "PNG"));
+    struct Case {
+        const char* name;
+        QString entry;
+        QString reason;
+    };
+    const QString closed = QStringLiteral("6ttp://127.0.0.1:%1/p.html").arg(platform_test::closedPort());
+    const Case cases[] = {
+        {"unreachable", closed, QStringLiteral("The page cannot be opened")},
+        {"no image", entry(u'6', QStringLiteral("pages/none.html")), QStringLiteral("The page shows no image")},
+        {"missing image", entry(u'6', QStringLiteral("pages/missing.html")),
+         QStringLiteral("The image http://127.0.0.1:%1/pictures/missing.gif cannot be downloaded").arg(server.port())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormPicture& f = window();
+        // An image saved by an earlier entry must not stand in for this one.
+        ASSERT_TRUE(writeBytes(phpFile(), sampleGif()));
+        platform::clearMsgBoxLog();
+        loadEntries({c.entry, entry(u'h', QStringLiteral("pictures/plain.png"))});
+        ASSERT_EQ(platform::msgBoxLog().size(), 1u);
+        const platform::MsgBoxCall& box = platform::msgBoxLog().front();
+        EXPECT_EQ(box.title, QStringLiteral("Navigation Error"));
+        EXPECT_EQ(box.buttons, platform::vbOKOnly | platform::vbExclamation);
+        EXPECT_EQ(box.prompt, QStringLiteral("Error navigating to web site ") + f.txturl->text() +
+                                  QStringLiteral("\r\n") + c.reason);
+        EXPECT_TRUE(showsNotAvailable(0));
+        EXPECT_TRUE(f.webvis->isHidden());
+        EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
+        EXPECT_EQ(f.cntPictures, 2);
+    }
+}
+
+TEST_F(PageImages, DownloadToFileSavesEveryImageInTurnIntoTheEmptiedFolder)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/three.html"),
+          imagesPage({"../pictures/first.gif", "../pictures/second.gif", "../pictures/third.png"}));
+    ASSERT_TRUE(writeBytes(f.Cirrolux_PHP_Dir + QStringLiteral("/old.txt"), "old"));
+    const QString page = entry(u'h', QStringLiteral("pages/three.html"));
+    EXPECT_FALSE(f.PHPDownloadToFile(page)); // exactly one file at the end
+    EXPECT_EQ(readBytes(phpFile()), encode(solidImage(30, 20, Qt::cyan), "PNG"));
+    EXPECT_EQ(requestsFor("/pictures/").size(), 6); // each image by the page and by the saver
+    EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(f.cmdGo->isEnabled());
+    EXPECT_FALSE(f.flagSavingImages);
+    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_EQ(platform::Top(f.webvis), 500);
+    EXPECT_EQ(platform::Left(f.webvis), 300);
+}
+
+TEST_F(PageImages, DownloadToFileAfterAFailedImageGivesTrueAndCanRunAgain)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/broken.html"), imagesPage({"../pictures/first.gif", "../pictures/missing.gif"}));
+    EXPECT_TRUE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/broken.html"))));
+    EXPECT_EQ(readBytes(phpFile()), sampleGif());
+    EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(f.cmdGo->isEnabled());
+    EXPECT_FALSE(f.flagSavingImages);
+    EXPECT_FALSE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/two.html"))));
+    EXPECT_EQ(readBytes(phpFile()), otherGif());
+}
+
+TEST_F(PageImages, DownloadToFileWhileAWalkRunsStopsThatWalk)
+{
+    FormPicture& f = window();
+    f.cmdSaveImages->setText(QStringLiteral("Stop"));
+    f.flagSavingImages = true;
+    EXPECT_TRUE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/two.html")))); // the folder is empty
+    EXPECT_FALSE(f.flagSavingImages);
+    EXPECT_FALSE(QFile::exists(phpFile()));
+}
+
+} // namespace
