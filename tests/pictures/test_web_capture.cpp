@@ -134,6 +134,34 @@ TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAv
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
 }
 
+TEST_F(WebCapture, SampleCatalogueWebRowsLoadAsCapturedPagesAndAnAnimation)
+{
+    FormPicture& f = window();
+    picture_server::PictureServer sample;
+    ASSERT_TRUE(sample.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
+    ASSERT_TRUE(sample.start());
+    f.Server_Script_Url = QString::fromStdString(sample.scriptUrl());
+    bool ok = false;
+    f.QueryServer(f.Server_Script_Url + QStringLiteral("p=1&x00=y2222[_7_9_8_]"), QUERY_ADDRESSES, ok);
+    ASSERT_TRUE(ok);
+    loadEntries({});
+    EXPECT_EQ(f.cntPictures, 3);
+    EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
+    EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_CAPTURED_PAGE);
+    EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_ANIMATED);
+    for (int slot = 0; slot < 3; ++slot)
+        EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
+    EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), screenSize());
+    const auto requests = sample.requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(),
+                        "/pages/town.html?town=Courmayeur&place=New+York&state=ny&country=us"),
+              requests.end());
+    EXPECT_EQ(readBytes(f.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif")),
+              readBytes(QString::fromStdString(
+                  (picture_server::PictureServer::sampleCatalogueDir() / "pictures/cloud_top.gif").string())));
+    sample.stop();
+}
+
 TEST_F(WebCapture, DownloadNoticeCountsOnlyDuringACapture)
 {
     FormPicture& f = window();
