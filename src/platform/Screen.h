@@ -1,6 +1,6 @@
 #pragma once
 // The screen the program shows on: its size in twips, with a test hook that pretends another size,
-// and the main window kept on it, and what a window shows on it.
+// the main window kept on it and what a window shows on it.
 #include <QImage>
 
 class QWidget;
