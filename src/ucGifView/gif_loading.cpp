@@ -52,6 +52,8 @@ void ucGifView::ClearGif()
     m_Gif.frames.clear();
     m_Action = 0;
     m_CurrentFrame = 0;
+    // The "frame 1 already mirrored" mark belongs to the GIF whose frames still waited for decoding.
+    m_Mirrored &= ~kFirstMirroredFlag;
     m_Strip = QImage();
     m_Canvas = QImage();
     m_CanvasMask = QImage();

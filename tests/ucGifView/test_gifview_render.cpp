@@ -258,6 +258,29 @@ TEST(GifViewRender, MirrorStyleSetBeforeTheLoadAppliesToEveryFrame)
     EXPECT_EQ(row(shown[1], 0), (std::vector<std::uint32_t>{kBlue, kGreen}));
 }
 
+TEST(GifViewRender, ReloadWhileFramesWaitForDecodingMirrorsFrameOneAgain)
+{
+    FrameSpec first = solidFrame(0, 0, 2, 1, 0, 1);
+    first.pixels = {0, 1};
+    const QByteArray gif = makeGif(2, 1, basicPalette(), {first, solidFrame(0, 0, 1, 1, 2)});
+    // DelayAnimation 1 leaves frames 2..n to the deferred-decode timer; the reload comes before
+    // its tick, once deferred again and once decoding every frame during the load.
+    for (const int reloadDelay : {1, 0}) {
+        ucGifView v;
+        v.setStretch(4);
+        v.setMirrored(1);
+        ASSERT_TRUE(v.LoadAnimatedGIF_Array(gif));
+        ASSERT_LT(ucGifViewProbe::timerId(v), 0);
+        v.setDelayAnimation(reloadDelay);
+        ASSERT_TRUE(v.LoadAnimatedGIF_Array(gif));
+        if (ucGifViewProbe::timerId(v) < 0)
+            ucGifViewProbe::tick(v, ucGifViewProbe::timerId(v));
+        v.setAction(0);
+        EXPECT_EQ(row(renderControl(v), 0), (std::vector<std::uint32_t>{kGreen, kRed})) << "reload " << reloadDelay;
+        EXPECT_EQ(ucGifViewProbe::rawMirrored(v), 1) << "reload " << reloadDelay;
+    }
+}
+
 TEST(GifViewRender, ScaleFactorsAndWantedSizeByStretchMode)
 {
     struct Case {
