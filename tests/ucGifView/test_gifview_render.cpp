@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace gifview_test;
 
 namespace {
@@ -11,7 +13,6 @@ namespace {
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kGreen = 0xFF00FF00u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kClear = 0x00000000u;
 
@@ -208,6 +209,31 @@ TEST(GifViewRender, OffsetsMoveTheFrame)
     v->resize(4, 1);
     v->setOffsetX(2);
     EXPECT_EQ(row(renderControl(*v), 0), (std::vector<std::uint32_t>{kClear, kClear, kGreen, kBlack}));
+}
+
+TEST(GifViewRender, OffsetsNearTheIntegerLimitsPutTheFrameOffTheSurface)
+{
+    // Offsets plus the frame's own place, scaled, leave the 32-bit range: the frame is simply far
+    // away, on both drawing paths (a still from the strip, an animation through the canvas).
+    const QByteArray still = makeGif(4, 2, basicPalette(), {solidFrame(1, 1, 3, 1, 1)});
+    const QByteArray anim = makeGif(4, 2, basicPalette(), {solidFrame(0, 0, 4, 2, 0, 1), solidFrame(1, 1, 3, 1, 2, 1)});
+    const int big = std::numeric_limits<int>::max();
+    const int small = std::numeric_limits<int>::min();
+    for (const QByteArray& gif : {still, anim})
+        for (const int stretch : {0, 2})
+            for (const auto& [x, y] : {std::pair{big, 0}, {0, big}, {big - 1, big - 1}, {small, small}, {small, 0}}) {
+                auto v = atScaleOne(gif);
+                v->setStretch(stretch);
+                v->resize(8, 4); // stretch 2 draws at twice the size
+                v->setOffsetX(x);
+                v->setOffsetY(y);
+                for (int k = 0; k < 2; ++k, v->setAction(3)) {
+                    const QImage shown = renderControl(*v);
+                    for (int r = 0; r < shown.height(); ++r)
+                        EXPECT_EQ(row(shown, r), std::vector<std::uint32_t>(8, kClear))
+                            << "stretch " << stretch << " offsets " << x << ", " << y << " frame " << k + 1;
+                }
+            }
 }
 
 TEST(GifViewRender, OpaqueBackgroundFillsUnderTransparentPixels)
