@@ -53,6 +53,15 @@ LargeBuffer LargeBuffer::allocate(std::size_t bytes) noexcept
     return buffer;
 }
 
+bool LargeBuffer::fit(std::size_t bytes) noexcept
+{
+    if (data_ != nullptr && bytes <= size_ && size_ - bytes <= bytes + kReuseSlack)
+        return true;
+    reset(); // the old block goes first, so both never take memory at once
+    *this = allocate(bytes);
+    return data_ != nullptr;
+}
+
 LargeBuffer::~LargeBuffer()
 {
     reset();

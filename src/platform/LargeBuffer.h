@@ -31,6 +31,15 @@ public:
     /// buffer (isNull(), size 0) when `bytes` is 0 or the memory cannot be had.
     static LargeBuffer allocate(std::size_t bytes) noexcept;
 
+    /// Makes the buffer hold at least `bytes` for a new use: a block already large enough, and
+    /// at most twice that size plus kReuseSlack, is kept as it is (its contents are whatever the
+    /// last use left); otherwise it is replaced by a fresh zero-filled block of `bytes`. False
+    /// (and a null buffer) when the memory cannot be had; never throws.
+    bool fit(std::size_t bytes) noexcept;
+
+    /// Room a kept block may have beyond twice the size asked for.
+    static constexpr std::size_t kReuseSlack = std::size_t{16} << 20;
+
     std::uint8_t* data() const noexcept { return data_; }
     std::size_t size() const noexcept { return size_; }
     bool isNull() const noexcept { return data_ == nullptr; }

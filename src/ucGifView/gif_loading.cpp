@@ -42,6 +42,7 @@ int ucGifView::LoadGifFromBuffer()
     }
     m_GifBytes.clear();
     ClearGif();
+    m_StripMemory = platform::LargeBuffer(); // emptied for good: the strip's memory goes too
     repaint();
     return 0;
 }
@@ -57,7 +58,7 @@ void ucGifView::ClearGif()
     m_Strip = QImage();
     m_Canvas = QImage();
     m_CanvasMask = QImage();
-    m_Shown = QImage();
+    m_Shown.release();
     m_Gif.colorTables = {};
     m_ColorCache = {};
     m_Decoder.reset();

@@ -8,10 +8,13 @@
 // has a transparent pixel the destination is left as it was, and every other pixel is replaced,
 // on any destination including a transparent one.
 #include "platform/Units.h"
+#include "ucGifView/LargeImage.h"
 #include "ucGifView/OleColor.h"
 #include "ucGifView/ucGifView.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,31 +28,35 @@ int rounded(double v)
     return static_cast<int>(platform::roundHalfEven(v));
 }
 
-/// Sets (white) or clears (black) the mask bits of columns [x0, x1) of one row.
-void setMaskSpan(uchar* row, int x0, int x1, bool white)
+/// v rounded (halves to even) to a whole number, kept far inside 64 bits.
+std::int64_t roundedWide(double v)
 {
-    for (int x = x0; x < x1; ++x) {
-        const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
-        row[x >> 3] = white ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
-    }
+    constexpr double kLimit = 4.5e15; // beyond this nothing can be on any surface anyway
+    return static_cast<std::int64_t>(platform::roundHalfEven(std::clamp(v, -kLimit, kLimit)));
 }
 
-/// Copies the byte range [byte0, byte0 + count) of rows [top, top + rows) of image into saved, or
-/// back from saved when restore is set.
-void copyRows(QImage& image, int top, int rows, int byte0, int count, std::vector<std::uint8_t>& saved, bool restore)
+/// The part of a destination that matters to a surface, as a QRect that cannot overflow: corners
+/// far outside are pulled in to a distance no surface reaches.
+QRect boundedRect(const WideRect& r)
 {
-    if (rows <= 0 || count <= 0)
-        return; // a frame without pixels saves nothing (and memcpy must not see the empty buffer)
-    if (!restore)
-        saved.resize(static_cast<std::size_t>(rows) * count);
-    for (int k = 0; k < rows; ++k) {
-        uchar* row = image.scanLine(top + k) + byte0;
-        std::uint8_t* keep = saved.data() + static_cast<std::size_t>(k) * count;
-        if (restore)
-            std::memcpy(row, keep, count);
-        else
-            std::memcpy(keep, row, count);
+    constexpr std::int64_t kFar = std::int64_t{1} << 28;
+    const std::int64_t x = std::clamp(r.x, -kFar, kFar);
+    const std::int64_t y = std::clamp(r.y, -kFar, kFar);
+    const std::int64_t w = std::clamp(r.width, std::int64_t{0}, kFar);
+    const std::int64_t h = std::clamp(r.height, std::int64_t{0}, kFar);
+    return QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
+}
+
+/// Pixels of the largest screen, and at least those of a 1920 x 1080 one: the most the display
+/// copy keeps between paints.
+std::int64_t screenPixels()
+{
+    std::int64_t most = 1920 * 1080;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize size = screen->size() * screen->devicePixelRatio();
+        most = std::max(most, std::int64_t{size.width()} * size.height());
     }
+    return most;
 }
 
 } // namespace
@@ -65,42 +72,41 @@ bool ucGifView::RenderFrame(int Frame, QPainter& painter)
         std::vector<std::uint8_t> savedMask;
         std::vector<std::uint8_t> savedCanvas;
         ComposeCanvasFrame(Frame, false, savedMask, savedCanvas);
-        {
-            QPainter canvasPainter(&m_Canvas);
-            BltFrame(Frame, canvasPainter, false, QRect(f.Left, f.Top, f.Width, f.Height));
-        }
-        BltFrame(-Frame, painter, scaled, QRect(m_OffsetX, m_OffsetY, width(), height()));
+        BltFrame(-Frame, painter, scaled, WideRect{m_OffsetX, m_OffsetY, width(), height()});
         if (f.Disposal == 2 || f.Disposal == 3)
             ComposeCanvasFrame(Frame, true, savedMask, savedCanvas);
     } else {
-        // The offsets are scaled with the frame here (not on the canvas path).
-        const QRect dest(rounded(info.ScaleX * double(m_OffsetX + f.Left)),
-                         rounded(info.ScaleY * double(m_OffsetY + f.Top)), rounded(info.ScaleX * double(f.Width)),
-                         rounded(info.ScaleY * double(f.Height)));
+        // The offsets are scaled with the frame here (not on the canvas path); 64-bit, since an
+        // offset near the 32-bit limit plus the frame's place leaves that range.
+        const WideRect dest{roundedWide(info.ScaleX * (double(m_OffsetX) + f.Left)),
+                            roundedWide(info.ScaleY * (double(m_OffsetY) + f.Top)),
+                            roundedWide(info.ScaleX * double(f.Width)), roundedWide(info.ScaleY * double(f.Height))};
         BltFrame(Frame, painter, scaled, dest);
     }
     return true;
 }
 
-void ucGifView::BltFrame(int Frame, QPainter& painter, bool Scaled, const QRect& Dest)
+void ucGifView::BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRect& Dest)
 {
-    if (Dest.width() < 1 || Dest.height() < 1)
+    if (Dest.width < 1 || Dest.height < 1)
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, Scaled);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (painter.device() == this && (m_BackStyle == 1 || m_Windowed))
+    if (m_BackStyle == 1 || m_Windowed)
         fillBackground(painter);
     if (Frame < 0) {
-        bltCanvas(painter, Scaled, Dest);
+        const QRect area = m_PaintArea.isEmpty() ? rect() : m_PaintArea.intersected(rect());
+        m_Shown.draw(painter, m_Canvas, m_CanvasMask, Dest, Scaled, area, screenPixels());
     } else {
         const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
         loadStripTable(f);
         const QRect source(f.stripX, 0, f.Width, f.Height);
+        const QRect dest = boundedRect(Dest);
         if (Scaled)
-            painter.drawImage(Dest, m_Strip, source);
+            painter.drawImage(dest, m_Strip, source);
         else
-            painter.drawImage(Dest.topLeft(), m_Strip, source);
+            painter.drawImage(dest.topLeft(), m_Strip, source);
     }
     painter.restore();
 }
@@ -111,37 +117,6 @@ void ucGifView::fillBackground(QPainter& painter)
     const QRect area(0, 0, rounded(info.ScaleX * double(info.Width)),
                      rounded(info.ScaleY * double(std::abs(info.Height))));
     painter.fillRect(area, oleColorToQColor(m_BackColor).value_or(Qt::black));
-}
-
-void ucGifView::bltCanvas(QPainter& painter, bool Scaled, const QRect& Dest)
-{
-    const QImage& shown = canvasForDisplay();
-    if (Scaled)
-        painter.drawImage(Dest, shown);
-    else
-        painter.drawImage(Dest.topLeft(), shown, QRect(QPoint(0, 0), Dest.size()));
-}
-
-const QImage& ucGifView::canvasForDisplay()
-{
-    const bool masked = !m_CanvasMask.isNull();
-    const QImage::Format format = masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (m_Shown.size() != m_Canvas.size() || m_Shown.format() != format)
-        m_Shown = QImage(m_Canvas.size(), format);
-    const int w = m_Canvas.width();
-    for (int y = 0; y < m_Canvas.height(); ++y) {
-        const uchar* rgb = m_Canvas.constScanLine(y);
-        const uchar* mask = masked ? m_CanvasMask.constScanLine(y) : nullptr;
-        auto* dst = reinterpret_cast<QRgb*>(m_Shown.scanLine(y));
-        for (int x0 = 0; x0 < w; x0 += 8) {
-            // Eight pixels per mask byte: all covered and all transparent are the common cases.
-            const int bits = mask ? mask[x0 >> 3] : 0;
-            const int x1 = std::min(w, x0 + 8);
-            for (int x = x0; x < x1; ++x)
-                dst[x] = (bits & (0x80 >> (x - x0))) ? 0u : qRgb(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2]);
-        }
-    }
-    return m_Shown;
 }
 
 void ucGifView::loadStripTable(const gifcore::GifFrame& f)
@@ -166,49 +141,23 @@ void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay, std::vector<std
                                    std::vector<std::uint8_t>& SavedCanvas)
 {
     const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
-    const bool masked = !m_CanvasMask.isNull();
-    const int maskByte0 = f.Left >> 3;
-    const int maskBytes = f.Width > 0 ? ((f.Left + f.Width - 1) >> 3) - maskByte0 + 1 : 0;
+    const QRect frameRect(f.Left, f.Top, f.Width, f.Height);
+    const CanvasLayers layers{m_Canvas, m_CanvasMask, m_Shown.dirty()};
+    if (m_Shown.dirty().rows() != m_Canvas.height())
+        m_Shown.canvasReplaced(m_Canvas);
     if (!AfterDisplay) {
-        if (Frame == 1) {
-            m_Canvas.fill(0);
-            if (masked)
-                m_CanvasMask.fill(1);
-        }
-        if (f.Disposal == 3) {
-            copyRows(m_Canvas, f.Top, f.Height, f.Left * 3, f.Width * 3, SavedCanvas, false);
-            if (masked)
-                copyRows(m_CanvasMask, f.Top, f.Height, maskByte0, maskBytes, SavedMask, false);
-        }
-        if (masked)
-            coverMask(f);
+        // Frame 1 starts from a black canvas with an all-transparent mask; what an opaque frame 1
+        // covers need not be cleared first.
+        if (Frame == 1)
+            clearCanvasOutside(layers, f.TransFlag == 1 ? QRect() : frameRect);
+        if (f.Disposal == 3)
+            saveCanvasRect(layers, frameRect, SavedCanvas, SavedMask, false);
+        drawFrameOnCanvas(layers, m_Strip.constBits() + f.stripX, m_Strip.bytesPerLine(), f,
+                          m_Gif.colorTables.Table[static_cast<std::size_t>(f.TableIndex)]);
     } else if (f.Disposal == 2) {
-        for (int y = f.Top; y < f.Top + f.Height; ++y) {
-            std::memset(m_Canvas.scanLine(y) + f.Left * 3, 0, static_cast<std::size_t>(f.Width) * 3);
-            if (masked)
-                setMaskSpan(m_CanvasMask.scanLine(y), f.Left, f.Left + f.Width, true);
-        }
+        clearCanvasRect(layers, frameRect);
     } else if (f.Disposal == 3) {
-        copyRows(m_Canvas, f.Top, f.Height, f.Left * 3, f.Width * 3, SavedCanvas, true);
-        if (masked)
-            copyRows(m_CanvasMask, f.Top, f.Height, maskByte0, maskBytes, SavedMask, true);
-    }
-}
-
-void ucGifView::coverMask(const gifcore::GifFrame& f)
-{
-    // Every opaque pixel of the frame turns its mask bit black (covered); transparent pixels leave
-    // the mask as it was.
-    for (int y = 0; y < f.Height; ++y) {
-        uchar* row = m_CanvasMask.scanLine(f.Top + y);
-        if (f.TransFlag != 1) {
-            setMaskSpan(row, f.Left, f.Left + f.Width, false);
-            continue;
-        }
-        const uchar* indices = m_Strip.constScanLine(y) + f.stripX;
-        for (int x = 0; x < f.Width; ++x)
-            if (indices[x] != f.TransIndex)
-                setMaskSpan(row, f.Left + x, f.Left + x + 1, false);
+        saveCanvasRect(layers, frameRect, SavedCanvas, SavedMask, true);
     }
 }
 
@@ -273,16 +222,17 @@ void ucGifView::MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas)
         m_Canvas.mirror(flip & 1, flip & 2);
         if (!m_CanvasMask.isNull())
             m_CanvasMask.mirror(flip & 1, flip & 2);
+        m_Shown.canvasReplaced(m_Canvas);
     }
 }
 
 bool ucGifView::CreateCanvas(bool WithMask)
 {
     const gifcore::GifInfo& info = m_Gif.info;
-    m_Canvas = QImage(info.Width, info.Height, QImage::Format_RGB888);
+    m_Canvas = largeImage(info.Width, info.Height, QImage::Format_RGB888); // black: zero-filled
     if (m_Canvas.isNull())
         return false;
-    m_Canvas.fill(0);
+    m_Shown.canvasReplaced(m_Canvas);
     if (!WithMask)
         return true;
     m_CanvasMask = QImage(info.Width, info.Height, QImage::Format_Mono);

@@ -1,13 +1,12 @@
 // The frame strip: one Indexed8 image holding every frame's colour indices side by side, decoded
 // by the core's LZW decoder straight into its bits. Frame 1 is decoded during the load; the others
 // at once or on the short deferred-decode timer, by DelayAnimation.
-#include "platform/LargeBuffer.h"
 #include "ucGifView/ByteSpan.h"
+#include "ucGifView/LargeImage.h"
 #include "ucGifView/core/GifStrip.h"
 #include "ucGifView/ucGifView.h"
 
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -18,27 +17,6 @@ QList<QRgb> identityTable()
     for (int i = 0; i < 256; ++i)
         table[i] = qRgb(0, 0, i);
     return table;
-}
-
-void freeStripBuffer(void* buffer)
-{
-    delete static_cast<platform::LargeBuffer*>(buffer);
-}
-
-/// An Indexed8 image of the layout's size over a zero-filled large buffer, which goes with the
-/// image's last copy; a null image when the memory cannot be had.
-QImage allocateStrip(const gifcore::StripLayout& layout)
-{
-    std::unique_ptr<platform::LargeBuffer> buffer(new (std::nothrow) platform::LargeBuffer(
-        platform::LargeBuffer::allocate(static_cast<std::size_t>(layout.bytes))));
-    if (!buffer || buffer->isNull())
-        return {};
-    const auto stride = static_cast<qsizetype>(layout.bytes / layout.height); // rows padded as laid out
-    QImage strip(buffer->data(), layout.width, layout.height, stride, QImage::Format_Indexed8, freeStripBuffer,
-                 buffer.get());
-    if (!strip.isNull())
-        buffer.release(); // the image owns it now
-    return strip;
 }
 
 } // namespace
@@ -65,9 +43,13 @@ bool ucGifView::BuildFrameStrip(bool& First)
     }
 
     // No fill: the decoder writes every pixel of a frame's area (index 0 where the data is corrupt
-    // or ends early), the only part of the strip ever read; a frame not decoded yet reads as index 0
-    // because the buffer starts zero-filled.
-    m_Strip = allocateStrip(layout);
+    // or ends early), the only part of the strip ever read, and nothing reads frames 2..n before
+    // they are decoded; so memory kept from the last GIF need not be cleared either.
+    // The strip's memory stays from load to load while it fits, so that a reload of the same
+    // pictures costs the decoding alone.
+    if (!m_StripMemory.fit(static_cast<std::size_t>(layout.bytes)))
+        return false;
+    m_Strip = imageOver(m_StripMemory, layout.width, layout.height, QImage::Format_Indexed8);
     if (m_Strip.isNull())
         return false;
     m_Strip.setColorTable(identityTable());

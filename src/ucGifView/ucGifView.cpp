@@ -7,6 +7,7 @@
 #include "ucGifView/OleColor.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -345,9 +346,10 @@ void ucGifView::Refresh()
 
 // --- surface handlers -------------------------------------------------------------------------
 
-void ucGifView::paintEvent(QPaintEvent*)
+void ucGifView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    m_PaintArea = event->rect();
     RenderFrame(m_CurrentFrame, painter);
     if (!IsUserMode()) {
         // The design-time outline: dotted, in the window-frame colour.

@@ -5,6 +5,8 @@
 // them on its own timers. Properties, methods and events keep the names the program's callers use;
 // events are Qt signals, and the container's property-changed notification is propertyChanged().
 // Sizes handed to the container (ActualWidth, mouse positions, RemoteLoadComplete) are in twips.
+#include "platform/LargeBuffer.h"
+#include "ucGifView/DisplayCopy.h"
 #include "ucGifView/GifTimerBridge.h"
 #include "ucGifView/core/GifLzwDecoder.h"
 #include "ucGifView/core/GifParser.h"
@@ -173,13 +175,10 @@ private:
 
     // rendering (gif_render.cpp)
     bool RenderFrame(int Frame, QPainter& painter);
-    void BltFrame(int Frame, QPainter& painter, bool Scaled, const QRect& Dest);
+    void BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRect& Dest);
     void fillBackground(QPainter& painter);
-    void bltCanvas(QPainter& painter, bool Scaled, const QRect& Dest);
-    const QImage& canvasForDisplay();
     void ComposeCanvasFrame(int Frame, bool AfterDisplay, std::vector<std::uint8_t>& SavedMask,
                             std::vector<std::uint8_t>& SavedCanvas);
-    void coverMask(const gifcore::GifFrame& f);
     void CalcScaledSize(int& W, int& H);
     void MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas);
     bool CreateCanvas(bool WithMask);
@@ -219,10 +218,12 @@ private:
     QByteArray m_GifBytes;                             // the file, until every frame is decoded (kept at design time)
     std::unique_ptr<gifcore::GifLzwDecoder> m_Decoder; // lives while frames wait for decoding
 
-    QImage m_Strip;      // Indexed8: every frame's colour indices side by side
-    QImage m_Canvas;     // RGB888: the image composed so far
-    QImage m_CanvasMask; // Mono: white where nothing opaque covers the canvas
-    QImage m_Shown;      // the canvas with the mask as alpha, as it goes on screen
+    platform::LargeBuffer m_StripMemory; // the strip's bits, kept across loads while they fit
+    QImage m_Strip;                      // Indexed8 over m_StripMemory: every frame's colour indices side by side
+    QImage m_Canvas;                     // RGB888: the image composed so far
+    QImage m_CanvasMask;                 // Mono: white where nothing opaque covers the canvas
+    DisplayCopy m_Shown;                 // the canvas with the mask as alpha, at the size it goes on screen
+    QRect m_PaintArea;                   // the part of the surface the paint under way covers
 
     std::intptr_t m_hWndTimer = 0;
     std::intptr_t m_TimerID = 0;

@@ -61,6 +61,7 @@ inline std::uint32_t argbAt(const QImage& image, int x, int y)
 /// White-box access to the control's private state and operations.
 struct ucGifViewProbe {
     static const QImage& strip(const ucGifView& v) { return v.m_Strip; }
+    static std::size_t stripMemory(const ucGifView& v) { return v.m_StripMemory.size(); }
     static const QImage& canvas(const ucGifView& v) { return v.m_Canvas; }
     static const QImage& mask(const ucGifView& v) { return v.m_CanvasMask; }
     static const gifcore::ParsedGif& gif(const ucGifView& v) { return v.m_Gif; }

@@ -2,6 +2,8 @@
 // server on 127.0.0.1 with its two events.
 #include "GifViewTestSupport.h"
 
+#include "GifTestSupport.h"
+
 #include "platform/Events.h"
 #include "platform/HttpTestServer.h"
 
@@ -93,6 +95,37 @@ TEST(GifViewLoading, RefusedGifsLeaveTheControlEmpty)
     EXPECT_EQ(v.CurrentFrame(), 0);
 }
 
+TEST(GifViewLoading, StripMemoryIsKeptAcrossLoadsWhileItFits)
+{
+    // A frame of 6000 x 3000 whose data ends at once decodes to index 0: an 18 MB strip cheaply.
+    const QByteArray large = [] {
+        const giftest::Bytes file =
+            giftest::GifWriter("GIF89a", 0, 0, 2).image(0, 0, 6000, 3000, 0, false, 2, {0}).trailer().bytes();
+        return QByteArray(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+    }();
+    const QByteArray red = makeGif(4, 1, basicPalette(), {solidFrame(0, 0, 4, 1, 0), solidFrame(1, 0, 2, 1, 3)});
+    const QByteArray blue = makeGif(4, 1, basicPalette(), {solidFrame(0, 0, 4, 1, 2), solidFrame(1, 0, 2, 1, 1)});
+    ucGifView v;
+    v.setStretch(4);
+    v.setDelayAnimation(0);
+    ASSERT_TRUE(v.LoadAnimatedGIF_Array(red));
+    const std::size_t small = ucGifViewProbe::stripMemory(v);
+    EXPECT_EQ(small, 8u); // two frames of 4 and 2 columns, one row
+    ASSERT_TRUE(v.LoadAnimatedGIF_Array(blue));
+    EXPECT_EQ(ucGifViewProbe::stripMemory(v), small);
+    // The kept memory still holds the first GIF's indices; the second GIF's frames are its own.
+    EXPECT_EQ(argbAt(renderControl(v), 0, 0), 0xFF0000FFu);
+    v.setAction(3);
+    EXPECT_EQ(argbAt(renderControl(v), 1, 0), 0xFF00FF00u);
+
+    ASSERT_TRUE(v.LoadAnimatedGIF_Array(large));
+    EXPECT_EQ(ucGifViewProbe::stripMemory(v), 6000u * 3000u);
+    ASSERT_TRUE(v.LoadAnimatedGIF_Array(red)); // far smaller: the large block is not held for it
+    EXPECT_EQ(ucGifViewProbe::stripMemory(v), small);
+    EXPECT_FALSE(v.LoadAnimatedGIF_Array(QByteArray("GIF89a")));
+    EXPECT_EQ(ucGifViewProbe::stripMemory(v), 0u); // emptied for good
+}
+
 class RemoteLoading : public ::testing::Test {
 protected:
     void SetUp() override
@@ -105,7 +138,8 @@ protected:
         server.routes().Get("/anim.gif", serve(threeFrames()));
         server.routes().Get("/short.gif", serve(oneFrame().left(14)));
         server.routes().Get("/notgif.gif", serve(QByteArray(40, 'x')));
-        server.routes().Get("/broken.gif", serve(QByteArray("GIF89a\x10\x00\x20\x00 and then nothing", 30)));
+        static const char broken[] = "GIF89a\x10\x00\x20\x00 and then nothing";
+        server.routes().Get("/broken.gif", serve(QByteArray(broken, sizeof broken - 1)));
         server.start();
     }
 

@@ -1,0 +1,57 @@
+#pragma once
+// Composition on the canvas (RGB888, the image composed so far) and its mask (Mono, bit 1 = no
+// opaque pixel drawn there): every operation works on a frame's own rectangle only and records
+// the columns of each canvas row it changed, so that the display copy converts just those.
+#include "ucGifView/core/GifParser.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// Per canvas row, the columns [begin, end) changed since the last clear (empty when begin >= end).
+class DirtyRows {
+public:
+    /// Sizes the record for a canvas of `rows` rows, nothing changed.
+    void reset(int rows);
+    /// Every column of every row (up to `columns`) changed.
+    void markAll(int columns);
+    void mark(int row, int begin, int end);
+    void markRect(const QRect& rect);
+    void clear();
+    int rows() const { return static_cast<int>(begin_.size()); }
+    int begin(int row) const { return begin_[static_cast<std::size_t>(row)]; }
+    int end(int row) const { return end_[static_cast<std::size_t>(row)]; }
+    bool any() const { return any_; }
+
+private:
+    std::vector<int> begin_;
+    std::vector<int> end_;
+    bool any_ = false;
+};
+
+/// The canvas, its mask (null without one) and the record of changed columns.
+struct CanvasLayers {
+    QImage& canvas;
+    QImage& mask;
+    DirtyRows& dirty;
+};
+
+/// Draws frame f's opaque pixels at (f.Left, f.Top) in the colours of `table`; `indices` is the
+/// frame's top-left colour index in the strip, rows `stride` bytes apart. With a mask, the pixels
+/// drawn are marked covered. Pixels outside the canvas are left out.
+void drawFrameOnCanvas(CanvasLayers layers, const std::uint8_t* indices, std::ptrdiff_t stride,
+                       const gifcore::GifFrame& f, const gifcore::GifColorTable& table);
+
+/// The rectangle becomes black on the canvas and transparent (white) in the mask.
+void clearCanvasRect(CanvasLayers layers, const QRect& rect);
+
+/// Clears the whole canvas and mask as clearCanvasRect does, except `keep`, which the caller
+/// is about to cover with opaque pixels anyway.
+void clearCanvasOutside(CanvasLayers layers, const QRect& keep);
+
+/// Copies the canvas bytes (and the mask bytes) under `rect` into the two buffers, or back from
+/// them with restore; a restore marks the rectangle changed.
+void saveCanvasRect(CanvasLayers layers, const QRect& rect, std::vector<std::uint8_t>& savedCanvas,
+                    std::vector<std::uint8_t>& savedMask, bool restore);

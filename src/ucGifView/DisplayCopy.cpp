@@ -1,0 +1,209 @@
+#include "ucGifView/DisplayCopy.h"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+/// The surface columns (or rows) [lo, hi) that `dest` covers within [areaLo, areaHi).
+void overlap(std::int64_t destLo, std::int64_t destSize, int areaLo, int areaHi, int& lo, int& hi)
+{
+    lo = static_cast<int>(std::clamp<std::int64_t>(destLo, areaLo, areaHi));
+    hi = static_cast<int>(std::clamp<std::int64_t>(destLo + destSize, areaLo, areaHi));
+}
+
+/// Where the centre of surface pixel `rel` (counted from the destination's edge) falls on the
+/// canvas, in 1/256 pixel, the centre of canvas pixel 0 being 0: a destination of `size` pixels
+/// spans `canvasSize` canvas pixels.
+std::int64_t samplePosition(std::int64_t rel, std::int64_t size, std::int64_t canvasSize)
+{
+    return (2 * rel + 1) * canvasSize * 256 / (2 * size) - 128;
+}
+
+/// The two canvas pixels read for a sample position and the weight of the second (0..255).
+void samplePixels(std::int64_t pos, int canvasSize, int& first, int& second, int& weight)
+{
+    const std::int64_t whole = pos >= 0 ? pos / 256 : -((-pos + 255) / 256);
+    weight = static_cast<int>(pos - whole * 256);
+    first = static_cast<int>(std::clamp<std::int64_t>(whole, 0, canvasSize - 1));
+    second = static_cast<int>(std::clamp<std::int64_t>(whole + 1, 0, canvasSize - 1));
+}
+
+/// (x * (256 - w) + y * w) / 256 on each of the four channels.
+inline QRgb blend(QRgb x, QRgb y, int w)
+{
+    if (w == 0)
+        return x;
+    const unsigned a = 256 - static_cast<unsigned>(w);
+    const unsigned b = static_cast<unsigned>(w);
+    const unsigned rb = (((x & 0xFF00FFu) * a + (y & 0xFF00FFu) * b) >> 8) & 0xFF00FFu;
+    const unsigned ag = (((x >> 8) & 0xFF00FFu) * a + ((y >> 8) & 0xFF00FFu) * b) & 0xFF00FF00u;
+    return ag | rb;
+}
+
+/// Canvas pixel x of a row as premultiplied ARGB: opaque, or nothing where the mask is white.
+inline QRgb texel(const uchar* rgb, const uchar* mask, int x)
+{
+    if (mask != nullptr && (mask[x >> 3] & (0x80 >> (x & 7))))
+        return 0;
+    const uchar* p = rgb + 3 * x;
+    return 0xFF000000u | (QRgb(p[0]) << 16) | (QRgb(p[1]) << 8) | p[2];
+}
+
+} // namespace
+
+bool DisplayCopy::Geometry::operator==(const Geometry& o) const
+{
+    return dest.x == o.dest.x && dest.y == o.dest.y && dest.width == o.dest.width && dest.height == o.dest.height &&
+           scaled == o.scaled && area == o.area && canvas == o.canvas && masked == o.masked;
+}
+
+void DisplayCopy::canvasReplaced(const QImage& canvas)
+{
+    dirty_.reset(canvas.height());
+    dirty_.markAll(canvas.width());
+    valid_ = false;
+}
+
+void DisplayCopy::release()
+{
+    shown_ = QImage();
+    dirty_ = DirtyRows();
+    valid_ = false;
+    col0_ = {};
+    col1_ = {};
+    colWeight_ = {};
+}
+
+void DisplayCopy::prepareColumns(const Geometry& g)
+{
+    const auto n = static_cast<std::size_t>(g.area.width());
+    col0_.resize(n);
+    col1_.resize(n);
+    colWeight_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int64_t rel = g.area.left() + static_cast<std::int64_t>(i) - g.dest.x;
+        if (!g.scaled) {
+            col0_[i] = col1_[i] = static_cast<int>(rel);
+            colWeight_[i] = 0;
+            continue;
+        }
+        samplePixels(samplePosition(rel, g.dest.width, g.canvas.width()), g.canvas.width(), col0_[i], col1_[i],
+                     colWeight_[i]);
+    }
+}
+
+void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight) const
+{
+    const std::int64_t rel = y - g.dest.y;
+    if (!g.scaled) {
+        row0 = row1 = static_cast<int>(rel);
+        weight = 0;
+        return;
+    }
+    samplePixels(samplePosition(rel, g.dest.height, g.canvas.height()), g.canvas.height(), row0, row1, weight);
+}
+
+void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out) const
+{
+    int row0 = 0, row1 = 0, wy = 0;
+    sourceRows(g, surfaceY, row0, row1, wy);
+    const uchar* rgb0 = src.canvas.constScanLine(row0);
+    const uchar* rgb1 = src.canvas.constScanLine(row1);
+    const uchar* mask0 = g.masked ? src.mask.constScanLine(row0) : nullptr;
+    const uchar* mask1 = g.masked ? src.mask.constScanLine(row1) : nullptr;
+    for (int x = x0; x < x1; ++x) {
+        const auto i = static_cast<std::size_t>(x - g.area.left());
+        const int c0 = col0_[i], c1 = col1_[i], wx = colWeight_[i];
+        const QRgb top = blend(texel(rgb0, mask0, c0), texel(rgb0, mask0, c1), wx);
+        *out++ = wy == 0 ? top : blend(top, blend(texel(rgb1, mask1, c0), texel(rgb1, mask1, c1), wx), wy);
+    }
+}
+
+void DisplayCopy::convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out) const
+{
+    for (int y = rows.top(); y <= rows.bottom(); ++y)
+        convertSpan(src, g, y, g.area.left(), g.area.right() + 1,
+                    reinterpret_cast<QRgb*>(out.scanLine(y - rows.top())));
+}
+
+void DisplayCopy::affectedColumns(const Geometry& g, int begin, int end, int& first, int& last) const
+{
+    // Both columns read grow with the surface column, so the affected ones are contiguous.
+    first = static_cast<int>(std::lower_bound(col1_.begin(), col1_.end(), begin) - col1_.begin());
+    last = static_cast<int>(std::lower_bound(col0_.begin(), col0_.end(), end) - col0_.begin());
+    first += g.area.left();
+    last += g.area.left();
+}
+
+void DisplayCopy::convertChanged(const Source& src, const Geometry& g)
+{
+    if (!dirty_.any())
+        return;
+    for (int y = g.area.top(); y <= g.area.bottom(); ++y) {
+        int row0 = 0, row1 = 0, wy = 0;
+        sourceRows(g, y, row0, row1, wy);
+        const int begin = std::min(dirty_.begin(row0), wy ? dirty_.begin(row1) : dirty_.begin(row0));
+        const int end = std::max(dirty_.end(row0), wy ? dirty_.end(row1) : dirty_.end(row0));
+        if (begin >= end)
+            continue;
+        int first = 0, last = 0;
+        affectedColumns(g, begin, end, first, last);
+        if (first < last)
+            convertSpan(src, g, y, first, last,
+                        reinterpret_cast<QRgb*>(shown_.scanLine(y - g.area.top())) + (first - g.area.left()));
+    }
+}
+
+void DisplayCopy::draw(QPainter& painter, const QImage& canvas, const QImage& mask, const WideRect& dest, bool scaled,
+                       const QRect& area, std::int64_t maxPixels)
+{
+    if (canvas.isNull() || dest.width < 1 || dest.height < 1)
+        return;
+    Geometry g{dest, scaled, {}, canvas.size(), !mask.isNull()};
+    // Unscaled, only the canvas's own pixels are drawn; scaled, the whole destination.
+    const std::int64_t w = scaled ? dest.width : std::min<std::int64_t>(dest.width, canvas.width());
+    const std::int64_t h = scaled ? dest.height : std::min<std::int64_t>(dest.height, canvas.height());
+    int left = 0, right = 0, top = 0, bottom = 0;
+    overlap(dest.x, w, area.left(), area.right() + 1, left, right);
+    overlap(dest.y, h, area.top(), area.bottom() + 1, top, bottom);
+    if (left >= right || top >= bottom)
+        return;
+    g.area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    if (dirty_.rows() != canvas.height())
+        canvasReplaced(canvas);
+    const Source src{canvas, mask};
+    const QImage::Format format = g.masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const std::int64_t pixels = std::int64_t{g.area.width()} * g.area.height();
+    if (pixels > maxPixels) {
+        // More than a screen to paint: band by band, and nothing kept for the next paint.
+        const int band = static_cast<int>(std::max<std::int64_t>(1, maxPixels / g.area.width()));
+        prepareColumns(g);
+        for (int y = g.area.top(); y <= g.area.bottom(); y += band) {
+            const QRect rows(g.area.left(), y, g.area.width(), std::min(band, g.area.bottom() + 1 - y));
+            if (shown_.size() != rows.size() || shown_.format() != format)
+                shown_ = QImage(rows.size(), format);
+            if (shown_.isNull())
+                return;
+            convertAll(src, g, rows, shown_);
+            painter.drawImage(rows.topLeft(), shown_);
+        }
+        valid_ = false;
+        dirty_.clear();
+        return;
+    }
+    if (!valid_ || !(g == geometry_)) {
+        if (shown_.size() != g.area.size() || shown_.format() != format)
+            shown_ = QImage(g.area.size(), format);
+        if (shown_.isNull())
+            return;
+        prepareColumns(g);
+        convertAll(src, g, g.area, shown_);
+        geometry_ = g;
+        valid_ = true;
+    } else {
+        convertChanged(src, g);
+    }
+    dirty_.clear();
+    painter.drawImage(g.area.topLeft(), shown_);
+}

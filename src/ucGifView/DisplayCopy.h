@@ -1,0 +1,72 @@
+#pragma once
+// The canvas as it goes on screen: a copy at the size it is shown (the canvas's mask as alpha,
+// scaled smoothly when the scale is not 1), kept from paint to paint and brought up to date only
+// where the canvas changed. It never exceeds one screen's worth of pixels: a larger area to paint
+// is converted and drawn band by band.
+#include "ucGifView/CanvasCompose.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+
+/// A rectangle on the surface whose corners may lie far outside the 32-bit range of QRect.
+struct WideRect {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+class DisplayCopy {
+public:
+    /// Canvas rows changed since the copy was last brought up to date; composition marks them.
+    DirtyRows& dirty() { return dirty_; }
+    /// A canvas of this size was made, mirrored or cleared: everything is to be converted again.
+    void canvasReplaced(const QImage& canvas);
+    /// Frees the copy and the record (the GIF is cleared).
+    void release();
+
+    /// Draws the canvas over `dest` (stretched over it when `scaled`, else its top-left part at
+    /// dest's corner), the mask's white pixels left transparent, within `area` of the surface.
+    /// `maxPixels` bounds the copy kept between paints.
+    void draw(QPainter& painter, const QImage& canvas, const QImage& mask, const WideRect& dest, bool scaled,
+              const QRect& area, std::int64_t maxPixels);
+
+    /// The copy as last drawn (for tests).
+    const QImage& image() const { return shown_; }
+
+private:
+    struct Geometry {
+        WideRect dest;
+        bool scaled = false;
+        QRect area;
+        QSize canvas;
+        bool masked = false;
+        bool operator==(const Geometry& o) const;
+    };
+    struct Source {
+        const QImage& canvas;
+        const QImage& mask;
+    };
+
+    void prepareColumns(const Geometry& g);
+    void convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out) const;
+    void convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out) const;
+    void convertChanged(const Source& src, const Geometry& g);
+    /// The surface columns [first, last) whose pixels read canvas columns [begin, end).
+    void affectedColumns(const Geometry& g, int begin, int end, int& first, int& last) const;
+    /// Canvas rows read by surface row y (the same row twice when unscaled).
+    void sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight) const;
+
+    QImage shown_;
+    Geometry geometry_;
+    bool valid_ = false;
+    DirtyRows dirty_;
+    // Per surface column of the area: the two canvas columns read and the weight of the second.
+    std::vector<int> col0_;
+    std::vector<int> col1_;
+    std::vector<int> colWeight_;
+};
