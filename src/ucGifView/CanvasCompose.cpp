@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -51,20 +52,88 @@ QRect clipped(const QImage& canvas, const QRect& rect)
     return rect.intersected(canvas.rect());
 }
 
-/// One pixel of drawFrameOnCanvas written byte by byte.
-void changed3(uchar* p, std::uint32_t colour, uchar* mask, int x, bool transparent, int& first, int& last)
+/// True when one of the eight bytes of v equals `byte`.
+bool hasByte(std::uint64_t v, std::uint8_t byte)
 {
-    const uchar rgb[3] = {uchar(colour), uchar(colour >> 8), uchar(colour >> 16)};
-    bool changed = std::memcmp(p, rgb, 3) != 0;
-    if (mask && transparent && (mask[x >> 3] & (0x80 >> (x & 7)))) {
-        mask[x >> 3] = static_cast<uchar>(mask[x >> 3] & ~(0x80 >> (x & 7)));
-        changed = true;
+    const std::uint64_t x = v ^ (0x0101010101010101ull * byte);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+/// The changed columns of one row, widened as pixels are found changed.
+struct Changed {
+    int first = INT_MAX;
+    int last = -1;
+    void add(int from, int to)
+    {
+        first = std::min(first, from);
+        last = std::max(last, to);
     }
-    if (!changed)
-        return;
-    std::memcpy(p, rgb, 3);
-    first = std::min(first, x);
-    last = x;
+};
+
+/// Draws the opaque pixels of columns [x0, x1) of one canvas row from their indices (`src` holds
+/// column x0's); `transIndex` is -1 for a frame without a transparent colour.
+void drawRow(uchar* row, const std::uint8_t* src, int x0, int x1, const std::uint32_t* colours, int transIndex,
+             Changed& changed)
+{
+    for (int x = x0; x < x1;) {
+        const std::uint8_t* s = src + (x - x0);
+        std::uint64_t indices = 0;
+        if (x + 8 <= x1)
+            std::memcpy(&indices, s, 8);
+        if (x + 8 <= x1 && (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex)))) {
+            // Eight opaque pixels are 24 bytes: three 64-bit words compared and written at once.
+            std::uint64_t p[8];
+            for (int i = 0; i < 8; ++i)
+                p[i] = colours[s[i]];
+            const std::uint64_t w[3] = {p[0] | p[1] << 24 | p[2] << 48,
+                                        p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56,
+                                        p[5] >> 8 | p[6] << 16 | p[7] << 40};
+            uchar* d = row + 3 * x;
+            if (std::memcmp(d, w, 24) != 0) {
+                std::memcpy(d, w, 24);
+                changed.add(x, x + 7);
+            }
+            x += 8;
+            continue;
+        }
+        if (*s != transIndex) {
+            const std::uint32_t c = colours[*s];
+            const uchar rgb[3] = {uchar(c), uchar(c >> 8), uchar(c >> 16)};
+            uchar* d = row + 3 * x;
+            if (std::memcmp(d, rgb, 3) != 0) {
+                std::memcpy(d, rgb, 3);
+                changed.add(x, x);
+            }
+        }
+        ++x;
+    }
+}
+
+/// Marks the frame's opaque pixels of columns [x0, x1) of one mask row covered (bit 0).
+void coverMaskRow(uchar* mask, const std::uint8_t* src, int x0, int x1, std::uint8_t transIndex, Changed& changed)
+{
+    for (int x = x0; x < x1;) {
+        const std::uint8_t* s = src + (x - x0);
+        if ((x & 7) == 0 && x + 8 <= x1) {
+            // One mask byte: bit 0x80 is its first column.
+            uchar opaque = 0;
+            for (int i = 0; i < 8; ++i)
+                opaque = static_cast<uchar>(opaque | ((s[i] != transIndex) << (7 - i)));
+            uchar& m = mask[x >> 3];
+            if (m & opaque) {
+                m = static_cast<uchar>(m & ~opaque);
+                changed.add(x, x + 7);
+            }
+            x += 8;
+            continue;
+        }
+        const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
+        if (*s != transIndex && (mask[x >> 3] & bit)) {
+            mask[x >> 3] = static_cast<uchar>(mask[x >> 3] & ~bit);
+            changed.add(x, x);
+        }
+        ++x;
+    }
 }
 
 } // namespace
@@ -119,45 +188,22 @@ void drawFrameOnCanvas(CanvasLayers layers, const std::uint8_t* indices, std::pt
         colours[i] = packedRgb(table[static_cast<std::size_t>(i)]);
     const bool transparent = f.TransFlag == 1;
     const bool masked = !layers.mask.isNull();
-    const int dx = area.left() - f.Left;
-    const uchar* const end = layers.canvas.constBits() + layers.canvas.sizeInBytes();
+    const int x0 = area.left();
+    const int x1 = area.right() + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint8_t* src = indices + (y - f.Top) * stride + dx;
-        uchar* dst = layers.canvas.scanLine(y);
-        uchar* mask = masked ? layers.mask.scanLine(y) : nullptr;
-        int first = INT_MAX;
-        int last = -1;
-        if (mask && !transparent && anyMaskBitSet(mask, area.left(), area.right() + 1)) {
-            setMaskSpan(mask, area.left(), area.right() + 1, false);
-            first = area.left();
-            last = area.right();
-        }
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const std::uint8_t index = src[x - area.left()];
-            if (transparent && index == f.TransIndex)
-                continue;
-            // Four bytes at a time: the fourth belongs to the next pixel or the row's padding and
-            // is written back unchanged; the canvas's very last pixel goes byte by byte.
-            uchar* p = dst + 3 * x;
-            if (p + 4 > end) {
-                changed3(p, colours[index], mask, x, transparent, first, last);
-                continue;
+        const std::uint8_t* src = indices + (y - f.Top) * stride + (x0 - f.Left);
+        Changed changed;
+        if (masked) {
+            uchar* mask = layers.mask.scanLine(y);
+            if (transparent) {
+                coverMaskRow(mask, src, x0, x1, f.TransIndex, changed);
+            } else if (anyMaskBitSet(mask, x0, x1)) {
+                setMaskSpan(mask, x0, x1, false);
+                changed.add(x0, x1 - 1);
             }
-            std::uint32_t old;
-            std::memcpy(&old, p, 4);
-            bool changed = (old & 0xFFFFFFu) != colours[index];
-            if (mask && transparent && (mask[x >> 3] & (0x80 >> (x & 7)))) {
-                mask[x >> 3] = static_cast<uchar>(mask[x >> 3] & ~(0x80 >> (x & 7)));
-                changed = true;
-            }
-            if (!changed)
-                continue;
-            const std::uint32_t v = colours[index] | (old & 0xFF000000u);
-            std::memcpy(p, &v, 4);
-            first = std::min(first, x);
-            last = x;
         }
-        layers.dirty.mark(y, first, last + 1);
+        drawRow(layers.canvas.scanLine(y), src, x0, x1, colours, transparent ? f.TransIndex : -1, changed);
+        layers.dirty.mark(y, changed.first, changed.last + 1);
     }
 }
 
@@ -191,15 +237,20 @@ void clearCanvasOutside(CanvasLayers layers, const QRect& keep)
 namespace {
 
 /// Copies `count` bytes from byte0 of rows [top, top + rows) of image into saved, or back.
-void copyRows(QImage& image, int top, int rows, int byte0, int count, std::vector<std::uint8_t>& saved, bool restore)
+void copyRows(QImage& image, int top, int rows, int byte0, int count, SavedRows& saved, bool restore)
 {
     if (rows <= 0 || count <= 0)
-        return; // a frame without pixels saves nothing (and memcpy must not see the empty buffer)
-    if (!restore)
-        saved.resize(static_cast<std::size_t>(rows) * count);
+        return; // a frame without pixels saves nothing
+    const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(count);
+    if (!restore) {
+        saved.bytes.reset(new (std::nothrow) std::uint8_t[size]);
+        saved.size = saved.bytes ? size : 0;
+    }
+    if (saved.size != size)
+        return;
     for (int k = 0; k < rows; ++k) {
         uchar* row = image.scanLine(top + k) + byte0;
-        std::uint8_t* keep = saved.data() + static_cast<std::size_t>(k) * count;
+        std::uint8_t* keep = saved.bytes.get() + static_cast<std::size_t>(k) * count;
         if (restore)
             std::memcpy(row, keep, count);
         else
@@ -209,8 +260,7 @@ void copyRows(QImage& image, int top, int rows, int byte0, int count, std::vecto
 
 } // namespace
 
-void saveCanvasRect(CanvasLayers layers, const QRect& rect, std::vector<std::uint8_t>& savedCanvas,
-                    std::vector<std::uint8_t>& savedMask, bool restore)
+void saveCanvasRect(CanvasLayers layers, const QRect& rect, SavedRows& savedCanvas, SavedRows& savedMask, bool restore)
 {
     const QRect area = clipped(layers.canvas, rect);
     if (area.isEmpty())

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// Per canvas row, the columns [begin, end) changed since the last clear (empty when begin >= end).
@@ -51,7 +52,13 @@ void clearCanvasRect(CanvasLayers layers, const QRect& rect);
 /// is about to cover with opaque pixels anyway.
 void clearCanvasOutside(CanvasLayers layers, const QRect& keep);
 
+/// Bytes of some rows kept for a while (uninitialised until filled: they are written before read).
+struct SavedRows {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+};
+
 /// Copies the canvas bytes (and the mask bytes) under `rect` into the two buffers, or back from
-/// them with restore; a restore marks the rectangle changed.
-void saveCanvasRect(CanvasLayers layers, const QRect& rect, std::vector<std::uint8_t>& savedCanvas,
-                    std::vector<std::uint8_t>& savedMask, bool restore);
+/// them with restore; a restore marks the rectangle changed. When the memory for a copy cannot be
+/// had nothing is saved, and the restore leaves the canvas as it is.
+void saveCanvasRect(CanvasLayers layers, const QRect& rect, SavedRows& savedCanvas, SavedRows& savedMask, bool restore);

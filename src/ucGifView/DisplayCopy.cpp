@@ -41,15 +41,6 @@ inline QRgb blend(QRgb x, QRgb y, int w)
     return ag | rb;
 }
 
-/// Canvas pixel x of a row as premultiplied ARGB: opaque, or nothing where the mask is white.
-inline QRgb texel(const uchar* rgb, const uchar* mask, int x)
-{
-    if (mask != nullptr && (mask[x >> 3] & (0x80 >> (x & 7))))
-        return 0;
-    const uchar* p = rgb + 3 * x;
-    return 0xFF000000u | (QRgb(p[0]) << 16) | (QRgb(p[1]) << 8) | p[2];
-}
-
 } // namespace
 
 bool DisplayCopy::Geometry::operator==(const Geometry& o) const
@@ -112,11 +103,36 @@ void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY
     const uchar* rgb1 = src.canvas.constScanLine(row1);
     const uchar* mask0 = g.masked ? src.mask.constScanLine(row0) : nullptr;
     const uchar* mask1 = g.masked ? src.mask.constScanLine(row1) : nullptr;
-    for (int x = x0; x < x1; ++x) {
-        const auto i = static_cast<std::size_t>(x - g.area.left());
-        const int c0 = col0_[i], c1 = col1_[i], wx = colWeight_[i];
-        const QRgb top = blend(texel(rgb0, mask0, c0), texel(rgb0, mask0, c1), wx);
-        *out++ = wy == 0 ? top : blend(top, blend(texel(rgb1, mask1, c0), texel(rgb1, mask1, c1), wx), wy);
+    const auto first = static_cast<std::size_t>(x0 - g.area.left());
+    const auto count = static_cast<std::size_t>(x1 - x0);
+    if (g.masked)
+        sampleRow<true>(rgb0, rgb1, mask0, mask1, wy, first, count, out);
+    else
+        sampleRow<false>(rgb0, rgb1, mask0, mask1, wy, first, count, out);
+}
+
+template <bool Masked>
+void DisplayCopy::sampleRow(const uchar* rgb0, const uchar* rgb1, const uchar* mask0, const uchar* mask1, int wy,
+                            std::size_t first, std::size_t count, QRgb* out) const
+{
+    const int* c0 = col0_.data() + first;
+    const int* c1 = col1_.data() + first;
+    const int* wx = colWeight_.data() + first;
+    auto fetch = [](const uchar* rgb, const uchar* mask, int x) -> QRgb {
+        if (Masked && (mask[x >> 3] & (0x80 >> (x & 7))))
+            return 0;
+        const uchar* p = rgb + 3 * x;
+        return 0xFF000000u | (QRgb(p[0]) << 16) | (QRgb(p[1]) << 8) | p[2];
+    };
+    if (wy == 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = blend(fetch(rgb0, mask0, c0[i]), fetch(rgb0, mask0, c1[i]), wx[i]);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const QRgb top = blend(fetch(rgb0, mask0, c0[i]), fetch(rgb0, mask0, c1[i]), wx[i]);
+        const QRgb bottom = blend(fetch(rgb1, mask1, c0[i]), fetch(rgb1, mask1, c1[i]), wx[i]);
+        out[i] = blend(top, bottom, wy);
     }
 }
 

@@ -54,6 +54,11 @@ private:
 
     void prepareColumns(const Geometry& g);
     void convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out) const;
+    /// Samples `count` surface pixels from column index `first` of the area, between two canvas
+    /// rows (the second weighted wy / 256).
+    template <bool Masked>
+    void sampleRow(const uchar* rgb0, const uchar* rgb1, const uchar* mask0, const uchar* mask1, int wy,
+                   std::size_t first, std::size_t count, QRgb* out) const;
     void convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out) const;
     void convertChanged(const Source& src, const Geometry& g);
     /// The surface columns [first, last) whose pixels read canvas columns [begin, end).

@@ -69,8 +69,8 @@ bool ucGifView::RenderFrame(int Frame, QPainter& painter)
     const bool scaled = info.ScaleX != 1.0f || info.ScaleY != 1.0f;
     const gifcore::GifFrame f = m_Gif.frames[Frame - 1];
     if (!m_Canvas.isNull()) {
-        std::vector<std::uint8_t> savedMask;
-        std::vector<std::uint8_t> savedCanvas;
+        SavedRows savedMask;
+        SavedRows savedCanvas;
         ComposeCanvasFrame(Frame, false, savedMask, savedCanvas);
         BltFrame(-Frame, painter, scaled, WideRect{m_OffsetX, m_OffsetY, width(), height()});
         if (f.Disposal == 2 || f.Disposal == 3)
@@ -137,8 +137,7 @@ void ucGifView::loadStripTable(const gifcore::GifFrame& f)
     sets.Count = transparent ? -1 : f.TableIndex;
 }
 
-void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay, std::vector<std::uint8_t>& SavedMask,
-                                   std::vector<std::uint8_t>& SavedCanvas)
+void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay, SavedRows& SavedMask, SavedRows& SavedCanvas)
 {
     const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
     const QRect frameRect(f.Left, f.Top, f.Width, f.Height);

@@ -177,8 +177,7 @@ private:
     bool RenderFrame(int Frame, QPainter& painter);
     void BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRect& Dest);
     void fillBackground(QPainter& painter);
-    void ComposeCanvasFrame(int Frame, bool AfterDisplay, std::vector<std::uint8_t>& SavedMask,
-                            std::vector<std::uint8_t>& SavedCanvas);
+    void ComposeCanvasFrame(int Frame, bool AfterDisplay, SavedRows& SavedMask, SavedRows& SavedCanvas);
     void CalcScaledSize(int& W, int& H);
     void MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas);
     bool CreateCanvas(bool WithMask);

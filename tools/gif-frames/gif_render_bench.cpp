@@ -1,8 +1,14 @@
-// gif-render-bench [FILE]: how long the GIF control takes to draw one composed frame full screen
-// (1920 x 1080, scaled), and what share of one core an animation playing at 10 frames per second
-// full screen uses. Without FILE it builds an 800 x 600, 12-frame photo-like animation with
-// transparency and disposal 2 and 3, so every frame goes through the canvas and its mask.
+// gif-render-bench [RADAR.gif]: what the GIF control costs on screen, shown full screen (1920 x
+// 1080, stretched). For an 800 x 600 and a 4000 x 3000 photo-like animation (12 frames, frames 2..n
+// a quarter of the image, with transparency and disposal 2 and 3, so every frame goes through the
+// canvas and its mask) and a hostile 56-byte file (three 8192 x 8192 frames without data, inside
+// every limit): the load, the median and the slowest frame step (paint included). For RADAR, a
+// long-running animation: its share of one core playing at 10 frames per second full screen, and
+// a reload of it against its decoding alone into memory already mapped.
+#include "platform/LargeBuffer.h"
+#include "ucGifView/ByteSpan.h"
 #include "ucGifView/core/GifEncoder.h"
+#include "ucGifView/core/GifStrip.h"
 #include "ucGifView/ucGifView.h"
 
 #include <QApplication>
@@ -90,20 +96,79 @@ double cpuSeconds()
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
-/// Median time of drawing one composed frame into a full-screen image.
-double renderMs(ucGifView& view, int rounds)
+/// A GIF of 56 bytes inside every limit: three 8192 x 8192 frames whose data ends at once.
+QByteArray hostileGif()
+{
+    QByteArray out("GIF89a");
+    put16(out, 8192);
+    put16(out, 8192);
+    out.append("\x80\0\0", 3);           // a global table of two colours
+    out.append("\0\0\0\xFF\xFF\xFF", 6); // black, white
+    for (int k = 0; k < 3; ++k) {
+        out.append('\x2C');
+        put16(out, 0);
+        put16(out, 0);
+        put16(out, 8192);
+        put16(out, 8192);
+        out.append("\0\x02\0", 3); // no local table, minimum code size 2, no data
+    }
+    out.append('\x3B');
+    return out;
+}
+
+double msSince(const QElapsedTimer& clock)
+{
+    return clock.nsecsElapsed() / 1e6;
+}
+
+struct StepTimes {
+    double median = 0;
+    double slowest = 0;
+};
+
+/// Steps through the frames, each step drawing the new frame into a full-screen image.
+StepTimes stepTimes(ucGifView& view, int rounds)
 {
     QImage screen(kScreenW, kScreenH, QImage::Format_RGB32);
     std::vector<double> times;
     QElapsedTimer clock;
     for (int i = 0; i < rounds; ++i) {
-        view.setAction(3);
         clock.start();
+        view.setAction(3);
         view.render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
-        times.push_back(clock.nsecsElapsed() / 1e6);
+        times.push_back(msSince(clock));
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.back()};
+}
+
+/// Loads the GIF into a full-screen control (frames 2..n decoded during the load) and reports the
+/// load and the frame steps; false when it does not load.
+bool reportAnimation(const char* what, const QByteArray& gif)
+{
+    ucGifView view;
+    view.resize(kScreenW, kScreenH);
+    view.setStretch(2); // fill the screen
+    view.setDelayAnimation(0);
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = view.LoadAnimatedGIF_Array(gif);
+    const double loadMs = msSince(clock);
+    if (!loaded) {
+        std::fprintf(stderr, "gif-render-bench: %s does not load\n", what);
+        return false;
+    }
+    view.setAction(0);
+    QImage screen(kScreenW, kScreenH, QImage::Format_RGB32);
+    clock.start();
+    view.render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
+    const double firstPaintMs = msSince(clock);
+    const StepTimes steps = stepTimes(view, std::max(24, 2 * view.FrameCount()));
+    std::printf("%s: %d frames, image %d x %d px: load %.1f ms, first paint %.1f ms; frame step full screen "
+                "%.2f ms median, %.2f ms slowest\n",
+                what, view.FrameCount(), view.ActualWidth() / 15, view.ActualHeight() / 15, loadMs, firstPaintMs,
+                steps.median, steps.slowest);
+    return true;
 }
 
 /// Processor share of one core while the animation plays at 10 frames per second on screen.
@@ -118,7 +183,56 @@ double playingCpuShare(ucGifView& view, int seconds)
     runEventLoopFor(seconds * 1000);
     const double share = (cpuSeconds() - cpu0) / (wall.nsecsElapsed() / 1e9);
     view.setAction(0);
+    view.hide();
     return share;
+}
+
+/// Best time of `runs` calls, after one warm-up call.
+template <typename Work> double bestMs(int runs, Work work)
+{
+    work();
+    double best = 1e300;
+    QElapsedTimer clock;
+    for (int i = 0; i < runs; ++i) {
+        clock.start();
+        work();
+        best = std::min(best, msSince(clock));
+    }
+    return best;
+}
+
+/// The core's decoding of every frame into a strip mapped once beforehand: what a reload can at
+/// best cost.
+double decodingAloneMs(const QByteArray& gif)
+{
+    gifcore::ParsedGif parsed;
+    gifcore::StripLayout layout;
+    if (gifcore::ParseGifStream(byteSpan(gif), parsed) == 0 ||
+        gifcore::LayoutFrameStrip(parsed, false, layout) != gifcore::GifError::None)
+        return 0;
+    platform::LargeBuffer strip = platform::LargeBuffer::allocate(static_cast<std::size_t>(layout.bytes));
+    auto decoder = std::make_unique<gifcore::GifLzwDecoder>();
+    return bestMs(5, [&] {
+        gifcore::ParsedGif g;
+        gifcore::ParseGifStream(byteSpan(gif), g);
+        gifcore::LayoutFrameStrip(g, false, layout);
+        gifcore::DecodeFramesIntoStrip(g, byteSpan(gif), 0, static_cast<int>(g.frames.size()) - 1, strip.data(),
+                                       (layout.width + 3) & ~3, *decoder);
+    });
+}
+
+void reportLongAnimation(const QByteArray& gif)
+{
+    ucGifView view;
+    view.resize(kScreenW, kScreenH);
+    view.setStretch(2);
+    view.setDelayAnimation(0);
+    const double reload = bestMs(5, [&] { view.LoadAnimatedGIF_Array(gif); });
+    const double alone = decodingAloneMs(gif);
+    std::printf("long animation: reload %.2f ms, decoding alone into a mapped strip %.2f ms (reload / decoding "
+                "%.2f)\n",
+                reload, alone, reload / alone);
+    std::printf("long animation at 10 fps full screen: %.1f %% of one core\n", 100.0 * playingCpuShare(view, 5));
 }
 
 } // namespace
@@ -127,29 +241,17 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    QByteArray gif;
+    std::printf("screen %d x %d px\n", kScreenW, kScreenH);
+    bool ok = reportAnimation("800 x 600 animation", benchGif(800, 600, 12));
+    ok = reportAnimation("4000 x 3000 animation", benchGif(4000, 3000, 12)) && ok;
+    ok = reportAnimation("hostile 56-byte file", hostileGif()) && ok;
     if (argc > 1) {
         QFile file(QString::fromLocal8Bit(argv[1]));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "gif-render-bench: cannot read %s\n", argv[1]);
             return 1;
         }
-        gif = file.readAll();
-    } else {
-        gif = benchGif(800, 600, 12);
+        reportLongAnimation(file.readAll());
     }
-    ucGifView view;
-    view.resize(kScreenW, kScreenH);
-    view.setStretch(2); // fill the screen
-    view.setDelayAnimation(2);
-    if (!view.LoadAnimatedGIF_Array(gif)) {
-        std::fprintf(stderr, "gif-render-bench: the GIF does not load\n");
-        return 1;
-    }
-    runEventLoopFor(200); // the deferred decoding of frames 2..n
-    std::printf("frames %d, image %d x %d px, screen %d x %d px\n", view.FrameCount(), view.ActualWidth() / 15,
-                view.ActualHeight() / 15, kScreenW, kScreenH);
-    std::printf("render one composed frame full screen: %.2f ms (median of 60)\n", renderMs(view, 60));
-    std::printf("animation at 10 fps full screen: %.1f %% of one core\n", 100.0 * playingCpuShare(view, 3));
-    return 0;
+    return ok ? 0 : 1;
 }
