@@ -1,6 +1,6 @@
 // gif_bench FILE...: decodes every frame of each GIF from memory with our core, giflib (DGifSlurp)
 // and stb_image, after checking that our colour indices agree with giflib's. Prints the best of
-// several runs per decoder and ends with one line per file: `ratio giflib/ours <file> <x>`. Each
+// several interleaved rounds per decoder and ends with one line per file: `ratio giflib/ours <file> <x>`. Each
 // decoder gets fresh memory for its output in every run, as a load does; one more line shows our
 // time when the strip is already mapped (page faults of a large strip are the system's cost).
 
@@ -24,17 +24,25 @@ Bytes readFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Best time in milliseconds of `runs` calls, after one warm-up call.
-double bestOf(int runs, const std::function<void()>& work)
+double msOf(const std::function<void()>& work)
 {
+    const auto start = std::chrono::steady_clock::now();
     work();
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+// Best time in milliseconds of each piece of work over `rounds` rounds, after one warm-up round;
+// each round runs every piece once, so that all of them see the machine in the same state.
+std::vector<double> bestOfInterleaved(int rounds, const std::vector<std::function<void()>>& work)
+{
+    std::vector<double> best(work.size(), 1e300);
+    for (int r = 0; r <= rounds; ++r)
+        for (std::size_t k = 0; k < work.size(); ++k) {
+            const double ms = msOf(work[k]);
+            if (r > 0)
+                best[k] = std::min(best[k], ms);
+        }
     return best;
 }
 
@@ -75,14 +83,14 @@ int main(int argc, char** argv)
             allAgree = false;
             continue;
         }
-        const int runs = file.size() > (4 << 20) ? 5 : 10;
-        const double ours = bestOf(runs, [&] { bench::decodeOurs(file, nullptr); });
-        const double giflib = bestOf(runs, [&] { bench::decodeGiflib(file, nullptr); });
-        const double stb = bestOf(runs, [&] { bench::decodeStb(file); });
+        const int rounds = file.size() > (4 << 20) ? 7 : 15;
+        platform::LargeBuffer strip;
+        const std::vector<double> t = bestOfInterleaved(
+            rounds, {[&] { bench::decodeOurs(file, nullptr); }, [&] { bench::decodeGiflib(file, nullptr); },
+                     [&] { bench::decodeStb(file); }, [&] { bench::decodeOurs(file, nullptr, &strip); }});
+        const double ours = t[0], giflib = t[1], stb = t[2], decodingAlone = t[3];
         std::printf("%s: ours %.2f ms, giflib %.2f ms, stb_image %.2f ms (stb_image/ours %.2f)\n", name.c_str(), ours,
                     giflib, stb, stb / ours);
-        platform::LargeBuffer strip;
-        const double decodingAlone = bestOf(runs, [&] { bench::decodeOurs(file, nullptr, &strip); });
         std::printf("%s: ours into a strip already mapped %.2f ms (giflib/ours %.2f): fresh memory costs %.2f ms\n",
                     name.c_str(), decodingAlone, giflib / decodingAlone, ours - decodingAlone);
         char line[256];

@@ -79,6 +79,7 @@ struct RowCursor {
     bool interlaced;
     std::uint8_t* row = base;
     std::int32_t y = 0;
+    std::int64_t rowsDone = 0;
     int pass = 0;
     bool done = false;
 
@@ -86,6 +87,7 @@ struct RowCursor {
     {
         static constexpr int kStart[4] = {0, 4, 2, 1};
         static constexpr int kStep[4] = {8, 8, 4, 2};
+        ++rowsDone;
         y += interlaced ? kStep[pass] : 1;
         while (y >= height) {
             if (!interlaced || ++pass >= 4) {
@@ -95,8 +97,8 @@ struct RowCursor {
             y = kStart[pass];
         }
         row = base + static_cast<std::ptrdiff_t>(y) * stride;
-        if (!interlaced && y + 1 < height)
-            prefetchRow(row + stride);
+        if (!interlaced && y + 2 < height)
+            prefetchRow(row + 2 * stride);
     }
 
     // Asks for the next row's cache lines ahead of its writes: rows of a frame in the strip are far
@@ -108,8 +110,9 @@ struct RowCursor {
     }
 };
 
-// Sets every pixel from column x of the current row on to 0.
-void zeroRest(RowCursor& rows, std::int32_t x, std::int32_t width)
+// Sets every pixel from column x of the current row on to 0. Takes the cursor by value: the
+// decoding loop's cursor must never have its address taken (see GIF_HOT).
+void zeroRest(RowCursor rows, std::int32_t x, std::int32_t width)
 {
     for (; !rows.done; rows.next(), x = 0)
         std::memset(rows.row + x, 0, static_cast<std::size_t>(width - x));
@@ -125,8 +128,9 @@ public:
     static LzwStatus run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t);
 
 private:
-    GIF_HOT static void addEntry(Entry* table, unsigned next, unsigned prev, unsigned code, const std::uint8_t* prevDst,
-                                 std::size_t prevRoom);
+    GIF_HOT static void addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned prev, std::uint64_t prevHead,
+                                 unsigned prevLen, unsigned first, const std::uint8_t* prevDst,
+                                 const std::uint8_t* rowEnd);
     static void writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code);
     GIF_HOT static void copyString(const Entry& e, std::uint8_t* dst, std::size_t room);
     GIF_HOT static void spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows,
@@ -135,22 +139,27 @@ private:
                                    std::int32_t width);
 };
 
-// Entry `next` = the string of `prev` plus the first byte of the string of `code` (for code ==
-// next that is prev's own first byte, stored in the low byte of head before it is read).
-void LzwRun::addEntry(Entry* table, unsigned next, unsigned prev, unsigned code, const std::uint8_t* prevDst,
-                      std::size_t prevRoom)
+// Entry `next` = the string of `prev` (its first eight bytes and length carried in registers from
+// the last code, written at prevDst in the row ending at rowEnd, or null) plus `first`, the first byte of the string of
+// the code just read; then the next free code and the code width move on. A full table writes the spare entry and stays
+// full, and the width grows when the next code no longer fits it, both without a branch.
+void LzwRun::addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned prev, std::uint64_t prevHead,
+                      unsigned prevLen, unsigned first, const std::uint8_t* prevDst, const std::uint8_t* rowEnd)
 {
-    const Entry& p = table[prev];
     Entry& e = table[next];
-    e.head = p.head;
-    const auto last = static_cast<std::uint8_t>(table[code].head);
-    const unsigned shift = 8u * (p.length & 7u);
-    e.head = p.length < 8 ? p.head | (std::uint64_t{last} << shift) : p.head;
-    e.src = prevDst;
-    e.prefix = static_cast<std::uint16_t>(prev);
-    e.length = static_cast<std::uint16_t>(p.length + 1);
-    e.srcRoom = static_cast<std::uint16_t>(prevRoom);
-    e.suffix = last;
+    e.length = static_cast<std::uint16_t>(prevLen + 1);
+    if (prevLen < 8) [[likely]] {
+        // A string of up to eight bytes is its head alone; nothing else of it is ever read.
+        e.head = prevHead | (std::uint64_t{first} << (8u * prevLen));
+    } else {
+        e.head = prevHead;
+        e.src = prevDst;
+        e.srcRoom = static_cast<std::uint16_t>(prevDst != nullptr ? rowEnd - prevDst : 0);
+        e.prefix = static_cast<std::uint16_t>(prev);
+        e.suffix = static_cast<std::uint8_t>(first);
+    }
+    next += next < kTableSize ? 1u : 0u;
+    codeWidth += static_cast<int>((next >> codeWidth) & (codeWidth < kMaxCodeBits ? 1u : 0u));
 }
 
 // Writes the string of `code` so that it ends just before `end`, following prefixes until an
@@ -233,46 +242,81 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
     BitReader in{data.data(), data.data() + data.size()};
     RowCursor rows{t.pixels, t.stride, t.width, t.height, t.interlaced};
     const std::int32_t width = t.width;
-    std::int32_t x = 0;
-    const std::uint8_t* prevDst = nullptr; // where the previous string went, when in one row
-    std::size_t prevRoom = 0;              // bytes from prevDst to the end of its row
+    // Output position and the end of its row, as pointers: fewer values for the loop to hold.
+    std::uint8_t* dst = rows.row;
+    std::uint8_t* rowEnd = dst + width;
+    // The previous string: where it went (null unless in the current row), its first eight bytes
+    // and its length.
+    const std::uint8_t* prevDst = nullptr;
+    std::uint64_t prevHead = 0;
+    unsigned prevLen = 0;
     unsigned next = clear + 2, prev = kNoCode, code = 0;
     int codeWidth = minCodeSize + 1;
     LzwStatus status = LzwStatus::DataEnded;
+    // The literal fast path pays only where literals dominate (noise-like data); elsewhere its
+    // branch would be mispredicted at random. Which kind of data this is is decided anew at every
+    // clear code from the codes since the last one, and carried from frame to frame.
+    bool literalsDominate = d.literalsDominate_;
+    std::int64_t segmentStart = 0; // pixels written before the last clear code
     while (in.read(codeWidth, code)) {
+        if (literalsDominate && code < clear) {
+            // A literal is its own one byte: nothing to read from the table.
+            if (prev != kNoCode) [[likely]]
+                addEntry(table, next, codeWidth, prev, prevHead, prevLen, code, prevDst, rowEnd);
+            prev = code;
+            prevHead = code;
+            prevLen = 1;
+            prevDst = dst;
+            *dst++ = static_cast<std::uint8_t>(code);
+            if (dst == rowEnd) [[unlikely]] {
+                rows.next();
+                if (rows.done)
+                    return LzwStatus::Complete;
+                dst = rows.row;
+                rowEnd = dst + width;
+                prevDst = nullptr;
+            }
+            continue;
+        }
         if (code - clear < 2u || code > next) [[unlikely]] {
             if (code != clear) {
                 status = code == clear + 1 ? LzwStatus::EndCodeEarly : LzwStatus::InvalidCode;
                 break;
             }
+            // Codes of hardly more than one byte on average: nearly all were literals.
+            const std::int64_t written = rows.rowsDone * width + (dst - rows.row);
+            literalsDominate = 4 * (written - segmentStart) < 5 * std::int64_t{next - clear - 1};
+            d.literalsDominate_ = literalsDominate;
+            segmentStart = written;
             next = clear + 2;
             codeWidth = minCodeSize + 1;
             prev = kNoCode;
             continue;
         }
         if (prev != kNoCode) [[likely]] {
-            if (next < kTableSize) {
-                addEntry(table, next, prev, code, prevDst, prevRoom);
-                if (++next == (1u << codeWidth) && codeWidth < kMaxCodeBits)
-                    ++codeWidth;
-            }
+            // For code == next the new string starts with the previous string's first byte.
+            const unsigned first = static_cast<std::uint8_t>(code == next ? prevHead : table[code].head);
+            addEntry(table, next, codeWidth, prev, prevHead, prevLen, first, prevDst, rowEnd);
         } else if (code == next) { // refers to itself: nothing to build it from after a clear
             status = LzwStatus::InvalidCode;
             break;
         }
         prev = code;
         const Entry& e = table[code];
+        prevHead = e.head;
+        prevLen = e.length;
         const std::size_t length = e.length;
-        const std::size_t room = static_cast<std::size_t>(width - x);
-        std::uint8_t* dst = rows.row + x;
+        const auto room = static_cast<std::size_t>(rowEnd - dst);
         if (length <= 8 && room >= 8) [[likely]] {
             std::memcpy(dst, &e.head, 8); // the spare bytes are overwritten by the pixels after
         } else if (length > room) {
+            std::int32_t x = static_cast<std::int32_t>(dst - rows.row);
             spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
-            prevDst = nullptr;
-            prevRoom = 0;
             if (rows.done)
                 return LzwStatus::Complete;
+            dst = rows.row + x;
+            rowEnd = rows.row + width;
+            prevDst = nullptr;
             continue;
         } else if (length <= 8) {
             std::memcpy(dst, &e.head, length);
@@ -282,16 +326,17 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
             writeBackToFront(table, dst + length, code);
         }
         prevDst = dst;
-        prevRoom = room;
-        x += static_cast<std::int32_t>(length);
-        if (x == width) {
-            x = 0;
+        dst += length;
+        if (dst == rowEnd) {
             rows.next();
             if (rows.done)
                 return LzwStatus::Complete;
+            dst = rows.row;
+            rowEnd = dst + width;
+            prevDst = nullptr;
         }
     }
-    zeroRest(rows, x, width);
+    zeroRest(rows, static_cast<std::int32_t>(dst - rows.row), width);
     return status;
 }
 

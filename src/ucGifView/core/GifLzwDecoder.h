@@ -40,6 +40,8 @@ public:
 
 private:
     friend class LzwRun;
+    // Strings of up to eight bytes are their head and length alone; the other fields are set
+    // (and read) only for longer strings.
     struct Entry {
         std::uint64_t head;      // the string's first eight bytes (all of it when shorter), first in the low byte
         const std::uint8_t* src; // where the string was written, its first length-1 bytes in one row; or null
@@ -48,8 +50,10 @@ private:
         std::uint16_t srcRoom;   // bytes from src to the end of its row
         std::uint8_t suffix;     // last byte
     };
-    std::array<Entry, 4096> table_{};
+    // Entry 4096 is a spare that a full table keeps writing instead of testing for the end.
+    std::array<Entry, 4097> table_{};
     std::array<std::uint8_t, 4096> spill_{}; // a string that crosses a row end is built here
+    bool literalsDominate_ = false;          // most codes since the last clear code were literals
 };
 
 } // namespace gifcore
