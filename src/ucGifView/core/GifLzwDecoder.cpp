@@ -128,6 +128,8 @@ public:
     static LzwStatus run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t);
 
 private:
+    GIF_HOT static bool nextRow(RowCursor& rows, std::uint8_t*& dst, std::uint8_t*& rowEnd,
+                                const std::uint8_t*& prevDst, std::int32_t width);
     GIF_HOT static void addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned prev, std::uint64_t prevHead,
                                  unsigned prevLen, unsigned first, const std::uint8_t* prevDst,
                                  const std::uint8_t* rowEnd);
@@ -160,6 +162,18 @@ void LzwRun::addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned pre
     }
     next += next < kTableSize ? 1u : 0u;
     codeWidth += static_cast<int>((next >> codeWidth) & (codeWidth < kMaxCodeBits ? 1u : 0u));
+}
+
+// Moves the output to the start of the next row (where no string went yet); false when the frame
+// is complete.
+bool LzwRun::nextRow(RowCursor& rows, std::uint8_t*& dst, std::uint8_t*& rowEnd, const std::uint8_t*& prevDst,
+                     std::int32_t width)
+{
+    rows.next();
+    dst = rows.row;
+    rowEnd = dst + width;
+    prevDst = nullptr;
+    return !rows.done;
 }
 
 // Writes the string of `code` so that it ends just before `end`, following prefixes until an
@@ -268,14 +282,8 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
             prevLen = 1;
             prevDst = dst;
             *dst++ = static_cast<std::uint8_t>(code);
-            if (dst == rowEnd) [[unlikely]] {
-                rows.next();
-                if (rows.done)
-                    return LzwStatus::Complete;
-                dst = rows.row;
-                rowEnd = dst + width;
-                prevDst = nullptr;
-            }
+            if (dst == rowEnd && !nextRow(rows, dst, rowEnd, prevDst, width)) [[unlikely]]
+                return LzwStatus::Complete;
             continue;
         }
         if (code - clear < 2u || code > next) [[unlikely]] {
@@ -327,14 +335,8 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
         }
         prevDst = dst;
         dst += length;
-        if (dst == rowEnd) {
-            rows.next();
-            if (rows.done)
-                return LzwStatus::Complete;
-            dst = rows.row;
-            rowEnd = dst + width;
-            prevDst = nullptr;
-        }
+        if (dst == rowEnd && !nextRow(rows, dst, rowEnd, prevDst, width))
+            return LzwStatus::Complete;
     }
     zeroRest(rows, static_cast<std::int32_t>(dst - rows.row), width);
     return status;
