@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libstb-dev
-  imagemagick gifsicle
+  imagemagick gifsicle tinyproxy
   clang-14 libclang-rt-14-dev clang-format-14 ccache
   fonts-dejavu-core xvfb xauth xdotool
 )

@@ -41,6 +41,7 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
     setWindowTitle(QStringLiteral("Cirrolux"));
     platform::fillScreen(this);
     createControls();
+    createConnectionFrame();
     connectHandlers();
     initShowControls();
     initWebControls();

@@ -27,6 +27,7 @@ class ucGifView;
 class QPlainTextEdit;
 class QPushButton;
 class DisplayDebugWindow;
+class ConnectionFrame;
 
 /// Requested modes of flagCmdButton.
 enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
@@ -138,11 +139,12 @@ public:
     QString CommandLineText;              ///< the argument text the program was started with
 
     // Fields of a single module.
-    int16_t cntConnectWait = 10; ///< start-up wait count-down
-    int16_t connectPhase = 0;    ///< start-up wait phase, kept between ticks
-    int16_t cntPanTicks = 0;     ///< mode-timer tick counter
-    bool flagTownWait = false;   ///< wait flag of the town frame
-    QString Copyright_Record;    ///< credit record of the picture on show
+    int16_t cntConnectWait = 10;     ///< start-up wait count-down
+    int16_t connectPhase = 0;        ///< start-up wait phase, kept between ticks
+    bool generalTickRunning = false; ///< a start-up wait tick runs (a tick arriving meanwhile is skipped)
+    int16_t cntPanTicks = 0;         ///< mode-timer tick counter
+    bool flagTownWait = false;       ///< wait flag of the town frame
+    QString Copyright_Record;        ///< credit record of the picture on show
     std::array<QString, 6> CopyrightFields;
     std::array<bool, 10> visBar{}; ///< status-bar visibility stores, in the order of statusBarControls()
 
@@ -243,9 +245,9 @@ public:
     // ---- Start-up connection wait (shell/connection_wait.cpp) ----
     void generalClock_Timer();
     void utilityTmr_Timer();
-    /// The connection question of the start-up wait (every tenth tick without an answer). The
-    /// connection frame is not built yet: it re-applies the current proxy settings and, when the
-    /// last probe failed, sends a new one.
+    /// The connection question of the start-up wait (every tenth tick without an answer): the saved
+    /// choice in the connection frame, the user's confirmation, the choice applied and saved; then,
+    /// when the last probe failed, a new one.
     void askConnectionAgain();
     /// Phase-1 and phase-2 work of generalClock_Timer.
     void showConnectionWait();
@@ -277,10 +279,8 @@ public:
 
     // ---- Services of modules whose own windows are not built yet (shell/setup/) ----
     void Init_Language();
-    void Init_Connection();
     void Init_MyTown();
     void Load_MyTown_File();
-    bool connActive();
     void Set_Help_File();
     void Set_Help_Box_Texts();
     void CheckVersion();
@@ -291,6 +291,26 @@ public:
     void Show_Debug_Arrays();
     /// Hides the mode word box; the mode word in the interface language comes with the languages.
     void Show_Display_Mode_Caption();
+
+    // ---- Proxy and connection (pictures/proxy_settings.cpp) ----
+    ConnectionFrame* Frame_Select_Connection; ///< the connection frame, hidden but while it waits
+    void createConnectionFrame();
+    void Init_Connection();
+    void Setup_Connection();
+    void Connection_Click();
+    void Show_Connection_Frame();
+    void Wait_Connection_Choice();
+    void Connection_Selected_Click();
+    void Proxy_Click();
+    void No_Proxy_Click();
+    void Apply_Proxy_Settings();
+    void Save_Proxy_File();
+    void Save_Proxy_Bak();
+    void Load_Proxy_File();
+    void Load_Proxy_Bak();
+    /// True when the system reports a network connection.
+    bool connActive();
+    void Network_Alive_Message();
 
     // ---- Picture server queries (pictures/server_query.cpp) ----
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);

@@ -40,6 +40,10 @@ void styleStatusCaption(QLabel* caption)
 
 void FormPicture::generalClock_Timer()
 {
+    // The connection question waits inside a tick while the clock runs on: ticks meanwhile are skipped.
+    if (generalTickRunning)
+        return;
+    generalTickRunning = true;
     connectStatus->setPicture(connActive() ? ImageConnesso->picture() : ImageDisconnesso->picture());
     connectStatus->raise();
     styleStatusCaption(whoWeAre);
@@ -69,6 +73,7 @@ void FormPicture::generalClock_Timer()
             checkProbeReply();
     }
     Show_Debug_Arrays();
+    generalTickRunning = false;
 }
 
 void FormPicture::showConnectionWait()
@@ -107,9 +112,9 @@ void FormPicture::checkProbeReply()
 
 void FormPicture::askConnectionAgain()
 {
-    Inet1->setProxy(Inet1->Proxy());
-    Inet1->setUserName(Inet1->UserName());
-    Inet1->setPassword(Inet1->Password());
+    Load_Proxy_File();
+    Wait_Connection_Choice();
+    Apply_Proxy_Settings();
     // A probe whose transfer failed can never be answered; without a new one the wait would last
     // for ever even once the server is reachable. A probe still under way is left alone.
     if (flagReplyFailed && !Inet1->StillExecuting())

@@ -2,9 +2,24 @@
 
 #include "platform/Config.h"
 #include "platform/Events.h"
+#include "platform/FileDialog.h"
+#include "platform/ModalFrame.h"
 #include "platform/Shell.h"
 
+#include <QAbstractButton>
 #include <QDir>
+
+namespace {
+
+/// Answers a frame that waits for the user the plain way: a direct connection, the town as shown.
+void answerFrame(QWidget* frame)
+{
+    for (const char* name : {"No_Proxy", "Connection_Selected", "OkYourTown"})
+        if (auto* button = frame->findChild<QAbstractButton*>(QLatin1String(name)))
+            button->click();
+}
+
+} // namespace
 
 void MainWindowFixture::SetUp()
 {
@@ -14,6 +29,8 @@ void MainWindowFixture::SetUp()
     platform::setMsgBoxHook([this](const platform::MsgBoxCall&) { return msgBoxAnswer; });
     platform::setEndProcessHook([this] { ++endProcessCalls; });
     platform::setOpenInBrowserHook([this](const QString& url) { openedPages.append(url); });
+    platform::setFrameHook(answerFrame);
+    platform::setOpenFileHook([](const platform::OpenFileCall&) { return std::optional<QString>(); });
     platform::setTimeScale(0.01);
     platform::setAppConfig(loopbackConfig());
 }
@@ -36,6 +53,8 @@ void MainWindowFixture::TearDown()
     platform::setMsgBoxHook({});
     platform::setEndProcessHook({});
     platform::setOpenInBrowserHook({});
+    platform::setFrameHook({});
+    platform::setOpenFileHook({});
     platform::setTimeScale(1.0);
     platform::setAppConfig(platform::defaultConfig());
     QDir::setCurrent(QDir::tempPath());

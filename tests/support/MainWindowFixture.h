@@ -1,7 +1,8 @@
 #pragma once
 // A main window in a throw-away portable installation: program folder <tmp>/App/Cirrolux, data in
-// <tmp>/Data. Message boxes are answered by a hook and recorded, the browser and the process end
-// are captured, and time runs compressed.
+// <tmp>/Data. Message boxes are answered by a hook and recorded, frames waiting for the user are
+// answered (a direct connection, the town as shown), file dialogs are cancelled, the browser and the
+// process end are captured, and time runs compressed.
 #include "platform/Config.h"
 #include "platform/MsgBox.h"
 #include "shell/FormPicture.h"

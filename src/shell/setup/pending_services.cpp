@@ -19,13 +19,8 @@ void FormPicture::Init_Language()
         Lingua = static_cast<int16_t>(code[0].unicode() - u'0');
 }
 
-void FormPicture::Init_Connection() {}
 void FormPicture::Init_MyTown() {}
 void FormPicture::Load_MyTown_File() {}
-bool FormPicture::connActive()
-{
-    return true;
-}
 void FormPicture::Set_Help_File() {}
 void FormPicture::Set_Help_Box_Texts() {}
 
