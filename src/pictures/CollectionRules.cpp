@@ -44,6 +44,30 @@ QString collectionFileName(const QString& stamp, const QString& extension)
     return QStringLiteral("Cirrolux_Collection_") + stamp + extension;
 }
 
+const LangTexts& collectionSavedTexts()
+{
+    static const LangTexts texts = {
+        QStringLiteral("Collection Saved with date and time info on:"),
+        QStringLiteral("Collection salvata con data e ora su:"),
+        QStringLiteral("Votre Collection a été faite en toute sécurité:"),
+        QStringLiteral("Su Colección se hizo fuerte:"),
+    };
+    return texts;
+}
+
+const LangTexts& collectionLoadedTexts()
+{
+    static const QString english =
+        QStringLiteral("Table reloaded, Please restart Cirrolux to trim exact time for every picture");
+    static const LangTexts texts = {
+        english,
+        QStringLiteral("Tabella ricaricata, riavviare il programma per ripristinare i tempi corretti ad ogni immagine"),
+        english,
+        english,
+    };
+    return texts;
+}
+
 namespace {
 
 /// Markup characters become "_", so that no row text can break the file.

@@ -4,6 +4,8 @@
 // codes of a file. The reader refuses anything a collection written by this program never holds
 // (a document type declaration, deep nesting, an oversized file), so a hostile file costs bounded
 // time and memory.
+#include "lang/LangTexts.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -38,6 +40,12 @@ struct CollectionRow {
 /// The collection file's whole text (lines ended by CR LF, TAB indents) for the rows saved at `when`;
 /// only ticked rows become items, their descriptions with "&", "<" and ">" replaced by "_".
 QString collectionXml(const QDateTime& when, const std::vector<CollectionRow>& rows);
+
+/// The notice after a collection is saved (the file's path follows on a new line).
+const LangTexts& collectionSavedTexts();
+
+/// The notice after a collection is loaded.
+const LangTexts& collectionLoadedTexts();
 
 /// Limits beyond which a file is no collection of this program and fails to load.
 inline constexpr qint64 kMaxCollectionBytes = 2 * 1024 * 1024;

@@ -126,6 +126,8 @@ void FormPicture::connectHandlers()
     connect(Cleanup2, &platform::ClickLabel::clicked, this, [this] { Cleanup2_Click(); });
     connect(SSTCfg_salvaConfig, &platform::ImageBox::clicked, this, [this] { SSTCfg_salvaConfig_Click(); });
     connect(SSTCfg_salvaConfig2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_salvaConfig2_Click(); });
+    connect(SSTCfg_Loadcnf, &platform::ImageBox::clicked, this, [this] { SSTCfg_Loadcnf_Click(); });
+    connect(SSTCfg_BackUpcnf, &platform::ImageBox::clicked, this, [this] { SSTCfg_BackUpcnf_Click(); });
     connect(Inet1, &platform::Inet::StateChanged, this,
             [this](int state) { Inet1_StateChanged(static_cast<int16_t>(state)); });
 }

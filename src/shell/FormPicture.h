@@ -312,6 +312,14 @@ public:
     bool connActive();
     void Network_Alive_Message();
 
+    // ---- Collections and the own picture (pictures/collections.cpp) ----
+    void SSTCfg_BackUpcnf_Click();
+    void SSTCfg_Loadcnf_Click();
+    void Load_Collection_Xml();
+    /// Ticks every row whose reader's code is Code; other rows stay as they are.
+    void Select_List_Entry_By_Code(const QString& Code);
+    void SSTCfg_FileUser_Click();
+
     // ---- Picture server queries (pictures/server_query.cpp) ----
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);
     void Inet1_StateChanged(int16_t State);

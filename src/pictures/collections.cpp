@@ -1,0 +1,113 @@
+// Collections: saving the ticked rows of the selection list as a collection file (with a copy of the
+// picture list beside it), loading one to tick its rows again, and the user's own picture.
+#include "shell/FormPicture.h"
+
+#include "lang/Messages.h"
+#include "pictures/CollectionRules.h"
+#include "platform/Events.h"
+#include "platform/FileDialog.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/TextFile.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+using namespace platform;
+
+namespace {
+
+/// The busy sign of the collection reader, when the setup panel has one.
+void showWaitIcon(FormPicture& f, bool visible)
+{
+    if (auto* icon = f.findChild<QWidget*>(QStringLiteral("Wait_Ico"))) {
+        icon->setVisible(visible);
+        if (visible)
+            icon->raise();
+    }
+}
+
+} // namespace
+
+void FormPicture::SSTCfg_BackUpcnf_Click()
+{
+    saveAll();
+    Animate_Save_Bar();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stamp = pictures::collectionStamp(now);
+    copyFile(pictureListPath(),
+             joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".dat"))));
+    if (const QString* text = textFor(pictures::collectionSavedTexts(), Lingua))
+        MsgBox(*text + QStringLiteral("\r\n") +
+               joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".XML"))));
+    std::vector<pictures::CollectionRow> rows;
+    for (int i = 0; i < Tabella_Mappe_Selezionate->count(); ++i) {
+        const QListWidgetItem* item = Tabella_Mappe_Selezionate->item(i);
+        rows.push_back({item->text(), item->checkState() == Qt::Checked});
+    }
+    writeTextFile(joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".xml"))),
+                  pictures::collectionXml(now, rows));
+}
+
+void FormPicture::SSTCfg_Loadcnf_Click()
+{
+    QApplication::beep();
+    Load_Collection_Xml();
+}
+
+void FormPicture::Load_Collection_Xml()
+{
+    const QString name = Open_File_Dialog(QStringLiteral("Restore or Load Configuration File"),
+                                          QStringLiteral("All Files|*.xml"), QString());
+    if (name.isEmpty() || name.startsWith(u' ')) {
+        MsgBox(QStringLiteral("INVALID FILE SELECTION - REPEAT PLEASE"), vbCritical | vbOKOnly);
+    } else {
+        std::fill(catalogue.ItemsCodePic.begin(), catalogue.ItemsCodePic.begin() + 2000, QStringLiteral("0"));
+        for (int r = 0; r < Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
+            catalogue.ItemsCodePic[r] = pictures::List_Entry_Code(Tabella_Mappe_Selezionate->item(r)->text());
+        showWaitIcon(*this, true);
+        DoEvents();
+        const auto codes = pictures::readCollectionFile(name);
+        showWaitIcon(*this, false);
+        if (!codes) {
+            MsgBox(QStringLiteral("Error: Failed to load xml data from file."));
+            return;
+        }
+        // Rows already ticked stay ticked: a collection adds to the selection.
+        for (const QString& code : *codes)
+            for (int r = 0; r < Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
+                if (catalogue.ItemsCodePic[r] == code)
+                    Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+        if (const QString* text = textFor(pictures::collectionLoadedTexts(), Lingua))
+            MsgBox(*text);
+    }
+    SSTCfg->setCurrentIndex(3);
+    saveAll();
+    Animate_Save_Bar();
+    Fill_Selection_List();
+    if (Tabella_Mappe_Selezionate->count() == 0)
+        MsgBox(QStringLiteral("Error: reaload valid XML file"));
+    flagConfigChanged = 1;
+    GLOBAL_IMAGE_CURRENT_POINTER = 0;
+}
+
+void FormPicture::Select_List_Entry_By_Code(const QString& Code)
+{
+    for (int r = 0; r < Tabella_Mappe_Selezionate->count(); ++r)
+        if (pictures::List_Entry_Code(Tabella_Mappe_Selezionate->item(r)->text()) == Code)
+            Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+}
+
+void FormPicture::SSTCfg_FileUser_Click()
+{
+    Msg_Own_Pictures_Folder(Lingua, Cirrolux_Slide_Dir);
+    const auto chosen = chooseOpenFile({});
+    if (!chosen) {
+        User_Image_Path.clear(); // the label keeps showing the previous choice
+        return;
+    }
+    User_Image_Path = *chosen;
+    SSTCfg_LblinserisciImg->setTextFormat(Qt::PlainText);
+    SSTCfg_LblinserisciImg->setText(*chosen);
+    flagConfigChanged = 1;
+}
