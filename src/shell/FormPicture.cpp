@@ -42,6 +42,7 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
     platform::fillScreen(this);
     createControls();
     createConnectionFrame();
+    createTownFrame();
     connectHandlers();
     initShowControls();
     initWebControls();
@@ -84,7 +85,6 @@ void FormPicture::createControls()
     timerflag->setReadOnly(true);
     platform::Move(timerflag, 0, 0, 375, 285); // a small box; the status bar places it
     HelpCaller = new QWidget(this);
-    FormYourTown = hidden(new QWidget(this));
 
     SSTCfg = hidden(new QTabWidget(this));
     QWidget* tabs[5];

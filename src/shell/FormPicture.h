@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class DisplayDebugWindow;
 class ConnectionFrame;
+class TownFrame;
 
 /// Requested modes of flagCmdButton.
 enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
@@ -187,7 +188,6 @@ public:
     platform::WebBrowser* webvis;
     platform::Inet* Inet1;
     QWidget* HelpCaller;
-    QWidget* FormYourTown;
 
     // The setup panel and the controls other modules use.
     QTabWidget* SSTCfg;
@@ -279,8 +279,6 @@ public:
 
     // ---- Services of modules whose own windows are not built yet (shell/setup/) ----
     void Init_Language();
-    void Init_MyTown();
-    void Load_MyTown_File();
     void Set_Help_File();
     void Set_Help_Box_Texts();
     void CheckVersion();
@@ -311,6 +309,21 @@ public:
     /// True when the system reports a network connection.
     bool connActive();
     void Network_Alive_Message();
+
+    // ---- Town-weather parameters (pictures/town_weather.cpp) ----
+    TownFrame* FormYourTown; ///< the town frame, hidden but while it waits
+    void createTownFrame();
+    /// The box of town parameter k (0..13): the value of the address tag "<p01>" ... "<p14>".
+    QLineEdit* PARAM(int k) const;
+    void Init_MyTown();
+    void Open_Town_Setup();
+    void YourTownIco_Click();
+    void Show_YourTown_Frame();
+    void OkYourTown_Click();
+    void Load_MyTown_File();
+    void Save_MyTown_File();
+    void Write_Default_MyTown_File();
+    void Reset_MyTown_Params();
 
     // ---- Collections and the own picture (pictures/collections.cpp) ----
     void SSTCfg_BackUpcnf_Click();

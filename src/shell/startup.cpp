@@ -10,6 +10,7 @@
 #include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
 #include "shell/StartupRules.h"
+#include "shell/setup/TownFrame.h"
 #include "ucGifView/ucGifView.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-// Services whose own windows (language, connection and town frames, help pages, version check)
+// Services whose own windows (language frame, help pages, version check)
 // are not part of this build yet. Each does the least that keeps its callers' behaviour, as the
 // README lists.
 #include "shell/FormPicture.h"
@@ -19,8 +19,6 @@ void FormPicture::Init_Language()
         Lingua = static_cast<int16_t>(code[0].unicode() - u'0');
 }
 
-void FormPicture::Init_MyTown() {}
-void FormPicture::Load_MyTown_File() {}
 void FormPicture::Set_Help_File() {}
 void FormPicture::Set_Help_Box_Texts() {}
 
