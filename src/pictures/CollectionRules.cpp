@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
 
 namespace pictures {
 
@@ -166,6 +167,32 @@ std::optional<QString> codeOfMarkup(const QString& markup)
     return code.mid(from, to - from);
 }
 
+/// The rounds of the reading: round n holds what "//PicItem[n]/*" selects, the element children of
+/// every PicItem that is the n-th PicItem of its parent, in document order. One query for the items
+/// and one pass over them, instead of a query over the whole document per round.
+std::vector<pugi::xpath_node_set> itemRounds(const pugi::xml_document& doc)
+{
+    pugi::xpath_node_set items = doc.select_nodes("//PicItem");
+    items.sort();
+    std::vector<std::vector<pugi::xpath_node>> children;
+    std::unordered_map<const void*, std::size_t> itemsSoFar; // by parent, in document order
+    for (const pugi::xpath_node& item : items) {
+        const std::size_t n = itemsSoFar[item.node().parent().internal_object()]++;
+        if (children.size() <= n)
+            children.resize(n + 1);
+        for (const pugi::xml_node& child : item.node().children())
+            if (child.type() == pugi::node_element)
+                children[n].emplace_back(child);
+    }
+    std::vector<pugi::xpath_node_set> rounds;
+    for (const auto& round : children) {
+        // Items of one round may lie inside each other: sorting restores the document order.
+        rounds.emplace_back(round.data(), round.data() + round.size());
+        rounds.back().sort();
+    }
+    return rounds;
+}
+
 } // namespace
 
 std::optional<QStringList> collectionCodes(const QByteArray& bytes)
@@ -184,17 +211,11 @@ std::optional<QStringList> collectionCodes(const QByteArray& bytes)
     if (!doc.load_buffer(data.constData(), static_cast<size_t>(data.size()), options, pugi::encoding_utf8) ||
         !withinLimits(doc))
         return std::nullopt;
-    pugi::xpath_variable_set vars;
-    vars.add("n", pugi::xpath_type_number);
-    const pugi::xpath_query query("//PicItem[position() = $n]/*", &vars);
     QStringList codes;
-    for (int n = 1;; ++n) {
-        vars.set("n", static_cast<double>(n));
-        pugi::xpath_node_set children = query.evaluate_node_set(doc);
-        if (children.empty())
-            break;
-        children.sort();
-        for (const pugi::xpath_node& child : children)
+    for (const pugi::xpath_node_set& round : itemRounds(doc)) {
+        if (round.empty())
+            break; // no n-th item with children: the reading ends here
+        for (const pugi::xpath_node& child : round)
             if (auto code = codeOfMarkup(markupOf(child.node())))
                 codes.append(*code);
     }

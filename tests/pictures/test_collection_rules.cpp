@@ -105,6 +105,9 @@ TEST(CollectionReader, VisitsItemsByPositionUnderEachParent)
         {"markup inside a code is kept as written",
          doc("<PicItem><CodePic>a&amp;b<i>c</i></CodePic></PicItem>"),
          {"a&amp;b<i>c</i>"}},
+        {"an item inside another item's child comes in document order",
+         doc("<PicItem><a><PicItem><CodePic>in</CodePic></PicItem></a><CodePic>out</CodePic></PicItem>"),
+         {"in", "out"}},
         {"no items at all", doc("<Description>none</Description>"), {}},
         {"Windows-1252 bytes", doc("<PicItem><CodePic>Citt\xe0</CodePic></PicItem>"), {QStringLiteral("Città")}},
         {"UTF-8 bytes", doc("<PicItem><CodePic>Citt\xc3\xa0</CodePic></PicItem>"), {QStringLiteral("Città")}},
@@ -169,7 +172,7 @@ TEST(CollectionReader, FullCollectionStaysQuick)
     QElapsedTimer clock;
     clock.start();
     const auto codes = collectionCodes(xml);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 2000);
     ASSERT_TRUE(codes);
     ASSERT_EQ(codes->size(), kMaxCollectionItems);
     EXPECT_EQ(codes->front(), QStringLiteral("C0"));

@@ -302,9 +302,15 @@ TEST_F(ProxySettings, NetworkStateAndMessage)
                                          "The local system is connected to a WAN network!",
                                          "The local system is not connected to a network!"}));
     // The connection icon follows the state at the next tick.
+    const qint64 connected = f.ImageConnesso->picture().image().cacheKey();
+    const qint64 disconnected = f.ImageDisconnesso->picture().image().cacheKey();
+    ASSERT_NE(connected, disconnected);
     f.connectPhase = 2;
     f.generalClock_Timer();
-    EXPECT_EQ(f.connectStatus->picture().image().cacheKey(), f.ImageDisconnesso->picture().image().cacheKey());
+    EXPECT_EQ(f.connectStatus->picture().image().cacheKey(), disconnected);
+    state = platform::NetworkAliveLan;
+    f.generalClock_Timer();
+    EXPECT_EQ(f.connectStatus->picture().image().cacheKey(), connected);
 }
 
 // ---- Through a real proxy ----
