@@ -36,7 +36,7 @@ TownFileRead parseTownFile(const QString& text)
 {
     platform::FieldReader reader(text);
     TownFileRead read;
-    for (int k = 0; k < kTownParams; ++k) {
+    for (int k = 0; k < kTownParameterCount; ++k) {
         auto field = reader.next();
         if (!field)
             return read;

@@ -1,14 +1,15 @@
 #pragma once
 // The town-weather file: fourteen parameters (the values of the address tags "<p01>" to "<p14>"),
 // the temperature unit ("F" Fahrenheit, anything else Celsius) and three blank lines never read.
+#include "pictures/WebPageRules.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace pictures {
 
-inline constexpr int kTownParams = 14;
-using TownParams = std::array<QString, kTownParams>;
+using TownParams = std::array<QString, kTownParameterCount>;
 
 /// "Courmayeur", "New+York", "ny", "us", "Naples", "Italy", "OPTION1" to "OPTION8".
 const TownParams& defaultTownParams();

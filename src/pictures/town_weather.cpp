@@ -28,6 +28,11 @@ QLineEdit* FormPicture::PARAM(int k) const
     return FormYourTown->PARAM.at(static_cast<std::size_t>(k));
 }
 
+QString FormPicture::townParameter(int k) const
+{
+    return k >= 0 && k < pictures::kTownParameterCount ? PARAM(k)->text() : QString();
+}
+
 void FormPicture::Init_MyTown()
 {
     if (fileExists(Work_Path + kTownFile)) {

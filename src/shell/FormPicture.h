@@ -283,9 +283,6 @@ public:
     void Set_Help_Box_Texts();
     void CheckVersion();
     void Update_Collections_Extractor();
-    /// Text of the town parameter box PARAM(k), k 0 to 13 (the town frame's defaults until the
-    /// frame is built).
-    QString townParameter(int k) const;
     void Show_Debug_Arrays();
     /// Hides the mode word box; the mode word in the interface language comes with the languages.
     void Show_Display_Mode_Caption();
@@ -315,6 +312,8 @@ public:
     void createTownFrame();
     /// The box of town parameter k (0..13): the value of the address tag "<p01>" ... "<p14>".
     QLineEdit* PARAM(int k) const;
+    /// Text of PARAM(k), k 0 to 13; empty for any other k.
+    QString townParameter(int k) const;
     void Init_MyTown();
     void Open_Town_Setup();
     void YourTownIco_Click();

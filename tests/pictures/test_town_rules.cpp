@@ -46,7 +46,7 @@ TEST(TownFile, UnitAndShortFiles)
         const TownFileRead read = parseTownFile(fourteen + c.unitLine); // no blank lines: still complete
         EXPECT_TRUE(read.complete) << c.unitLine.toStdString();
         EXPECT_EQ(read.fahrenheit, c.fahrenheit) << c.unitLine.toStdString();
-        EXPECT_EQ(read.params.size(), kTownParams);
+        EXPECT_EQ(read.params.size(), kTownParameterCount);
     }
     // A comma in a value shifts every later field: the unit comes from the last parameter.
     const TownFileRead shifted = parseTownFile(QStringLiteral("Pisa,Toscana\r\n") + fourteen.mid(3));

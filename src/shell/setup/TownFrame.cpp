@@ -58,7 +58,7 @@ TownFrame::TownFrame(QWidget* parent) : QGroupBox(parent)
     Move(Centigradi, 240, 1440, 1800, 300);
     Move(Farenaith, 2400, 1440, 1800, 300);
     Centigradi->setChecked(true);
-    for (int k = 6; k < pictures::kTownParams; ++k)
+    for (int k = 6; k < pictures::kTownParameterCount; ++k)
         addBox(Frame3, k, QStringLiteral("Your OPTION%1").arg(k - 5), 300 + ((k - 6) / 2) * 420);
     OkYourTown = new QPushButton(QStringLiteral("OK"), this);
     OkYourTown->setObjectName(QStringLiteral("OkYourTown"));

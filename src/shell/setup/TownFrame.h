@@ -21,7 +21,7 @@ public:
     QGroupBox* Frame1;
     QGroupBox* Frame2;
     QGroupBox* Frame3;
-    std::array<QLineEdit*, pictures::kTownParams> PARAM; ///< PARAM[k] holds the value of tag k + 1
+    std::array<QLineEdit*, pictures::kTownParameterCount> PARAM; ///< PARAM[k] holds the value of tag k + 1
     QRadioButton* Farenaith;
     QRadioButton* Centigradi;
     platform::ClickLabel* Label5; ///< hint of the country box of Frame2; a click selects setup tab 4

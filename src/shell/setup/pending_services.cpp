@@ -3,10 +3,7 @@
 // README lists.
 #include "shell/FormPicture.h"
 
-#include "pictures/WebPageRules.h"
 #include "platform/TextFile.h"
-
-#include <array>
 
 void FormPicture::Init_Language()
 {
@@ -33,16 +30,6 @@ void FormPicture::CheckVersion()
 }
 
 void FormPicture::Update_Collections_Extractor() {}
-
-QString FormPicture::townParameter(int k) const
-{
-    static const std::array<QString, pictures::kTownParameterCount> defaults = {
-        QStringLiteral("Courmayeur"), QStringLiteral("New+York"), QStringLiteral("ny"),      QStringLiteral("us"),
-        QStringLiteral("Naples"),     QStringLiteral("Italy"),    QStringLiteral("OPTION1"), QStringLiteral("OPTION2"),
-        QStringLiteral("OPTION3"),    QStringLiteral("OPTION4"),  QStringLiteral("OPTION5"), QStringLiteral("OPTION6"),
-        QStringLiteral("OPTION7"),    QStringLiteral("OPTION8")};
-    return k >= 0 && k < pictures::kTownParameterCount ? defaults[k] : QString();
-}
 
 void FormPicture::Show_Display_Mode_Caption()
 {
