@@ -80,6 +80,22 @@ void Move(QWidget* w, double left, double top, double width, double height)
     apply(w);
 }
 
+void setBackColor(QWidget* w, quint32 bgr)
+{
+    const QColor colour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour); // labels and frames
+    pal.setColor(QPalette::Base, colour);   // text boxes
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+quint32 BackColor(const QWidget* w)
+{
+    const QColor c = w->palette().color(QPalette::Window);
+    return static_cast<quint32>(c.red()) | static_cast<quint32>(c.green()) << 8 | static_cast<quint32>(c.blue()) << 16;
+}
+
 ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);

@@ -21,6 +21,10 @@ void setHeight(QWidget* w, double twips);
 /// Move(left, top, width, height) in one step.
 void Move(QWidget* w, double left, double top, double width, double height);
 
+/// A control's back colour as the window system gives it, 0x00BBGGRR (red in the low byte).
+void setBackColor(QWidget* w, quint32 bgr);
+quint32 BackColor(const QWidget* w);
+
 /// An image control: shows its picture (stretched to the control when Stretch is on, else at the
 /// picture's own size from the top-left corner) and emits clicked().
 class ImageBox : public QLabel {

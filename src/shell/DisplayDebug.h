@@ -8,15 +8,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <functional>
+
+class FormPicture;
 
 class DisplayDebugWindow : public QWidget {
     Q_OBJECT
 public:
     /// Creates the window hidden with its exit watcher running; onWatch runs on every watcher tick.
-    explicit DisplayDebugWindow(std::function<void()> onWatch);
+    /// Its buttons act on `form`, which outlives it.
+    DisplayDebugWindow(FormPicture& form, std::function<void()> onWatch);
 
+    /// Forces the next slide-show tick, one second later, to reload every picture; refused with a
+    /// warning while a mode change is pending or the download interval is not a number.
+    void dbSetDwload_Click();
+    /// Rewrites the setup panel's help boxes in the current language.
+    void Delete_Help_box_Click();
+    void FlagflagCmdButton_Click();
+    void ViewClockStatus_Click();
+    /// Fills the screen readouts: sizes in HIMETRIC, the aspect ratio, twips per pixel.
+    void RunCalcolaSchermo_Click();
     /// A double-click on Text1 empties it.
     void Text1_DblClick();
 
@@ -31,10 +44,26 @@ public:
     QLabel* url_attuale;
     QLineEdit* DisplayflagCmdButton;
     QLineEdit* ValueClockStatus;
+    QLabel* Label2;
+    QLabel* Label4;
+    QLabel* Label10;
+    QLabel* Label6;
+    QLabel* Label8;
     QCheckBox* Aggiorna;
     QPlainTextEdit* ArrayDebug;
+    QPushButton* dbSetDwload;
+    QPushButton* FlagflagCmdButton;
+    QPushButton* ViewClockStatus;
+    QPushButton* RunCalcolaSchermo;
+    QPushButton* Delete_Help_box;
     platform::Timer dbDisplay;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layOut();
+    void connectButtons();
+
+    FormPicture& form_;
 };

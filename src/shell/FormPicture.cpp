@@ -118,6 +118,7 @@ void FormPicture::connectHandlers()
     connect(btSetup, &platform::ImageBox::clicked, this, [this] { btSetup_Click(); });
     connect(btTermina, &platform::ImageBox::clicked, this, [this] { btTermina_Click(); });
     connect(btLogo, &platform::ImageBox::clicked, this, [this] { btLogo_Click(); });
+    connect(btHelp, &platform::ImageBox::clicked, this, [this] { btHelp_Click(); });
     connect(whoWeAre, &platform::ClickLabel::clicked, this, [this] { whoWeAre_Click(); });
     connect(ImageConnesso, &platform::ImageBox::clicked, this, [this] { ImageConnesso_Click(); });
     connect(SSTCfg_ExitProgram, &platform::ImageBox::clicked, this, [this] { SSTCfg_ExitProgram_Click(); });
@@ -135,7 +136,7 @@ void FormPicture::connectHandlers()
 DisplayDebugWindow* FormPicture::DisplayDebug()
 {
     if (!displayDebug_)
-        displayDebug_ = new DisplayDebugWindow([this] { dbDisplay_Timer(); });
+        displayDebug_ = new DisplayDebugWindow(*this, [this] { dbDisplay_Timer(); });
     return displayDebug_;
 }
 

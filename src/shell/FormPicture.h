@@ -29,6 +29,10 @@ class QPushButton;
 class DisplayDebugWindow;
 class ConnectionFrame;
 class TownFrame;
+class DisplayDebug2Window;
+namespace setup {
+struct ShellError;
+}
 
 /// Requested modes of flagCmdButton.
 enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
@@ -279,11 +283,7 @@ public:
 
     // ---- Services of modules whose own windows are not built yet (shell/setup/) ----
     void Init_Language();
-    void Set_Help_File();
     void Set_Help_Box_Texts();
-    void CheckVersion();
-    void Update_Collections_Extractor();
-    void Show_Debug_Arrays();
     /// Hides the mode word box; the mode word in the interface language comes with the languages.
     void Show_Display_Mode_Caption();
 
@@ -331,6 +331,41 @@ public:
     /// Ticks every row whose reader's code is Code; other rows stay as they are.
     void Select_List_Entry_By_Code(const QString& Code);
     void SSTCfg_FileUser_Click();
+
+    // ---- Diagnostic windows (shell/debug_dump.cpp) ----
+    void Show_Debug_Arrays();
+    /// The diagnostic list window, created hidden on first use.
+    DisplayDebug2Window* DisplayDebug2();
+    /// The debug branch of the help button: shows the list window with the first rows of the arrays.
+    void showDebugList();
+
+    // ---- Help pages and remote help (shell/setup/help_pages.cpp) ----
+    void Set_Help_File();
+    void btHelp_Click();
+    void helpEsegui_Click();
+    void helpImg_Click();
+    void helpTime_Click();
+    void qpxStatusBar_Click();
+    void helpEsegui2_Click();
+    void helpImg2_Click();
+    void helpTime2_Click();
+    void qpxStatusBar2_Click();
+    void RunTeamViewer_Click();
+    void IcoHelpTools2_Click();
+    /// Opens a document or address with the desktop; false on failure, with the error in `error`
+    /// when given. Never stops the program.
+    bool GShell(const QString& FileName, int32_t WindowStyle, const QString& Parameters, const QString& Directory,
+                const QString& Operation, QWidget* hWnd, setup::ShellError* error = nullptr);
+    /// Opens help page `page` (setup::HelpPage) of the current language; nothing while none is chosen.
+    void openHelpPage(int page);
+
+    // ---- Version check and collections extractor (pictures/version_check.cpp) ----
+    void CheckVersion();
+    void Update_Collections_Extractor();
+    /// The maker's site root of this run: the local machine's when command-line word 1 is "LOCALHOST".
+    QString siteRoot() const;
+    /// Where the collections extractor is downloaded: below the program folder.
+    QString extractorPath() const;
 
     // ---- Picture server queries (pictures/server_query.cpp) ----
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);
@@ -483,6 +518,7 @@ private:
     bool settleShowList(int16_t Mode, bool& changed);
 
     DisplayDebugWindow* displayDebug_ = nullptr;
-    bool exitAfterCleanup_ = false; ///< the pending exit was requested by a settings cleanup
-    bool goodbyeOpen_ = false;      ///< the goodbye message is on screen; the exit watcher waits
+    DisplayDebug2Window* displayDebug2_ = nullptr; ///< a child window, deleted with the main window
+    bool exitAfterCleanup_ = false;                ///< the pending exit was requested by a settings cleanup
+    bool goodbyeOpen_ = false;                     ///< the goodbye message is on screen; the exit watcher waits
 };

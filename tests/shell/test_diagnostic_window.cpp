@@ -1,15 +1,15 @@
 // The diagnostic window's own handlers.
 #include "shell/DisplayDebug.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
 
-namespace {
+using DiagnosticWindow = MainWindowFixture;
 
-TEST(DiagnosticWindow, DoubleClickOnText1EmptiesIt)
+TEST_F(DiagnosticWindow, DoubleClickOnText1EmptiesIt)
 {
-    DisplayDebugWindow window([] {});
+    DisplayDebugWindow& window = *create().DisplayDebug();
     window.dbDisplay.setEnabled(false);
     window.Text1->setPlainText(QStringLiteral("trace of an earlier query\nsecond line"));
     const QPointF at(5, 5);
@@ -18,5 +18,3 @@ TEST(DiagnosticWindow, DoubleClickOnText1EmptiesIt)
     QCoreApplication::sendEvent(window.Text1->viewport(), &press);
     EXPECT_TRUE(window.Text1->toPlainText().isEmpty());
 }
-
-} // namespace

@@ -37,6 +37,7 @@ protected:
         writeFile(root() / "a.jpg", std::string("JPEG\0DATA", 9));
         writeFile(root() / "sub/b.gif", "GIF89a...");
         writeFile(root() / "currentversion.html", "Cirrolux_6.1.1P,Collection_001\r\n");
+        writeFile(root() / "eng_help1.asp", "<p>help</p>");
         writeFile(outside(), "secret");
         std::string error;
         ASSERT_TRUE(server.loadCatalogue(root(), &error)) << error;
@@ -149,6 +150,7 @@ TEST_F(PictureServerTest, ServesCatalogueFilesWithTheirType)
         {"/sub/b.gif", "GIF89a...", "image/gif"},
         {"/sub/../a.jpg", std::string("JPEG\0DATA", 9), "image/jpeg"},
         {"/currentversion.html", "Cirrolux_6.1.1P,Collection_001\r\n", "text/html; charset=utf-8"},
+        {"/eng_help1.asp", "<p>help</p>", "text/html; charset=utf-8"},
     };
     for (const auto& c : cases) {
         auto res = get(c.path);

@@ -4,6 +4,7 @@
 #include "picture-server/Catalogue.h"
 #include "picture-server/PictureServer.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -202,10 +203,31 @@ TEST(SampleCatalogue, CreditRecordsUseEveryIntervalCode)
     EXPECT_GE(codes.size(), 4u) << "plus at least one code meaning the slide time";
 }
 
-TEST(SampleCatalogue, VersionPageAndSizeLimit)
+TEST(SampleCatalogue, VersionPageVouchesForTheExtractorItServes)
 {
+    // The page announces newer collections with the digest of the extractor beside it, so the
+    // slide show under `make run` downloads, checks and starts it.
     const auto page = bytesOf(kRoot / "currentversion.html");
-    EXPECT_EQ(std::string(page.begin(), page.end()), "Cirrolux_6.1.1P,Collection_001\r\n");
+    const auto extractor = bytesOf(kRoot / "collections.exe");
+    const QByteArray digest = QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(extractor.data()),
+                                                                  static_cast<qsizetype>(extractor.size())),
+                                                       QCryptographicHash::Sha256)
+                                  .toHex();
+    EXPECT_EQ(std::string(page.begin(), page.end()), "Cirrolux_6.1.1P,Collection_002," + digest.toStdString() + "\r\n");
+}
+
+TEST(SampleCatalogue, HelpPagesForEveryLanguageAndPage)
+{
+    for (const char* name : {"eng_help1", "eng_help3", "eng_help6", "ita_help1", "ita_help3", "ita_help6", "fra_help1",
+                             "fra_help3", "fra_help6", "spa_help1"}) {
+        const auto page = bytesOf(kRoot / (std::string(name) + ".asp"));
+        EXPECT_EQ(std::string(page.begin(), page.begin() + std::min<size_t>(page.size(), 15)), "<!DOCTYPE html>")
+            << name;
+    }
+}
+
+TEST(SampleCatalogue, SizeLimit)
+{
     std::uintmax_t total = 0;
     for (const auto& entry : fs::recursive_directory_iterator(kRoot))
         total += entry.is_regular_file() ? entry.file_size() : 0;

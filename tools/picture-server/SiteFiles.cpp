@@ -36,6 +36,7 @@ std::string mimeTypeFor(const fs::path& file)
         {".bmp", "image/bmp"},
         {".html", "text/html; charset=utf-8"},
         {".htm", "text/html; charset=utf-8"},
+        {".asp", "text/html; charset=utf-8"}, // the help pages keep the addresses of the maker's site
         {".txt", "text/plain"},
         {".css", "text/css"},
     };

@@ -1,6 +1,5 @@
-// Services whose own windows (language frame, help pages, version check)
-// are not part of this build yet. Each does the least that keeps its callers' behaviour, as the
-// README lists.
+// Services whose own window (the language frame) is not part of this build yet. Each does the
+// least that keeps its callers' behaviour, as the README lists.
 #include "shell/FormPicture.h"
 
 #include "platform/TextFile.h"
@@ -16,20 +15,7 @@ void FormPicture::Init_Language()
         Lingua = static_cast<int16_t>(code[0].unicode() - u'0');
 }
 
-void FormPicture::Set_Help_File() {}
 void FormPicture::Set_Help_Box_Texts() {}
-
-void FormPicture::CheckVersion()
-{
-    // Reported as current: no notice, and the caption's dark-grey background of a current program.
-    Aggiornare = QStringLiteral(" ");
-    whoWeAre->setAutoFillBackground(true);
-    QPalette pal = whoWeAre->palette();
-    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    whoWeAre->setPalette(pal);
-}
-
-void FormPicture::Update_Collections_Extractor() {}
 
 void FormPicture::Show_Display_Mode_Caption()
 {

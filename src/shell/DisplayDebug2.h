@@ -1,0 +1,28 @@
+#pragma once
+// The diagnostic list window: the first rows of the catalogue arrays, one label per array, filled by
+// the status bar's help button when the command line holds "DEBUG_CODE".
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+
+class DisplayDebug2Window : public QWidget {
+    Q_OBJECT
+public:
+    /// Creates the window hidden, as a window of its own owned by `owner`.
+    explicit DisplayDebug2Window(QWidget* owner);
+
+    /// Hides the window; it stays loaded.
+    void Command_Nascondi_Click();
+    /// Brings label `Index` in front of the others (the labels may overlap).
+    void ListData_txt_Click(int Index);
+
+    std::array<QLabel*, 13> ListData_txt{};
+    QPushButton* Command_Nascondi;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Hide_Debug_List();
+};

@@ -1,0 +1,111 @@
+// Help pages in the user's browser, the application help file and remote help.
+#include "shell/FormPicture.h"
+
+#include "platform/Controls.h"
+#include "platform/MsgBox.h"
+#include "platform/Shell.h"
+#include "shell/setup/HelpRules.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace platform;
+
+namespace {
+constexpr quint32 kUnfocusedBoxColour = 0xE6937D;
+}
+
+bool FormPicture::GShell(const QString& FileName, int32_t WindowStyle, const QString& Parameters,
+                         const QString& Directory, const QString& Operation, QWidget* hWnd, setup::ShellError* error)
+{
+    Q_UNUSED(hWnd) // the desktop places what it opens
+    const int command = setup::shellWindowCommand(FileName, WindowStyle, Parameters, Directory);
+    const int result = ShellExecute({Operation, FileName, Parameters, Directory, command});
+    if (setup::shellSucceeded(result))
+        return true;
+    if (error) {
+        *error = setup::shellErrorFor(result);
+        error->source =
+            QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".GShell");
+    }
+    return false;
+}
+
+void FormPicture::openHelpPage(int page)
+{
+    const auto path = setup::helpPagePath(Lingua, page);
+    if (path)
+        GShell(siteRoot() + *path, 10, {}, {}, QStringLiteral("open"), this);
+}
+
+void FormPicture::Set_Help_File()
+{
+    // Kept for the desktop's help key; the program never opens the file itself.
+    qApp->setProperty("HelpFile", App_Path + QStringLiteral("/Cirrolux.html"));
+}
+
+void FormPicture::btHelp_Click()
+{
+    if (flagDebugCode == 1)
+        showDebugList();
+    else
+        openHelpPage(setup::HELP_GENERAL);
+}
+
+void FormPicture::helpEsegui_Click()
+{
+    openHelpPage(setup::HELP_GENERAL);
+}
+
+void FormPicture::helpImg_Click()
+{
+    openHelpPage(setup::HELP_PICTURES);
+}
+
+void FormPicture::helpTime_Click()
+{
+    QWidget* boxes[] = {txtDisplay, findChild<QWidget*>(QStringLiteral("txtDisplay2")), SSTCfg_timeDwLoad,
+                        SSTCfg_timeRefresh};
+    for (QWidget* box : boxes)
+        if (box)
+            setBackColor(box, kUnfocusedBoxColour);
+    openHelpPage(setup::HELP_DISPLAY);
+}
+
+void FormPicture::qpxStatusBar_Click()
+{
+    openHelpPage(setup::HELP_GENERAL);
+}
+
+void FormPicture::helpEsegui2_Click()
+{
+    helpEsegui_Click();
+}
+
+void FormPicture::helpImg2_Click()
+{
+    helpImg_Click();
+}
+
+void FormPicture::helpTime2_Click()
+{
+    helpTime_Click();
+}
+
+void FormPicture::qpxStatusBar2_Click()
+{
+    qpxStatusBar_Click();
+}
+
+void FormPicture::RunTeamViewer_Click()
+{
+    MsgBox(setup::remoteHelpNotice(Lingua), vbOKOnly);
+    const QString program = setup::remoteHelpProgram(App_Path, Lingua);
+    if (!StartProgram(program, App_Path))
+        MsgBox(setup::remoteHelpMissing(Lingua, program), vbOKOnly | vbExclamation);
+}
+
+void FormPicture::IcoHelpTools2_Click()
+{
+    RunTeamViewer_Click();
+}
