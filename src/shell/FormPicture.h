@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -358,6 +359,18 @@ public:
                 const QString& Operation, QWidget* hWnd, setup::ShellError* error = nullptr);
     /// Opens help page `page` (setup::HelpPage) of the current language; nothing while none is chosen.
     void openHelpPage(int page);
+
+    // ---- Shortcut maker (shell/setup/shortcut_maker.cpp) ----
+    /// Makes the shell link ScCaption & ".lnk" to TargetPath in ScFolder (a folder path, or a number:
+    /// a special-folder code, replaced by the folder's path). Refused with a message when the folder
+    /// does not exist, a string is over 255 characters or a number outside 0 to 255.
+    void m_CreateShortcut(QVariant& ScFolder, const QString& ScCaption, const QString& TargetPath,
+                          const QString& ScParam = {}, const QString& StartFolder = {}, int16_t IcoNum = 0,
+                          const QString& IcoPath = {}, int16_t WindowMode = 0);
+    QString Get_Special_Folder_Path(int32_t Csidl);
+    void Create_Desktop_Shortcut();
+    /// The folder of m_CreateShortcut, or empty text after the missing-folder message.
+    QString resolveShortcutFolder(QVariant& ScFolder);
 
     // ---- Version check and collections extractor (pictures/version_check.cpp) ----
     void CheckVersion();
