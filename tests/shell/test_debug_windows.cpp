@@ -1,0 +1,98 @@
+// The diagnostic window's buttons and array dump: the forced reload and its refusals, the state
+// readouts, the screen readouts, the masked proxy password.
+#include "platform/Controls.h"
+#include "platform/Screen.h"
+#include "shell/DisplayDebug.h"
+#include "support/MainWindowFixture.h"
+
+using namespace platform;
+
+using DebugWindows = MainWindowFixture;
+
+TEST_F(DebugWindows, ForcedReloadSetsTheNextTickToReloadFromSlotZero)
+{
+    FormPicture& f = create();
+    f.SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
+    f.imgClock.setInterval(4000);
+    f.GLOBAL_IMAGE_CURRENT_POINTER = 5;
+    f.DisplayDebug()->dbSetDwload_Click();
+    EXPECT_EQ(f.cntCounterDwLoadImage, 910);
+    EXPECT_EQ(f.timerClockSave, 4000);
+    EXPECT_EQ(f.imgClock.Interval(), 1000);
+    EXPECT_TRUE(f.imgClock.Enabled());
+    EXPECT_EQ(f.clockFromDebugSet, 1);
+    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
+    EXPECT_TRUE(boxPrompts().isEmpty());
+}
+
+TEST_F(DebugWindows, ForcedReloadRefusedWhileBusyOrWithoutANumber)
+{
+    FormPicture& f = create();
+    const struct {
+        int16_t flag;
+        const char* minutes;
+    } cases[] = {{CMD_IN_SETUP, "15"}, {CMD_TO_SETUP, "15"}, {CMD_SHOW, "abc"}, {CMD_SHOW, ""}, {CMD_SHOW, "1e12"}};
+    for (const auto& c : cases) {
+        clearMsgBoxLog();
+        f.flagCmdButton = c.flag;
+        f.SSTCfg_timeDwLoad->setText(QString::fromLatin1(c.minutes));
+        f.imgClock.setInterval(4000);
+        f.cntCounterDwLoadImage = 3;
+        f.DisplayDebug()->dbSetDwload_Click();
+        ASSERT_EQ(msgBoxLog().size(), 1u) << c.minutes;
+        EXPECT_EQ(msgBoxLog()[0].prompt, QStringLiteral("Clock busy Dwload"));
+        EXPECT_EQ(msgBoxLog()[0].title, QStringLiteral("Warning!"));
+        EXPECT_EQ(msgBoxLog()[0].buttons, vbOKOnly | vbExclamation);
+        EXPECT_EQ(f.cntCounterDwLoadImage, 3) << c.minutes;
+        EXPECT_EQ(f.imgClock.Interval(), 4000) << c.minutes;
+        EXPECT_EQ(f.clockFromDebugSet, 0) << c.minutes;
+    }
+}
+
+TEST_F(DebugWindows, StateAndScreenReadouts)
+{
+    setScreenSizeOverride(1920, 1200);
+    FormPicture& f = create();
+    DisplayDebugWindow* d = f.DisplayDebug();
+    f.flagCmdButton = CMD_IN_SETUP;
+    f.clockStatus = 1;
+    d->FlagflagCmdButton_Click();
+    d->ViewClockStatus_Click();
+    EXPECT_EQ(d->DisplayflagCmdButton->text(), QStringLiteral("3"));
+    EXPECT_EQ(d->ValueClockStatus->text(), QStringLiteral("1"));
+    setHeight(f.whoWeAre, 720);
+    d->RunCalcolaSchermo_Click();
+    setScreenSizeOverride(0, 0);
+    EXPECT_EQ(d->Label2->text(), QStringLiteral("50800")); // 1920 px = 28800 twips = 20 inches
+    EXPECT_EQ(d->Label4->text(), QStringLiteral("31750"));
+    EXPECT_EQ(d->Label10->text(), QStringLiteral("1.6"));
+    EXPECT_EQ(d->Label6->text(), QStringLiteral("1270"));
+    EXPECT_EQ(d->Label8->text(), QStringLiteral("15"));
+}
+
+TEST_F(DebugWindows, ArrayDumpOnlyWhenTicked)
+{
+    FormPicture& f = create();
+    DisplayDebugWindow* d = f.DisplayDebug();
+    d->ArrayDebug->setPlainText(QStringLiteral("old"));
+    f.Show_Debug_Arrays();
+    EXPECT_EQ(d->ArrayDebug->toPlainText(), QStringLiteral("old"));
+    d->Aggiorna->setChecked(true);
+    f.catalogue.listURL[2] = QStringLiteral("http://a/b.jpg");
+    f.Show_Debug_Arrays();
+    const QString dump = d->ArrayDebug->toPlainText(); // the box keeps each CR LF as one line break
+    EXPECT_TRUE(dump.startsWith(QStringLiteral("Debug Array\n\nlistIdCopyright\n0 | 0 | 0 | 0 | 0 | 0 | \n")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("listIMAGEnotLoaded\nFalse | False | False | False | False | False | ")));
+    EXPECT_TRUE(dump.contains(QStringLiteral("listURL\n |  | http://a/b.jpg |  |  |  | \n")));
+    EXPECT_TRUE(dump.endsWith(QStringLiteral("listData\n |  |  |  |  |  | \n")));
+}
+
+TEST_F(DebugWindows, ProxyPasswordIsMaskedAndButtonsCarryTheirCaptions)
+{
+    FormPicture& f = create();
+    DisplayDebugWindow* d = f.DisplayDebug();
+    EXPECT_EQ(d->Proxy_Password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d->dbSetDwload->text(), QStringLiteral("setDwLoad"));
+    EXPECT_EQ(d->Delete_Help_box->text(), QStringLiteral("Delete_Help_box"));
+    EXPECT_EQ(d->Aggiorna->text(), QStringLiteral("Aggiorna"));
+}
