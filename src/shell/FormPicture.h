@@ -3,8 +3,9 @@
 // for the life of the process. Its procedures are member functions whose bodies live in the
 // snake_case .cpp file of the folder that owns them (the comment over each group names the file):
 //   src/shell/          start-up, mode machine, start-up wait, settings files, diagnostic dump
-//   src/shell/setup/    setup-panel frame, services of frames still to come
-//   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series
+//   src/shell/setup/    setup-panel frame, help pages, shortcut maker, services of frames still to come
+//   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series,
+//                       version check
 //   src/pictures/show/  slide-show tick, picture views, status bar
 // Window-free rules live in CamelCase files of the same folders (library cirrolux_rules).
 #include "platform/Controls.h"
