@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/UrlDownload.h"
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include <httplib.h>
 
@@ -121,7 +122,7 @@ FormPicture& makeWindow(const QTemporaryDir& dir)
     f->Work_Path = f->Cirrolux_Work_Dir + u'/';
     f->Img_Path_Prefix = f->Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
     f->AniGif_Stem = QStringLiteral("_ANIGIF_");
-    f->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
+    f->panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
     f->resize(1280, 960);
     f->show();
     return *f;

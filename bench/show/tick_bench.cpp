@@ -5,6 +5,7 @@
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -34,9 +35,9 @@ void prepareShow(FormPicture& f)
     f.Aggiornare = QStringLiteral(" ");
     f.LastUpdate = QStringLiteral(" - RFRS:01-02-2024 03:04:05");
     f.flagCatalogueSynced = 1;
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("4"));
-    f.SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
-    f.txtDisplay->setText(QStringLiteral("Full_Screen"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
+    f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
     f.Base_Interval = 4000;
     f.cntPictures = 2;
     for (int i = 0; i < 2; ++i) {

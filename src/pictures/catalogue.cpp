@@ -1,6 +1,7 @@
 // Catalogue synchronisation with the picture server, the selection list of the setup panel and
 // the link from show slots to catalogue rows (listIdCopyright).
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "pictures/CatalogueRules.h"
 #include "platform/Files.h"
@@ -69,16 +70,17 @@ int FormPicture::readSavedSelection()
 
 void FormPicture::Fill_Selection_List()
 {
-    Tabella_Mappe_Selezionate->clear();
+    panel->Tabella_Mappe_Selezionate->clear();
     for (int r = 0; r <= kLastCatalogueIndex && !catalogue.listURL[r].isEmpty(); ++r) {
-        auto* item = new QListWidgetItem(selectionRowText(catalogue.listURLcomment[r]), Tabella_Mappe_Selezionate);
+        auto* item =
+            new QListWidgetItem(selectionRowText(catalogue.listURLcomment[r]), panel->Tabella_Mappe_Selezionate);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
     if (!fileExists(pictureListPath()))
         return;
     for (const int16_t row : savedRowsToTick(linesOf(pictureListPath()))) {
-        if (QListWidgetItem* item = Tabella_Mappe_Selezionate->item(row))
+        if (QListWidgetItem* item = panel->Tabella_Mappe_Selezionate->item(row))
             item->setCheckState(Qt::Checked);
     }
 }
@@ -120,6 +122,6 @@ void FormPicture::Unselect_All_Pictures()
 
 void FormPicture::uncheckAllRows()
 {
-    for (int i = 0; i < Tabella_Mappe_Selezionate->count(); ++i)
-        Tabella_Mappe_Selezionate->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < panel->Tabella_Mappe_Selezionate->count(); ++i)
+        panel->Tabella_Mappe_Selezionate->item(i)->setCheckState(Qt::Unchecked);
 }

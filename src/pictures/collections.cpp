@@ -1,6 +1,7 @@
 // Collections: saving the ticked rows of the selection list as a collection file (with a copy of the
 // picture list beside it), loading one to tick its rows again, and the user's own picture.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "pictures/CollectionRules.h"
@@ -32,7 +33,7 @@ void showWaitIcon(FormPicture& f, bool visible)
 void FormPicture::SSTCfg_BackUpcnf_Click()
 {
     saveAll();
-    Animate_Save_Bar();
+    panel->Animate_Save_Bar();
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = pictures::collectionStamp(now);
     copyFile(pictureListPath(),
@@ -41,8 +42,8 @@ void FormPicture::SSTCfg_BackUpcnf_Click()
         MsgBox(*text + QStringLiteral("\r\n") +
                joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".XML"))));
     std::vector<pictures::CollectionRow> rows;
-    for (int i = 0; i < Tabella_Mappe_Selezionate->count(); ++i) {
-        const QListWidgetItem* item = Tabella_Mappe_Selezionate->item(i);
+    for (int i = 0; i < panel->Tabella_Mappe_Selezionate->count(); ++i) {
+        const QListWidgetItem* item = panel->Tabella_Mappe_Selezionate->item(i);
         rows.push_back({item->text(), item->checkState() == Qt::Checked});
     }
     writeTextFile(joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".xml"))),
@@ -63,8 +64,8 @@ void FormPicture::Load_Collection_Xml()
         MsgBox(QStringLiteral("INVALID FILE SELECTION - REPEAT PLEASE"), vbCritical | vbOKOnly);
     } else {
         std::fill(catalogue.ItemsCodePic.begin(), catalogue.ItemsCodePic.begin() + 2000, QStringLiteral("0"));
-        for (int r = 0; r < Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
-            catalogue.ItemsCodePic[r] = pictures::List_Entry_Code(Tabella_Mappe_Selezionate->item(r)->text());
+        for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
+            catalogue.ItemsCodePic[r] = pictures::List_Entry_Code(panel->Tabella_Mappe_Selezionate->item(r)->text());
         showWaitIcon(*this, true);
         DoEvents();
         const auto codes = pictures::readCollectionFile(name);
@@ -75,17 +76,17 @@ void FormPicture::Load_Collection_Xml()
         }
         // Rows already ticked stay ticked: a collection adds to the selection.
         for (const QString& code : *codes)
-            for (int r = 0; r < Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
+            for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
                 if (catalogue.ItemsCodePic[r] == code)
-                    Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+                    panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
         if (const QString* text = textFor(pictures::collectionLoadedTexts(), Lingua))
             MsgBox(*text);
     }
-    SSTCfg->setCurrentIndex(3);
+    panel->SSTCfg->setCurrentIndex(3);
     saveAll();
-    Animate_Save_Bar();
+    panel->Animate_Save_Bar();
     Fill_Selection_List();
-    if (Tabella_Mappe_Selezionate->count() == 0)
+    if (panel->Tabella_Mappe_Selezionate->count() == 0)
         MsgBox(QStringLiteral("Error: reaload valid XML file"));
     flagConfigChanged = 1;
     GLOBAL_IMAGE_CURRENT_POINTER = 0;
@@ -93,9 +94,9 @@ void FormPicture::Load_Collection_Xml()
 
 void FormPicture::Select_List_Entry_By_Code(const QString& Code)
 {
-    for (int r = 0; r < Tabella_Mappe_Selezionate->count(); ++r)
-        if (pictures::List_Entry_Code(Tabella_Mappe_Selezionate->item(r)->text()) == Code)
-            Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+    for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count(); ++r)
+        if (pictures::List_Entry_Code(panel->Tabella_Mappe_Selezionate->item(r)->text()) == Code)
+            panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
 }
 
 void FormPicture::SSTCfg_FileUser_Click()
@@ -107,7 +108,7 @@ void FormPicture::SSTCfg_FileUser_Click()
         return;
     }
     User_Image_Path = *chosen;
-    SSTCfg_LblinserisciImg->setTextFormat(Qt::PlainText);
-    SSTCfg_LblinserisciImg->setText(*chosen);
+    panel->SSTCfg_LblinserisciImg->setTextFormat(Qt::PlainText);
+    panel->SSTCfg_LblinserisciImg->setText(*chosen);
     flagConfigChanged = 1;
 }

@@ -1,6 +1,7 @@
 // The selected-picture loader: one load cycle of the slide show (Run button, periodic reload, saved
 // selection at the first show tick).
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "pictures/CatalogueRules.h"
@@ -60,9 +61,9 @@ void FormPicture::debugLine(const QString& line)
 int FormPicture::collectTickedRows(ShowList& fresh)
 {
     int ticked = 0;
-    const int rows = std::min(Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
     for (int i = 0; i < rows; ++i) {
-        const QListWidgetItem* row = Tabella_Mappe_Selezionate->item(i);
+        const QListWidgetItem* row = panel->Tabella_Mappe_Selezionate->item(i);
         if (row->checkState() != Qt::Checked)
             continue;
         fresh[ticked++] = catalogue.listURL[i];
@@ -74,7 +75,7 @@ int FormPicture::collectTickedRows(ShowList& fresh)
 // Mode 0: compares the new list with the previous cycle's over the rows of the list and keeps it.
 bool FormPicture::takeChangedList(const ShowList& fresh)
 {
-    const int rows = std::min(Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
     if (!pictures::showListChanged(catalogue.listOLDImageSELECTED, fresh, rows))
         return false;
     std::copy_n(fresh.begin(), rows, catalogue.listOLDImageSELECTED.begin());
@@ -118,7 +119,7 @@ void FormPicture::refuseEmptySelection()
 // Modes 0 and 2: the show interval from the slide time and the new show list.
 void FormPicture::installShowList(const ShowList& fresh)
 {
-    if (const std::optional<int32_t> ms = pictures::showIntervalMs(SSTCfg_timeRefresh->text())) {
+    if (const std::optional<int32_t> ms = pictures::showIntervalMs(panel->SSTCfg_timeRefresh->text())) {
         Base_Interval = *ms;
         imgClock.setInterval(*ms);
     }
@@ -286,7 +287,7 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
     }
     GLOBAL_IMAGE_CURRENT_POINTER = 0;
     if (Mode == LOAD_RUN_BUTTON) {
-        SSTCfg->setVisible(false);
+        panel->SSTCfg->setVisible(false);
         flagCatalogueSynced = 1;
     }
     enableBar();

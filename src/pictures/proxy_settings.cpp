@@ -1,6 +1,7 @@
 // Proxy and connection settings: the connection frame and its wait, the two proxy files, the
 // transfer of the choice into the Internet transfer control, and the system's network state.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "pictures/ProxyRules.h"
@@ -73,8 +74,8 @@ void FormPicture::Connection_Click()
 
 void FormPicture::Show_Connection_Frame()
 {
-    setTop(Frame_Select_Connection, Top(SSTCfg) + 800);
-    setLeft(Frame_Select_Connection, Left(SSTCfg) - 20);
+    setTop(Frame_Select_Connection, Top(panel->SSTCfg) + 800);
+    setLeft(Frame_Select_Connection, Left(panel->SSTCfg) - 20);
     Frame_Select_Connection->setVisible(true);
 }
 

@@ -1,5 +1,6 @@
 // Town-weather parameters: the town frame and its wait, and the town file the parameters live in.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "pictures/TownRules.h"
 #include "platform/Events.h"
@@ -20,7 +21,7 @@ void FormPicture::createTownFrame()
 {
     FormYourTown = new TownFrame(this);
     connect(FormYourTown->OkYourTown, &QPushButton::clicked, this, [this] { OkYourTown_Click(); });
-    connect(FormYourTown->Label5, &ClickLabel::clicked, this, [this] { SSTCfg->setCurrentIndex(4); });
+    connect(FormYourTown->Label5, &ClickLabel::clicked, this, [this] { panel->SSTCfg->setCurrentIndex(4); });
 }
 
 QLineEdit* FormPicture::PARAM(int k) const
@@ -87,7 +88,7 @@ void FormPicture::Load_MyTown_File()
     for (qsizetype k = 0; k < read.params.size(); ++k)
         PARAM(static_cast<int>(k))->setText(read.params[k]);
     if (!read.complete) {
-        MsgBox(QStringLiteral("Error FileWown - Cleanup Please"));
+        MsgBox(QStringLiteral("Error FileWown - panel->Cleanup Please"));
         return;
     }
     FormYourTown->Farenaith->setChecked(read.fahrenheit);

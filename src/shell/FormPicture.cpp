@@ -4,6 +4,8 @@
 #include "platform/Screen.h"
 #include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
+#include "shell/setup/LanguageFrame.h"
+#include "shell/setup/SetupPanel.h"
 #include "ucGifView/ucGifView.h"
 
 #include <QCloseEvent>
@@ -86,31 +88,17 @@ void FormPicture::createControls()
     platform::Move(timerflag, 0, 0, 375, 285); // a small box; the status bar places it
     HelpCaller = new QWidget(this);
 
-    SSTCfg = hidden(new QTabWidget(this));
-    QWidget* tabs[5];
-    for (int i = 0; i < 5; ++i) {
-        tabs[i] = new QWidget(SSTCfg);
-        SSTCfg->addTab(tabs[i], QString::number(i));
-    }
-    SSTCfg_timeDwLoad = new QLineEdit(tabs[0]);
-    SSTCfg_timeRefresh = new QLineEdit(tabs[0]);
-    txtDisplay = hidden(new QLineEdit(tabs[0]));
-    SSTCfg_LblinserisciImg = plainText(new QLabel(tabs[0]));
-    Tabella_Mappe_Selezionate = new QListWidget(tabs[2]);
-    SSTCfg_cmdConferma = new ImageBox(tabs[3]);
-    SSTCfg_cmdConferma_BW = hidden(new ImageBox(tabs[3]));
-    SSTCfg_ExitProgram = new ImageBox(tabs[3]);
-    SSTCfg_ExitProgram_BW = hidden(new ImageBox(tabs[3]));
-    SSTCfg_ExitProgram2 = new ClickLabel(tabs[3]);
-    SSTCfg_Loadcnf = new ImageBox(tabs[4]);
-    SSTCfg_BackUpcnf = new ImageBox(tabs[4]);
-    SSTCfg_Loadconf = new ClickLabel(tabs[4]);
-    SSTCfg_Backupconf = new ClickLabel(tabs[4]);
-    // The cleanup image and its label are built hidden; nothing in the program shows them.
-    Cleanup = hidden(new ImageBox(tabs[4]));
-    Cleanup2 = hidden(new ClickLabel(tabs[4]));
-    SSTCfg_salvaConfig = new ImageBox(tabs[3]);
-    SSTCfg_salvaConfig2 = new ClickLabel(tabs[3]);
+    // The language tables find the status-bar controls they caption by name.
+    const std::pair<QWidget*, const char*> named[] = {{btSetup, "btSetup"},
+                                                      {btHelp, "btHelp"},
+                                                      {btWait, "btWait"},
+                                                      {btTermina, "btTermina"},
+                                                      {ImageConnesso, "ImageConnesso"},
+                                                      {ImageDisconnesso, "ImageDisconnesso"}};
+    for (const auto& [w, name] : named)
+        w->setObjectName(QLatin1String(name));
+    panel = new SetupPanel(this);
+    Frame_Select_Language = new LanguageFrame(this);
 }
 
 void FormPicture::connectHandlers()
@@ -121,14 +109,7 @@ void FormPicture::connectHandlers()
     connect(btHelp, &platform::ImageBox::clicked, this, [this] { btHelp_Click(); });
     connect(whoWeAre, &platform::ClickLabel::clicked, this, [this] { whoWeAre_Click(); });
     connect(ImageConnesso, &platform::ImageBox::clicked, this, [this] { ImageConnesso_Click(); });
-    connect(SSTCfg_ExitProgram, &platform::ImageBox::clicked, this, [this] { SSTCfg_ExitProgram_Click(); });
-    connect(SSTCfg_ExitProgram2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_ExitProgram2_Click(); });
-    connect(Cleanup, &platform::ImageBox::clicked, this, [this] { Cleanup_Click(); });
-    connect(Cleanup2, &platform::ClickLabel::clicked, this, [this] { Cleanup2_Click(); });
-    connect(SSTCfg_salvaConfig, &platform::ImageBox::clicked, this, [this] { SSTCfg_salvaConfig_Click(); });
-    connect(SSTCfg_salvaConfig2, &platform::ClickLabel::clicked, this, [this] { SSTCfg_salvaConfig2_Click(); });
-    connect(SSTCfg_Loadcnf, &platform::ImageBox::clicked, this, [this] { SSTCfg_Loadcnf_Click(); });
-    connect(SSTCfg_BackUpcnf, &platform::ImageBox::clicked, this, [this] { SSTCfg_BackUpcnf_Click(); });
+    connectPanelHandlers();
     connect(Inet1, &platform::Inet::StateChanged, this,
             [this](int state) { Inet1_StateChanged(static_cast<int16_t>(state)); });
 }

@@ -3,7 +3,7 @@
 // for the life of the process. Its procedures are member functions whose bodies live in the
 // snake_case .cpp file of the folder that owns them (the comment over each group names the file):
 //   src/shell/          start-up, mode machine, start-up wait, settings files, diagnostic dump
-//   src/shell/setup/    setup-panel frame, help pages, shortcut maker, services of frames still to come
+//   src/shell/setup/    setup panel, language, connection and town frames, help pages, shortcut maker
 //   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series,
 //                       version check
 //   src/pictures/show/  slide-show tick, picture views, status bar
@@ -13,8 +13,6 @@
 #include "platform/Timer.h"
 
 #include <QLineEdit>
-#include <QListWidget>
-#include <QTabWidget>
 #include <QVariant>
 #include <QWidget>
 #include <array>
@@ -35,6 +33,8 @@ class DisplayDebug2Window;
 namespace setup {
 struct ShellError;
 }
+class SetupPanel;
+class LanguageFrame;
 
 /// Requested modes of flagCmdButton.
 enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
@@ -195,26 +195,8 @@ public:
     platform::Inet* Inet1;
     QWidget* HelpCaller;
 
-    // The setup panel and the controls other modules use.
-    QTabWidget* SSTCfg;
-    QLineEdit* SSTCfg_timeDwLoad;
-    QLineEdit* SSTCfg_timeRefresh;
-    QLineEdit* txtDisplay;
-    QLabel* SSTCfg_LblinserisciImg;
-    QListWidget* Tabella_Mappe_Selezionate;
-    platform::ImageBox* SSTCfg_cmdConferma;
-    platform::ImageBox* SSTCfg_cmdConferma_BW;
-    platform::ImageBox* SSTCfg_ExitProgram;
-    platform::ImageBox* SSTCfg_ExitProgram_BW;
-    platform::ClickLabel* SSTCfg_ExitProgram2;
-    platform::ImageBox* SSTCfg_Loadcnf;
-    platform::ImageBox* SSTCfg_BackUpcnf;
-    platform::ClickLabel* SSTCfg_Loadconf;
-    platform::ClickLabel* SSTCfg_Backupconf;
-    platform::ImageBox* Cleanup;
-    platform::ClickLabel* Cleanup2;
-    platform::ImageBox* SSTCfg_salvaConfig;
-    platform::ClickLabel* SSTCfg_salvaConfig2;
+    /// The setup panel: the tab control SSTCfg and every control of its tabs (shell/setup/SetupPanel.h).
+    SetupPanel* panel;
 
     /// The diagnostic window, created hidden on first use.
     DisplayDebugWindow* DisplayDebug();
@@ -277,17 +259,57 @@ public:
     /// First-run defaults into the panel and both files, then the header check (RUNNING_MODE 1).
     void writeFirstRunDefaults();
 
-    // ---- Setup panel frame (shell/setup/) ----
+    // ---- Setup panel frame (shell/setup/setup_panel.cpp); the panel's own navigation, box colours
+    // and layout are SetupPanel's ----
     void Show_Setup_Panel();
     void Disable_Run_Exit_Buttons();
     void Enable_Run_Exit_Buttons();
-    void Animate_Save_Bar();
+    /// The tab-change event of SSTCfg: collection controls on, timer boxes at rest, save controls
+    /// enabled while a change is unsaved (which also resets every show slot's kind and time).
+    void SSTCfg_Click(int16_t PreviousTab);
+    void Set_Config_Changed();
+    void Tabella_Mappe_Selezionate_MouseDown();
+    void Relayout_Setup_Tabs();
+    /// Wires the panel's controls to the window's handlers; run once by the constructor.
+    void connectPanelHandlers();
 
-    // ---- Services of modules whose own windows are not built yet (shell/setup/) ----
+    // ---- Run button, display mode, timer inputs, own picture (shell/setup/run_button.cpp) ----
+    void SSTCfg_cmdConferma_Click();
+    void SSTCfg_cmdConferma2_Click();
+    void dyMode_Click();
+    void dyMode2_Click();
+    void Edit_Download_Timer();
+    void SSTCfg_timeDwLoad_KeyPress();
+    void SSTCfg_timeRefresh_KeyPress();
+    void SSTCfg_resetUserImg_Click();
+    void SSTCfg_resetUserImg2_Click();
+    void Clear_User_Image();
+
+    // ---- Language choice and language file (shell/setup/language.cpp) ----
+    /// The language frame (shell/setup/LanguageFrame.h).
+    LanguageFrame* Frame_Select_Language;
     void Init_Language();
+    void Ask_Language();
+    void Save_Language_File();
+    void Read_Language_File();
+    void English_01_Click();
+    void Italian_02_Click();
+    void French_03_Click();
+    void Spanish_04_Click();
+    void IcoSwapSST6_Click();
+    void LabelLanguage_Click();
+    void Change_Language();
+    void Set_Lingua_English();
+    void Set_Lingua_Italian();
+    void Set_Lingua_French();
+    /// Writes the captions, tool tips and help boxes in the interface language.
     void Set_Help_Box_Texts();
-    /// Hides the mode word box; the mode word in the interface language comes with the languages.
+    /// Hides the mode word box and shows the mode word in the interface language.
     void Show_Display_Mode_Caption();
+    /// The language file of the work folder.
+    QString languageFilePath() const;
+    /// Reads the language file back, applies its language and sets the help file.
+    void takeLanguageFile();
 
     // ---- Proxy and connection (pictures/proxy_settings.cpp) ----
     ConnectionFrame* Frame_Select_Connection; ///< the connection frame, hidden but while it waits

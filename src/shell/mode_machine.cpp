@@ -1,6 +1,7 @@
 // The mode machine: buttons only store a request in flagCmdButton; the one-second panControl tick
 // carries it out while no slide-show tick runs. Also every way out of the program.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "platform/Files.h"
@@ -40,7 +41,7 @@ void FormPicture::panControl_Timer()
         break;
     case CMD_TO_SETUP:
         Disable_Run_Exit_Buttons();
-        SSTCfg_ExitProgram2->setVisible(true);
+        panel->SSTCfg_ExitProgram2->setVisible(true);
         cntCounterDwLoadImage = 0;
         panControl.setEnabled(false);
         Load_MyTown_File();
@@ -64,13 +65,13 @@ void FormPicture::panControl_Timer()
 void FormPicture::runExitSequence()
 {
     fotoBrowser->setPicture(Picture());
-    SSTCfg->hide();
+    panel->SSTCfg->hide();
     panControl.setEnabled(false);
     timerflag->setStyleSheet(kRed);
-    SSTCfg_cmdConferma->setEnabled(false);
-    SSTCfg_ExitProgram->setEnabled(false);
-    SSTCfg_ExitProgram_BW->setVisible(true);
-    SSTCfg_ExitProgram_BW->setEnabled(true);
+    panel->SSTCfg_cmdConferma->setEnabled(false);
+    panel->SSTCfg_ExitProgram->setEnabled(false);
+    panel->SSTCfg_ExitProgram_BW->setVisible(true);
+    panel->SSTCfg_ExitProgram_BW->setEnabled(true);
     if (!exitAfterCleanup_)
         Save_PictureList_And_Config();
     ExitToProgram = true;
@@ -98,8 +99,9 @@ void FormPicture::btSetup_Click()
     ucGifView1->setDelayAnimation(2);
     ucGifView1->setVisible(false);
     Init_MyTown();
-    for (QWidget* w : {static_cast<QWidget*>(SSTCfg_Loadcnf), static_cast<QWidget*>(SSTCfg_BackUpcnf),
-                       static_cast<QWidget*>(SSTCfg_Loadconf), static_cast<QWidget*>(SSTCfg_Backupconf)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(panel->SSTCfg_Loadcnf), static_cast<QWidget*>(panel->SSTCfg_BackUpcnf),
+          static_cast<QWidget*>(panel->SSTCfg_Loadconf), static_cast<QWidget*>(panel->SSTCfg_Backupconf)}) {
         w->setEnabled(true);
         w->setVisible(true);
     }

@@ -2,6 +2,7 @@
 // defaults, the read into the setup panel's controls, and every save. Both files are replaced
 // whole (temporary name, then rename), so an interrupted save leaves the previous file.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "platform/Events.h"
@@ -46,9 +47,9 @@ void FormPicture::Check_Config_Files()
 void FormPicture::writeFirstRunDefaults()
 {
     const ConfigValues defaults = defaultConfig();
-    SSTCfg_timeDwLoad->setText(defaults.downloadMinutes);
-    SSTCfg_timeRefresh->setText(defaults.slideSeconds);
-    txtDisplay->setText(defaults.modeWord);
+    panel->SSTCfg_timeDwLoad->setText(defaults.downloadMinutes);
+    panel->SSTCfg_timeRefresh->setText(defaults.slideSeconds);
+    panel->txtDisplay->setText(defaults.modeWord);
     Show_Display_Mode_Caption();
     Save_PictureList_And_Config();
     Read_Config_File(true);
@@ -73,13 +74,13 @@ bool FormPicture::Read_Config_File(bool HeaderOnly)
         return true;
     // The checks of a save, without their messages: a damaged or hand-edited file must not hold
     // an interval that makes every slide-show tick reload all pictures.
-    SSTCfg_timeDwLoad->setText(checkDownloadMinutes(values->downloadMinutes).text);
-    SSTCfg_timeRefresh->setText(checkSlideSeconds(values->slideSeconds).text);
-    SSTCfg_LblinserisciImg->setText(values->ownPicture);
+    panel->SSTCfg_timeDwLoad->setText(checkDownloadMinutes(values->downloadMinutes).text);
+    panel->SSTCfg_timeRefresh->setText(checkSlideSeconds(values->slideSeconds).text);
+    panel->SSTCfg_LblinserisciImg->setText(values->ownPicture);
     User_Image_Path = values->ownPicture;
     const bool fullScreen = values->modeWord == kFullScreen;
     DisplayMode = fullScreen ? 1 : 0;
-    txtDisplay->setText(fullScreen ? kFullScreen : kNormal);
+    panel->txtDisplay->setText(fullScreen ? kFullScreen : kNormal);
     Show_Display_Mode_Caption();
     return true;
 }
@@ -102,9 +103,9 @@ bool FormPicture::writePictureList()
     } else {
         Add_To_ListIdCopyright(true, 0);
         // Rows past the catalogue arrays' last index have no id to store.
-        const int rows = std::min(Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+        const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
         for (int i = 0; i < rows; ++i) {
-            if (Tabella_Mappe_Selezionate->item(i)->checkState() != Qt::Checked)
+            if (panel->Tabella_Mappe_Selezionate->item(i)->checkState() != Qt::Checked)
                 continue;
             pairs.emplace_back(i, catalogue.listIdUrl[static_cast<std::size_t>(i)]);
             Add_To_ListIdCopyright(false, static_cast<int16_t>(i + 1));
@@ -115,38 +116,39 @@ bool FormPicture::writePictureList()
 
 bool FormPicture::writeConfigFile()
 {
-    const TimerInput download = checkDownloadMinutes(SSTCfg_timeDwLoad->text());
+    const TimerInput download = checkDownloadMinutes(panel->SSTCfg_timeDwLoad->text());
     if (download.invalid) {
-        SSTCfg_timeDwLoad->setText(download.text);
+        panel->SSTCfg_timeDwLoad->setText(download.text);
         Msg_Invalid_Download_Time(Lingua);
     }
     if (download.tooSmall) {
-        SSTCfg_timeDwLoad->setText(download.text);
+        panel->SSTCfg_timeDwLoad->setText(download.text);
         Msg_Download_Time_Too_Small(Lingua);
     }
-    const TimerInput slide = checkSlideSeconds(SSTCfg_timeRefresh->text());
+    const TimerInput slide = checkSlideSeconds(panel->SSTCfg_timeRefresh->text());
     if (slide.invalid) { // here the message comes before the correction
         Msg_Invalid_Slide_Time(Lingua);
-        SSTCfg_timeRefresh->setText(slide.text);
+        panel->SSTCfg_timeRefresh->setText(slide.text);
     }
     if (slide.tooSmall) {
-        SSTCfg_timeRefresh->setText(slide.text);
+        panel->SSTCfg_timeRefresh->setText(slide.text);
         Msg_Slide_Time_Too_Small(Lingua);
     }
-    const ConfigValues values{SSTCfg_timeDwLoad->text(), SSTCfg_timeRefresh->text(), txtDisplay->text(),
-                              SSTCfg_LblinserisciImg->text()};
+    const ConfigValues values{panel->SSTCfg_timeDwLoad->text(), panel->SSTCfg_timeRefresh->text(),
+                              panel->txtDisplay->text(), panel->SSTCfg_LblinserisciImg->text()};
     return writeTextLines(configFilePath(), formatConfig(values));
 }
 
 void FormPicture::saveAll()
 {
-    for (QWidget* w : {static_cast<QWidget*>(SSTCfg_salvaConfig), static_cast<QWidget*>(SSTCfg_salvaConfig2),
-                       static_cast<QWidget*>(SSTCfg_cmdConferma), static_cast<QWidget*>(SSTCfg_ExitProgram)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(panel->SSTCfg_salvaConfig), static_cast<QWidget*>(panel->SSTCfg_salvaConfig2),
+          static_cast<QWidget*>(panel->SSTCfg_cmdConferma), static_cast<QWidget*>(panel->SSTCfg_ExitProgram)})
         w->setEnabled(false);
     Save_PictureList_And_Config();
     Sleep(500); // a plain pause: no events are pumped
-    SSTCfg_cmdConferma->setEnabled(true);
-    SSTCfg_ExitProgram->setEnabled(true);
+    panel->SSTCfg_cmdConferma->setEnabled(true);
+    panel->SSTCfg_ExitProgram->setEnabled(true);
     // The save image and its label stay off until the panel sees a further change.
     flagConfigChanged = 0;
 }
@@ -164,5 +166,5 @@ void FormPicture::SSTCfg_salvaConfig2_Click()
 void FormPicture::Save_And_Animate_Bar()
 {
     saveAll();
-    Animate_Save_Bar();
+    panel->Animate_Save_Bar();
 }

@@ -1,6 +1,7 @@
 // Start-up: the main window's load handler, the installation root, the work folders and the
 // command line.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -41,7 +42,7 @@ void FormPicture::Form_Load()
     Hide_HelpCaller();
     Grafica_Icone_Init();
     Http2BmpRunning = 0;
-    SSTCfg->setCurrentIndex(4);
+    panel->SSTCfg->setCurrentIndex(4);
     Lingua = 999;
     cntConnectWait = 10;
     ExitToProgram = false;
@@ -62,7 +63,7 @@ void FormPicture::Form_Load()
     GLOBAL_IMAGE_CURRENT_POINTER = 0;
     cntLoadIndex = 0;
     User_Image_Path.clear();
-    SSTCfg_LblinserisciImg->clear();
+    panel->SSTCfg_LblinserisciImg->clear();
     User_Message.clear();
     cntCounterDwLoadImage = 0;
     flagFullRefresh = 0;
@@ -114,8 +115,8 @@ void FormPicture::layOutScreen()
 {
     const double halfScreenW = roundHalfEven(screenWidthTwips() / 2.0);
     const double halfScreenH = roundHalfEven(screenHeightTwips() / 2.0);
-    setLeft(SSTCfg, halfScreenW - roundHalfEven(Width(SSTCfg) / 2.0));
-    setTop(SSTCfg, halfScreenH - roundHalfEven(Height(SSTCfg) / 2.0));
+    setLeft(panel->SSTCfg, halfScreenW - roundHalfEven(Width(panel->SSTCfg) / 2.0));
+    setTop(panel->SSTCfg, halfScreenH - roundHalfEven(Height(panel->SSTCfg) / 2.0));
     Disegna_Barra2();
     setLeft(lCountDown, 0);
     setWidth(lCountDown, screenWidthTwips());

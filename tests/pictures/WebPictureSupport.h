@@ -5,6 +5,7 @@
 #include "picture-server/PictureServer.h"
 #include "platform/Events.h"
 #include "platform/TextFile.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "PictureTestSupport.h"
 
@@ -54,7 +55,7 @@ protected:
         ASSERT_TRUE(server.loadCatalogue(siteFolder.toStdString()));
         ASSERT_TRUE(server.start());
         FormPicture& f = window();
-        f.SSTCfg_timeRefresh->setText(QStringLiteral("7"));
+        f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("7"));
         f.setGeometry(QGuiApplication::primaryScreen()->geometry());
         f.Disegna_Barra2(); // the status bar along the bottom edge, where a capture must not show it
         f.show();

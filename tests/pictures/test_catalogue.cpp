@@ -2,6 +2,7 @@
 // and clearing the selection.
 #include "ShowTestCatalogue.h"
 #include "platform/Files.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QRegularExpression>
@@ -51,8 +52,8 @@ protected:
     std::vector<int> tickedRows() const
     {
         std::vector<int> rows;
-        for (int i = 0; i < form->Tabella_Mappe_Selezionate->count(); ++i)
-            if (form->Tabella_Mappe_Selezionate->item(i)->checkState() == Qt::Checked)
+        for (int i = 0; i < form->panel->Tabella_Mappe_Selezionate->count(); ++i)
+            if (form->panel->Tabella_Mappe_Selezionate->item(i)->checkState() == Qt::Checked)
                 rows.push_back(i);
         return rows;
     }
@@ -66,9 +67,9 @@ TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)
     writeSavedSelection();
     EXPECT_EQ(f.SyncServerCatalogue(1), 0);
     EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "x4444", "x6666", "x7777", "x9999"}));
-    ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 5);
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(4)->text(), QStringLiteral(" - Echo"));
+    ASSERT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 5);
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->item(4)->text(), QStringLiteral(" - Echo"));
     EXPECT_EQ(tickedRows(), (std::vector<int>{0, 1, 2, 3}));
     const std::array<int16_t, 5> links = {f.catalogue.listIdCopyright[0], f.catalogue.listIdCopyright[1],
                                           f.catalogue.listIdCopyright[2], f.catalogue.listIdCopyright[3],
@@ -79,7 +80,7 @@ TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)
     EXPECT_EQ(f.User_Message, QStringLiteral("Hello from the test server"));
     EXPECT_EQ(f.flagCatalogueSynced, 1);
     EXPECT_EQ(f.flagFullRefresh, 0);
-    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
 }
 
 TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
@@ -93,7 +94,7 @@ TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
     EXPECT_TRUE(f.catalogue.listURL[4].isEmpty());
     EXPECT_EQ(f.cntPictures, 4);
     EXPECT_EQ(f.catalogue.listIMAGE[2].image().size(), QSize(30, 60));
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), 0);
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 0);
     EXPECT_EQ(f.flagCatalogueSynced, 1);
 }
 
@@ -186,8 +187,8 @@ TEST_F(Catalogue, RefusedQueryKeepsItsArraysAndTheSequenceGoesOn)
     EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "x4444", "x6666", "x7777", "x9999"}));
     EXPECT_EQ(f.catalogue.listURL[0], QStringLiteral("http://old/one.png"));
     // The descriptions did arrive; the list follows the URLs it had.
-    ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 1);
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
+    ASSERT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 1);
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
     EXPECT_EQ(f.flagCatalogueSynced, 1);
 }
 
@@ -215,11 +216,11 @@ TEST_F(Catalogue, SelectionListEndsAtTheFirstEmptyUrlAndIgnoresRowsBeyondIt)
     f.catalogue.listURL[4] = QStringLiteral("http://x/after-the-gap.png");
     show_test::writePictureList(f.Work_Path, {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"),
                                               QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("1")});
-    f.Tabella_Mappe_Selezionate->addItem(QStringLiteral("stale row"));
+    f.panel->Tabella_Mappe_Selezionate->addItem(QStringLiteral("stale row"));
     f.Fill_Selection_List();
-    ASSERT_EQ(f.Tabella_Mappe_Selezionate->count(), 3);
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->item(1)->text(), QStringLiteral(" - Row 1"));
-    EXPECT_TRUE(f.Tabella_Mappe_Selezionate->item(0)->flags() & Qt::ItemIsUserCheckable);
+    ASSERT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 3);
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->item(1)->text(), QStringLiteral(" - Row 1"));
+    EXPECT_TRUE(f.panel->Tabella_Mappe_Selezionate->item(0)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_EQ(tickedRows(), (std::vector<int>{2}));
 }
 
@@ -229,7 +230,7 @@ TEST_F(Catalogue, FullCatalogueFillsAll2001Rows)
     for (int r = 0; r < kCatalogueSize; ++r)
         f.catalogue.listURL[r] = QStringLiteral("u");
     f.Fill_Selection_List();
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
 }
 
 TEST_F(Catalogue, ResetStampsTheStatusAndClearsTheLinks)
@@ -276,9 +277,9 @@ TEST_F(Catalogue, ClearingTheSelectionUnticksEveryRow)
         {&FormPicture::Unselect_All_Pictures, 2, nullptr, 1},
     };
     for (const Case& c : cases) {
-        f.Tabella_Mappe_Selezionate->clear();
+        f.panel->Tabella_Mappe_Selezionate->clear();
         for (int i = 0; i < 3; ++i) {
-            auto* item = new QListWidgetItem(QStringLiteral("row"), f.Tabella_Mappe_Selezionate);
+            auto* item = new QListWidgetItem(QStringLiteral("row"), f.panel->Tabella_Mappe_Selezionate);
             item->setCheckState(Qt::Checked);
         }
         f.Lingua = c.lingua;

@@ -2,6 +2,7 @@
 // collection into the selection, refusals, and the own-picture dialog.
 #include "platform/FileDialog.h"
 #include "platform/Files.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
@@ -35,13 +36,13 @@ protected:
     void tick(std::initializer_list<int> rows)
     {
         for (int r : rows)
-            form->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+            form->panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
     }
     QList<int> ticked() const
     {
         QList<int> rows;
-        for (int r = 0; r < form->Tabella_Mappe_Selezionate->count(); ++r)
-            if (form->Tabella_Mappe_Selezionate->item(r)->checkState() == Qt::Checked)
+        for (int r = 0; r < form->panel->Tabella_Mappe_Selezionate->count(); ++r)
+            if (form->panel->Tabella_Mappe_Selezionate->item(r)->checkState() == Qt::Checked)
                 rows.append(r);
         return rows;
     }
@@ -81,7 +82,7 @@ TEST_F(Collections, SavedCollectionTicksAgainOnlyWhatTheCodesAllow)
 
     f.Unselect_All_Pictures();
     tick({1});
-    f.SSTCfg->setCurrentIndex(0);
+    f.panel->SSTCfg->setCurrentIndex(0);
     chosenFile = path;
     f.Load_Collection_Xml();
     // Row 0 was written without its dash, row 1 with its third word, row 3 with "_" for markup: only
@@ -92,7 +93,7 @@ TEST_F(Collections, SavedCollectionTicksAgainOnlyWhatTheCodesAllow)
     EXPECT_EQ(dialogCalls[0].filter, QStringLiteral("All Files (*.xml)"));
     EXPECT_EQ(boxPrompts().last(),
               QStringLiteral("Table reloaded, Please restart Cirrolux to trim exact time for every picture"));
-    EXPECT_EQ(f.SSTCfg->currentIndex(), 3);
+    EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 3);
     EXPECT_EQ(f.flagConfigChanged, 1);
     EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
     // The selection was saved: the picture list names the ticked rows.
@@ -107,7 +108,7 @@ TEST_F(Collections, CancelledChoiceIsRefusedButTheSelectionIsSaved)
     ASSERT_EQ(platform::msgBoxLog().size(), 1u);
     EXPECT_EQ(platform::msgBoxLog()[0].prompt, QStringLiteral("INVALID FILE SELECTION - REPEAT PLEASE"));
     EXPECT_EQ(platform::msgBoxLog()[0].buttons, platform::vbCritical);
-    EXPECT_EQ(f.SSTCfg->currentIndex(), 3);
+    EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 3);
     EXPECT_EQ(ticked(), QList<int>({2}));
     EXPECT_EQ(f.flagConfigChanged, 1);
 }
@@ -132,7 +133,7 @@ TEST_F(Collections, UnloadableFilesChangeNothing)
     }
     for (const QString& path : {big, broken, dir.filePath(QStringLiteral("missing.xml"))}) {
         platform::clearMsgBoxLog();
-        f.SSTCfg->setCurrentIndex(1);
+        f.panel->SSTCfg->setCurrentIndex(1);
         f.flagConfigChanged = 0;
         chosenFile = path;
         QElapsedTimer clock;
@@ -141,7 +142,7 @@ TEST_F(Collections, UnloadableFilesChangeNothing)
         EXPECT_LT(clock.elapsed(), 2000);
         EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error: Failed to load xml data from file.")})
             << path.toStdString();
-        EXPECT_EQ(f.SSTCfg->currentIndex(), 1);
+        EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 1);
         EXPECT_EQ(f.flagConfigChanged, 0);
     }
 }
@@ -151,7 +152,7 @@ TEST_F(Collections, EmptyListAfterTheRebuildIsReported)
     FormPicture& f = *form;
     f.catalogue.listURL[0].clear();
     f.Load_Collection_Xml();
-    EXPECT_EQ(f.Tabella_Mappe_Selezionate->count(), 0);
+    EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 0);
     EXPECT_EQ(boxPrompts().last(), QStringLiteral("Error: reaload valid XML file"));
 }
 
@@ -171,8 +172,8 @@ TEST_F(Collections, OwnPictureChosenOrCancelled)
     f.flagConfigChanged = 0;
     f.SSTCfg_FileUser_Click();
     EXPECT_EQ(f.User_Image_Path, *chosenFile);
-    EXPECT_EQ(f.SSTCfg_LblinserisciImg->text(), *chosenFile);
-    EXPECT_EQ(f.SSTCfg_LblinserisciImg->textFormat(), Qt::PlainText);
+    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), *chosenFile);
+    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->textFormat(), Qt::PlainText);
     EXPECT_EQ(f.flagConfigChanged, 1);
     ASSERT_EQ(boxPrompts().size(), 1);
     EXPECT_TRUE(boxPrompts()[0].endsWith(f.Cirrolux_Slide_Dir));
@@ -180,7 +181,7 @@ TEST_F(Collections, OwnPictureChosenOrCancelled)
     f.flagConfigChanged = 0;
     f.SSTCfg_FileUser_Click();
     EXPECT_TRUE(f.User_Image_Path.isEmpty());
-    EXPECT_EQ(f.SSTCfg_LblinserisciImg->text(), QStringLiteral("/pics/<b>own</b>.jpg")); // the label keeps it
+    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), QStringLiteral("/pics/<b>own</b>.jpg")); // the label keeps it
     EXPECT_EQ(f.flagConfigChanged, 0);
     EXPECT_EQ(boxPrompts().size(), 2);
 }

@@ -6,6 +6,7 @@
 #include "ShowTestCatalogue.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ protected:
                              !f.lCountDown->isHidden() && f.lCountDown->text().startsWith(u"IMAGE MISSING"),
                              !f.lblMsgUser->isHidden(), f.cntCounterDwLoadImage, requestsFor("/alpha.png")});
             if (shown.size() == 1)
-                f.SSTCfg_timeDwLoad->setText(QStringLiteral("0.2"));
+                f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("0.2"));
         }
         return shown;
     }

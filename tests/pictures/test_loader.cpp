@@ -3,6 +3,7 @@
 #include "pictures/GdiPlus.h"
 #include "platform/Controls.h"
 #include "shell/DisplayDebug.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "PictureTestSupport.h"
 
@@ -19,13 +20,13 @@ protected:
     {
         PictureWindowTest::SetUp();
         FormPicture& f = window();
-        f.SSTCfg_timeRefresh->setText(QStringLiteral("7"));
+        f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("7"));
         // Catalogue rows 0..3: pictures 10, 20, 30 and 40 pixels wide.
         for (int row = 0; row < 4; ++row) {
             const QString path = QStringLiteral("/cat/p%1.jpg").arg(row);
             site.put(path.toStdString(), encode(solidImage(10 * (row + 1), 8, Qt::red), "JPG"));
             f.catalogue.listURL[row] = site.url(path);
-            auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), f.Tabella_Mappe_Selezionate);
+            auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), f.panel->Tabella_Mappe_Selezionate);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
@@ -34,7 +35,7 @@ protected:
     void tick(std::initializer_list<int> rows)
     {
         for (int row : rows)
-            form->Tabella_Mappe_Selezionate->item(row)->setCheckState(Qt::Checked);
+            form->panel->Tabella_Mappe_Selezionate->item(row)->setCheckState(Qt::Checked);
     }
 
     bool run(int16_t mode)
@@ -78,7 +79,7 @@ TEST_F(LoaderTest, RunButtonLoadsTheTickedRowsInListOrder)
 {
     FormPicture& f = window();
     tick({1, 3});
-    f.SSTCfg->setVisible(true);
+    f.panel->SSTCfg->setVisible(true);
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
     EXPECT_EQ(f.catalogue.listImageSELECTED[0], f.catalogue.listURL[1]);
@@ -91,7 +92,7 @@ TEST_F(LoaderTest, RunButtonLoadsTheTickedRowsInListOrder)
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_LOADED);
     EXPECT_EQ(f.Base_Interval, 7000);
     EXPECT_EQ(f.imgClock.Interval(), 7000);
-    EXPECT_FALSE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_FALSE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(f.flagCatalogueSynced, 1);
     EXPECT_FALSE(gdiplus::gdiplusRunning());
 }
@@ -203,8 +204,8 @@ TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
     FormPicture& f = window();
     tick({1, 3});
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("9"));
-    f.SSTCfg->setVisible(true);
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("9"));
+    f.panel->SSTCfg->setVisible(true);
     f.flagCatalogueSynced = 0;
 
     ASSERT_TRUE(run(LOAD_RELOAD));
@@ -215,7 +216,7 @@ TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
     EXPECT_EQ(f.flagRefreshLoad, 0);
     EXPECT_EQ(f.cntPictures, 2);
     EXPECT_EQ(f.imgClock.Interval(), 7000); // a reload keeps the interval
-    EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(f.flagCatalogueSynced, 0);
 }
 
@@ -239,11 +240,11 @@ TEST_F(LoaderTest, SlideTimesBeyondSixteenBitsAreHonouredAndNonNumbersKeepTheInt
 {
     FormPicture& f = window();
     tick({0});
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("70"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("70"));
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     EXPECT_EQ(f.Base_Interval, 70000);
     EXPECT_EQ(f.imgClock.Interval(), 70000);
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("seventy"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("seventy"));
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     EXPECT_EQ(f.Base_Interval, 70000);
     EXPECT_EQ(f.imgClock.Interval(), 70000);
@@ -277,7 +278,7 @@ TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
     EXPECT_EQ(f.flagReplyReady, 1);
     EXPECT_EQ(f.flagDownloading, 0);
     EXPECT_TRUE(f.btSetup->isEnabled());
-    EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(site.requests(), 0);
     EXPECT_FALSE(gdiplus::gdiplusRunning());
 }

@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/DisplayDebug.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
@@ -27,9 +28,9 @@ protected:
         f.Aggiornare = QStringLiteral(" A");
         f.LastUpdate = QStringLiteral(" L");
         f.flagCatalogueSynced = 1;
-        f.SSTCfg_timeRefresh->setText(QStringLiteral("4"));
-        f.SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
-        f.txtDisplay->setText(QStringLiteral("Full_Screen"));
+        f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
+        f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
+        f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
         f.Base_Interval = 4000;
         f.imgClock.setInterval(500);
         f.cntPictures = 3;
@@ -211,15 +212,15 @@ TEST_F(SlideTick, NothingLoadedHandsOverToTheSetupPanel)
 {
     FormPicture& f = *form;
     f.cntPictures = 0;
-    f.txtDisplay->setText(QStringLiteral("Normal"));
+    f.panel->txtDisplay->setText(QStringLiteral("Normal"));
     f.DisplayMode = 0;
     tick();
     EXPECT_EQ(f.flagCmdButton, CMD_TO_SETUP);
     EXPECT_FALSE(f.whoWeAre->isEnabled());
     EXPECT_FALSE(f.btSetup->isEnabled());
     EXPECT_EQ(f.DisplayMode, 1);
-    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Full_Screen"));
-    EXPECT_TRUE(f.txtDisplay->isHidden());
+    EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
+    EXPECT_TRUE(f.panel->txtDisplay->isHidden());
     EXPECT_TRUE(f.fotoBrowser->picture().isNothing());
     // The tick returns at once from now on, until the show is requested again.
     f.imgClock_Timer();

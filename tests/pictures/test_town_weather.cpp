@@ -4,6 +4,7 @@
 #include "platform/ModalFrame.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
+#include "shell/setup/SetupPanel.h"
 #include "shell/setup/TownFrame.h"
 #include "support/MainWindowFixture.h"
 
@@ -164,9 +165,9 @@ TEST_F(TownWeather, WaitEndsWhenTheWindowIsClosed)
 TEST_F(TownWeather, Label5SelectsTheToolsTab)
 {
     FormPicture& f = start();
-    f.SSTCfg->setCurrentIndex(0);
+    f.panel->SSTCfg->setCurrentIndex(0);
     emit f.FormYourTown->Label5->clicked();
-    EXPECT_EQ(f.SSTCfg->currentIndex(), 4);
+    EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 4);
 }
 
 TEST_F(TownWeather, FirstStartAsksConnectionThenTownAndLaterStartsDoNot)

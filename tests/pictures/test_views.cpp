@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 #include "ucGifView/ucGifView.h"
 
@@ -31,7 +32,7 @@ protected:
         setHeight(f.whoWeAre, 480);
         f.Img_Path_Prefix = QDir(root()).filePath(QStringLiteral("Cirrolux6_Img"));
         f.AniGif_Stem = QStringLiteral("_ANIGIF_");
-        f.txtDisplay->setText(QStringLiteral("Full_Screen"));
+        f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
         f.btSetup->hide();
         f.btWait->show();
         f.btHelp->hide();
@@ -86,7 +87,7 @@ TEST_F(Views, NaturalSizeCentresThePictureOnTheWholeWindow)
 {
     FormPicture& f = *form;
     // The word is compared exactly: other letter case means natural size.
-    f.txtDisplay->setText(QStringLiteral("full_screen"));
+    f.panel->txtDisplay->setText(QStringLiteral("full_screen"));
     const Picture pic = pictureOf(378, 302); // 10001 x 7990 HIMETRIC
     f.Show_Picture(pic);
     EXPECT_EQ(f.DisplayMode, 0);
@@ -98,7 +99,7 @@ TEST_F(Views, NaturalSizeCentresThePictureOnTheWholeWindow)
 TEST_F(Views, NaturalSizeOfALargerPictureStartsLeftOfAndAboveTheWindow)
 {
     FormPicture& f = *form;
-    f.txtDisplay->setText(QStringLiteral("Normal"));
+    f.panel->txtDisplay->setText(QStringLiteral("Normal"));
     f.Show_Picture(pictureOf(2048, 1536));
     EXPECT_EQ(Left(f.fotoBrowser), -7680);
     EXPECT_EQ(Top(f.fotoBrowser), -5760);
@@ -111,7 +112,7 @@ TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
     f.catalogue.listImageProperties[3] = KIND_CAPTURED_PAGE;
     f.whoWeAre->hide();
     for (const char* mode : {"Full_Screen", "Normal"}) {
-        f.txtDisplay->setText(QLatin1String(mode));
+        f.panel->txtDisplay->setText(QLatin1String(mode));
         f.Show_Picture(pictureOf(1024, 2000));
         EXPECT_FALSE(f.fotoBrowser->Stretch()) << mode;
         expectRect(f.fotoBrowser, 0, 0, 15360, 11520);

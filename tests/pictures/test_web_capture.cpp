@@ -81,9 +81,9 @@ TEST_F(WebCapture, PageCoversTheSetupPanelAndTheDownloadPreview)
 {
     FormPicture& f = window();
     serve(QStringLiteral("pages/teal.html"), colourPage("#008080"));
-    platform::Move(f.SSTCfg, 0, 0, 15 * 600, 15 * 500);
-    f.SSTCfg->show();
-    f.SSTCfg->raise();
+    platform::Move(f.panel->SSTCfg, 0, 0, 15 * 600, 15 * 500);
+    f.panel->SSTCfg->show();
+    f.panel->SSTCfg->raise();
     loadEntries({entry(u'2', QStringLiteral("pages/teal.html"))});
     expectColourPage(f.catalogue.listIMAGE[0].image(), QColor(0, 0x80, 0x80));
 }

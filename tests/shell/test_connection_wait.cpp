@@ -7,6 +7,7 @@
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/Inet.h"
+#include "platform/TextFile.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -66,13 +67,16 @@ protected:
     }
 
     /// Starts the program with its timers stopped, so that the test ticks them by hand, in the
-    /// given language, asking the local server.
+    /// given language (its language file holds the code, which the first tick reads), asking the
+    /// local server.
     FormPicture& start(int16_t lingua)
     {
         FormPicture& f = load();
         f.generalClock.setEnabled(false);
         f.Server_Script_Url = scriptUrl();
         f.Lingua = lingua;
+        EXPECT_TRUE(
+            platform::writeTextFile(workFile(QStringLiteral("Cirrolux6_Language.dat")), QString::number(lingua)));
         return f;
     }
 

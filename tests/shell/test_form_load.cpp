@@ -1,3 +1,4 @@
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include "platform/Config.h"
@@ -52,8 +53,8 @@ TEST_F(FormLoad, StartUpValues)
     EXPECT_FALSE(f.panControl.Enabled());
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_FALSE(f.utilityTmr.Enabled());
-    EXPECT_EQ(f.SSTCfg->currentIndex(), 4);
-    EXPECT_FALSE(f.SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 4);
+    EXPECT_FALSE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(f.Server_Script_Url, platform::appConfig().server_script_url);
     EXPECT_TRUE(f.weAre.endsWith(QStringLiteral(" Ver. 6.1.1P ")));
     for (int i = 0; i <= 1999; ++i) {
@@ -147,7 +148,7 @@ TEST_F(FormLoad, LabelsShowingOutsideTextShowItAsPlainText)
         {"whoWeAre (credit lines)", f.whoWeAre},
         {"lblMsgUser (server message)", f.lblMsgUser},
         {"lCountDown (message line)", f.lCountDown},
-        {"SSTCfg_LblinserisciImg (own picture path)", f.SSTCfg_LblinserisciImg},
+        {"SSTCfg_LblinserisciImg (own picture path)", f.panel->SSTCfg_LblinserisciImg},
         {"labelLst (addresses, server message)", f.DisplayDebug()->labelLst},
         {"url_attuale (address)", f.DisplayDebug()->url_attuale},
     };

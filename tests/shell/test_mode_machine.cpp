@@ -1,3 +1,4 @@
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include "platform/Events.h"
@@ -58,22 +59,22 @@ TEST_F(ModeMachine, SetupClickDuringATickIsNotStored)
 
 TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)
 {
-    FormPicture& f = load();
+    FormPicture& f = loadWithoutStartupWait();
     f.panControl.setEnabled(true);
     f.imgClock.setEnabled(true);
     f.cntCounterDwLoadImage = 77;
     f.btSetup_Click();
     f.panControl_Timer();
     EXPECT_EQ(f.flagCmdButton, CMD_IN_SETUP);
-    EXPECT_TRUE(f.SSTCfg->isVisibleTo(&f));
-    EXPECT_EQ(f.SSTCfg->currentIndex(), 4);
+    EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
+    EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 4);
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_TRUE(f.panControl.Enabled());
     EXPECT_EQ(f.cntCounterDwLoadImage, 0);
-    EXPECT_EQ(f.SSTCfg_ExitProgram2->text(), QStringLiteral("Wait.."));
+    EXPECT_EQ(f.panel->SSTCfg_ExitProgram2->text(), QStringLiteral("Wait.."));
     f.panControl_Timer();
-    EXPECT_EQ(f.SSTCfg_ExitProgram2->text(), QStringLiteral("Exit Progr."));
-    EXPECT_TRUE(f.SSTCfg_ExitProgram->isEnabled());
+    EXPECT_EQ(f.panel->SSTCfg_ExitProgram2->text(), QStringLiteral("Exit Progr."));
+    EXPECT_TRUE(f.panel->SSTCfg_ExitProgram->isEnabled());
 }
 
 TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)

@@ -1,6 +1,7 @@
 // The settings and picture-list files: their line formats, the timer checks, the start-up check
 // with its first-run defaults, every save, and which exits write them.
 #include "shell/SettingsFiles.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include "platform/Files.h"
@@ -142,9 +143,9 @@ protected:
     /// A catalogue of `rows` rows in the selection list, ids 100 + row, none ticked.
     void fillList(FormPicture& f, int rows)
     {
-        f.Tabella_Mappe_Selezionate->clear();
+        f.panel->Tabella_Mappe_Selezionate->clear();
         for (int i = 0; i < rows; ++i) {
-            auto* item = new QListWidgetItem(QStringLiteral(" - row %1").arg(i), f.Tabella_Mappe_Selezionate);
+            auto* item = new QListWidgetItem(QStringLiteral(" - row %1").arg(i), f.panel->Tabella_Mappe_Selezionate);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
             f.catalogue.listIdUrl[static_cast<std::size_t>(i)] = static_cast<int16_t>(100 + i);
@@ -161,9 +162,9 @@ TEST_F(SettingsFiles, FirstStartWritesAndShowsTheDefaults)
     EXPECT_EQ(bytes(configPath()), kDefaultConfig);
     EXPECT_EQ(bytes(listPath()), kDefaultList);
     EXPECT_EQ(f.RUNNING_MODE, 1);
-    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
-    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("4"));
-    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Full_Screen"));
+    EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
     EXPECT_EQ(f.DisplayMode, 1);
     EXPECT_TRUE(f.User_Image_Path.isEmpty());
     EXPECT_TRUE(boxPrompts().isEmpty());
@@ -175,12 +176,12 @@ TEST_F(SettingsFiles, SavedSettingsAreReadIntoThePanel)
     put(kPictureListFileName, "3\r\n20\r\n\r\n\r\n");
     FormPicture& f = load();
     EXPECT_EQ(f.RUNNING_MODE, 1);
-    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("45"));
-    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("7"));
-    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("45"));
+    EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("7"));
+    EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Normal"));
     EXPECT_EQ(f.DisplayMode, 0);
     EXPECT_EQ(f.User_Image_Path, QStringLiteral("/home/me/My Pictures/sea view.jpg"));
-    EXPECT_EQ(f.SSTCfg_LblinserisciImg->text(), f.User_Image_Path);
+    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), f.User_Image_Path);
     EXPECT_EQ(bytes(listPath()), QByteArray("3\r\n20\r\n\r\n\r\n")); // untouched
 }
 
@@ -190,7 +191,7 @@ TEST_F(SettingsFiles, UnknownModeWordReadsAsNormal)
     put(kPictureListFileName, kDefaultList);
     FormPicture& f = load();
     EXPECT_EQ(f.DisplayMode, 0);
-    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Normal"));
 }
 
 TEST_F(SettingsFiles, EmptyOrZeroBytePictureListMakesAFirstRun)
@@ -203,7 +204,7 @@ TEST_F(SettingsFiles, EmptyOrZeroBytePictureListMakesAFirstRun)
         FormPicture& f = restart();
         EXPECT_EQ(bytes(listPath()), kDefaultList) << list.size();
         EXPECT_EQ(bytes(configPath()), kDefaultConfig);
-        EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+        EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
         // The language is asked again; the proxy back-up stays.
         EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Language.dat"))));
         EXPECT_TRUE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.bak"))));
@@ -220,9 +221,9 @@ TEST_F(SettingsFiles, SettingsWithOnlyTheirFirstLineStartLikeAMissingFile)
     EXPECT_EQ(f.RUNNING_MODE, 1);
     EXPECT_EQ(bytes(configPath()), kDefaultConfig);
     EXPECT_EQ(bytes(listPath()), kDefaultList);
-    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
-    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("4"));
-    EXPECT_EQ(f.txtDisplay->text(), QStringLiteral("Full_Screen"));
+    EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
     // As after a missing file: the connection type is asked again.
     EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.dat"))));
     EXPECT_TRUE(boxPrompts().isEmpty()); // not reported
@@ -252,8 +253,8 @@ TEST_P(SettingsReadChecks, CorrectTheTimerValues)
     FormPicture& f = load();
     f.Lingua = 1; // the full read of the catalogue synchronisation comes with a language
     ASSERT_TRUE(f.Read_Config_File(false));
-    EXPECT_EQ(f.SSTCfg_timeDwLoad->text(), QString::fromUtf8(c.minutesRead));
-    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QString::fromUtf8(c.secondsRead));
+    EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QString::fromUtf8(c.minutesRead));
+    EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QString::fromUtf8(c.secondsRead));
     EXPECT_TRUE(boxPrompts().isEmpty());
 }
 
@@ -269,13 +270,13 @@ TEST_F(SettingsFiles, SaveWritesTheTickedRowsAndLinksTheShowSlots)
 {
     FormPicture& f = load();
     fillList(f, 6);
-    f.Tabella_Mappe_Selezionate->item(1)->setCheckState(Qt::Checked);
-    f.Tabella_Mappe_Selezionate->item(4)->setCheckState(Qt::Checked);
+    f.panel->Tabella_Mappe_Selezionate->item(1)->setCheckState(Qt::Checked);
+    f.panel->Tabella_Mappe_Selezionate->item(4)->setCheckState(Qt::Checked);
     f.catalogue.listIdUrl[4] = -7;
-    f.SSTCfg_timeDwLoad->setText(QStringLiteral("20"));
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("2.5"));
-    f.txtDisplay->setText(QStringLiteral("Normal"));
-    f.SSTCfg_LblinserisciImg->setText(QStringLiteral("/pics/own picture.jpg"));
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("20"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("2.5"));
+    f.panel->txtDisplay->setText(QStringLiteral("Normal"));
+    f.panel->SSTCfg_LblinserisciImg->setText(QStringLiteral("/pics/own picture.jpg"));
     f.Save_PictureList_And_Config();
     EXPECT_EQ(bytes(listPath()), QByteArray("1\r\n101\r\n4\r\n-7\r\n\r\n\r\n"));
     EXPECT_EQ(bytes(configPath()), QByteArray("20\r\n2.5\r\nNormal\r\n/pics/own picture.jpg\r\n\r\n\r\n"));
@@ -293,19 +294,20 @@ TEST_F(SettingsFiles, TimerChecksCorrectTheBoxesAndWarnInTheirOrder)
     f.Lingua = 1;
     QStringList seen; // each warning with the two boxes as they are when it shows
     platform::setMsgBoxHook([&](const platform::MsgBoxCall& call) {
-        seen.append(call.prompt + u'|' + f.SSTCfg_timeDwLoad->text() + u'|' + f.SSTCfg_timeRefresh->text());
+        seen.append(call.prompt + u'|' + f.panel->SSTCfg_timeDwLoad->text() + u'|' +
+                    f.panel->SSTCfg_timeRefresh->text());
         return platform::vbOK;
     });
-    f.SSTCfg_timeDwLoad->setText(QStringLiteral("abc"));
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("x"));
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("abc"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("x"));
     f.Save_PictureList_And_Config();
     EXPECT_EQ(seen, QStringList({QStringLiteral("Invalid Download Time.|15|x"),
                                  QStringLiteral("Slide Show Timer not valid.|15|x")}));
-    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("1"));
 
     seen.clear();
-    f.SSTCfg_timeDwLoad->setText(QStringLiteral("14.9"));
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("0"));
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("14.9"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("0"));
     f.Save_PictureList_And_Config();
     EXPECT_EQ(seen, QStringList({QStringLiteral("Download Timer too small.|15|0"),
                                  QStringLiteral("Slide Show Timer too small.|15|1")}));
@@ -316,10 +318,10 @@ TEST_F(SettingsFiles, TimerChecksCorrectTheBoxesAndWarnInTheirOrder)
 TEST_F(SettingsFiles, WarningsAreSilentBeforeALanguageIsChosen)
 {
     FormPicture& f = load();
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("0"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("0"));
     f.Save_PictureList_And_Config();
     EXPECT_TRUE(boxPrompts().isEmpty());
-    EXPECT_EQ(f.SSTCfg_timeRefresh->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("1"));
 }
 
 TEST_F(SettingsFiles, WriteErrorWarnsDisablesTheShowAndRemovesTheSettings)
@@ -345,12 +347,12 @@ TEST_F(SettingsFiles, NothingTickedSavesAnEmptyListAndTheNextStartIsAFirstRun)
 {
     FormPicture& f = load();
     fillList(f, 3);
-    f.SSTCfg_timeDwLoad->setText(QStringLiteral("90"));
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("90"));
     f.Save_PictureList_And_Config();
     EXPECT_EQ(bytes(listPath()), QByteArray("\r\n\r\n"));
     put(QStringLiteral("Cirrolux6_Language.dat"), "1");
     FormPicture& again = restart();
-    EXPECT_EQ(again.SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
+    EXPECT_EQ(again.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
     EXPECT_EQ(bytes(listPath()), kDefaultList);
     EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Language.dat"))));
 }
@@ -362,10 +364,10 @@ TEST_F(SettingsFiles, SaveAllWritesAndLeavesOnlyRunAndExitEnabled)
     f.flagConfigChanged = 1;
     f.SSTCfg_salvaConfig_Click();
     EXPECT_EQ(bytes(configPath()), kDefaultConfig);
-    EXPECT_FALSE(f.SSTCfg_salvaConfig->isEnabled());
-    EXPECT_FALSE(f.SSTCfg_salvaConfig2->isEnabled());
-    EXPECT_TRUE(f.SSTCfg_cmdConferma->isEnabled());
-    EXPECT_TRUE(f.SSTCfg_ExitProgram->isEnabled());
+    EXPECT_FALSE(f.panel->SSTCfg_salvaConfig->isEnabled());
+    EXPECT_FALSE(f.panel->SSTCfg_salvaConfig2->isEnabled());
+    EXPECT_TRUE(f.panel->SSTCfg_cmdConferma->isEnabled());
+    EXPECT_TRUE(f.panel->SSTCfg_ExitProgram->isEnabled());
     EXPECT_EQ(f.flagConfigChanged, 0);
     QFile::remove(configPath());
     f.SSTCfg_salvaConfig2_Click();
@@ -376,8 +378,8 @@ TEST_F(SettingsFiles, ExitFromThePanelWritesBothFiles)
 {
     FormPicture& f = load();
     fillList(f, 2);
-    f.Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
-    f.SSTCfg_timeRefresh->setText(QStringLiteral("12"));
+    f.panel->Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("12"));
     f.flagCmdButton = CMD_IN_SETUP;
     f.SSTCfg_ExitProgram_Click();
     f.panControl_Timer();
@@ -390,7 +392,7 @@ TEST_F(SettingsFiles, CleanupExitLeavesTheFilesDeleted)
 {
     FormPicture& f = load();
     fillList(f, 2);
-    f.Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
+    f.panel->Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
     f.Cleanup_Click();
     f.panControl_Timer();
     EXPECT_TRUE(f.ExitToProgram);

@@ -5,9 +5,12 @@
 #include "platform/FileDialog.h"
 #include "platform/ModalFrame.h"
 #include "platform/Shell.h"
+#include "shell/setup/LanguageFrame.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QEvent>
+#include <QTimer>
 
 namespace {
 
@@ -63,12 +66,46 @@ void MainWindowFixture::TearDown()
 FormPicture& MainWindowFixture::create(const QString& commandLine, const QString& programFolder)
 {
     form = std::make_unique<FormPicture>(programFolder.isEmpty() ? appFolder() : programFolder, commandLine);
+    answerLanguageFrame();
     return *form;
 }
 
 FormPicture& MainWindowFixture::load(const QString& commandLine)
 {
     create(commandLine).Form_Load();
+    return *form;
+}
+
+namespace {
+/// Clicks a language option once the frame has been shown (after its wait has started).
+class LanguageAnswer : public QObject {
+public:
+    LanguageAnswer(QRadioButton* option, QObject* parent) : QObject(parent), option_(option) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, option_, [o = option_] { o->click(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QRadioButton* option_;
+};
+} // namespace
+
+void MainWindowFixture::answerLanguageFrame()
+{
+    // A start without a language file asks for one; tests answer as a user would.
+    if (languageAnswer < 1 || languageAnswer > 4)
+        return;
+    LanguageFrame* frame = form->Frame_Select_Language;
+    QRadioButton* options[] = {frame->English_01, frame->Italian_02, frame->French_03, frame->Spanish_04};
+    frame->installEventFilter(new LanguageAnswer(options[languageAnswer - 1], frame));
+}
+
+FormPicture& MainWindowFixture::loadWithoutStartupWait()
+{
+    load().generalClock.setEnabled(false);
     return *form;
 }
 

@@ -21,6 +21,9 @@ protected:
     FormPicture& create(const QString& commandLine = {}, const QString& programFolder = {});
     /// Creates the window and runs its load handler.
     FormPicture& load(const QString& commandLine = {});
+    /// Loads the window and stops its start-up wait before its first tick (which would read the
+    /// language and caption the panel while the test works on it).
+    FormPicture& loadWithoutStartupWait();
 
     /// A configuration whose every address is a closed port on 127.0.0.1.
     static platform::AppConfig loopbackConfig();
@@ -34,9 +37,13 @@ protected:
 
     std::unique_ptr<FormPicture> form;
     int msgBoxAnswer = platform::vbOK;
+    /// The language option clicked as soon as the language frame shows (1 English .. 4 Spanish);
+    /// 0 leaves the frame to the test.
+    int languageAnswer = 1;
     int endProcessCalls = 0;
     QStringList openedPages;
 
 private:
+    void answerLanguageFrame();
     QTemporaryDir tmp_;
 };

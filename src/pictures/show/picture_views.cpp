@@ -2,6 +2,7 @@
 // whole screen, one visible at a time; Show_Picture places a picture for the display mode and
 // shows it in the view its kind needs.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/show/ViewGeometry.h"
@@ -17,7 +18,7 @@ using namespace show;
 void FormPicture::Show_Picture(const platform::Picture& Pic)
 {
     fotoBrowser->hide();
-    DisplayMode = txtDisplay->text() == u"Full_Screen" ? 1 : 0;
+    DisplayMode = panel->txtDisplay->text() == u"Full_Screen" ? 1 : 0;
     fotoBrowser->setStretch(DisplayMode == 1);
     showSetupButtonLook();
     if (DisplayMode == 0)

@@ -1,6 +1,7 @@
 // The slide-show tick: one picture per tick with its credit lines and its own interval, the first
 // catalogue synchronisation after start-up, and the periodic reload of all pictures.
 #include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/CreditRecord.h"
@@ -43,8 +44,8 @@ void FormPicture::imgClock_Timer()
         SyncServerCatalogue(0);
         flagDownloading = 0;
     }
-    cntCounterDwLoadImage = addShowSeconds(cntCounterDwLoadImage, SSTCfg_timeRefresh->text());
-    if (reloadDue(cntCounterDwLoadImage, SSTCfg_timeDwLoad->text()))
+    cntCounterDwLoadImage = addShowSeconds(cntCounterDwLoadImage, panel->SSTCfg_timeRefresh->text());
+    if (reloadDue(cntCounterDwLoadImage, panel->SSTCfg_timeDwLoad->text()))
         reloadAllPictures();
     if (cntPictures == 0) {
         stopShowForSetup();
@@ -97,7 +98,7 @@ void FormPicture::stopShowForSetup()
     whoWeAre->setEnabled(false);
     btSetup->setEnabled(false);
     DisplayMode = 1;
-    txtDisplay->setText(QStringLiteral("Full_Screen"));
+    panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
     Show_Display_Mode_Caption();
     clockStatus = 0;
 }
@@ -172,5 +173,5 @@ void FormPicture::Show_WhoWeAre_Caption()
 
 void FormPicture::ImageConnesso_Click()
 {
-    cntCounterDwLoadImage = forcedReloadCounter(SSTCfg_timeDwLoad->text());
+    cntCounterDwLoadImage = forcedReloadCounter(panel->SSTCfg_timeDwLoad->text());
 }

@@ -1,5 +1,8 @@
-// The setup panel's frame: opening it, and the Run and Exit looks.
+// The setup panel's frame as the window sees it: opening it, the tab-change event, the Run and Exit
+// looks, the settings-changed flag, and the wiring of the panel's controls to the window's handlers.
 #include "shell/FormPicture.h"
+#include "shell/setup/LanguageFrame.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "platform/Events.h"
 
@@ -9,9 +12,10 @@ void FormPicture::Show_Setup_Panel()
 {
     WaitPumping(200, [this] { return flagReplyReady != 0; });
     WaitPumping(200, [this] { return clockStatus != 1; });
-    SSTCfg->setCurrentIndex(4);
-    SSTCfg->setVisible(true);
-    SSTCfg->raise();
+    panel->Layout_Setup_Tabs();
+    panel->SSTCfg->setCurrentIndex(4);
+    panel->SSTCfg->setVisible(true);
+    panel->SSTCfg->raise();
     flagConfigChanged = 1;
     fotoBrowser->setPicture(Picture());
     lblMsgUser->setVisible(false);
@@ -29,22 +33,98 @@ void setLook(QWidget* w, bool active)
 }
 } // namespace
 
+void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
+{
+    for (QWidget* w : {static_cast<QWidget*>(panel->SSTCfg_Loadcnf), static_cast<QWidget*>(panel->SSTCfg_BackUpcnf),
+                       static_cast<QWidget*>(panel->SSTCfg_Loadconf), static_cast<QWidget*>(panel->SSTCfg_Backupconf)})
+        setLook(w, true);
+    panel->SSTCfg_timeDwLoad_LostFocus();
+    panel->SSTCfg_timeRefresh_LostFocus();
+    if (flagConfigChanged == 1)
+        Reset_Image_Props_Times();
+    panel->SSTCfg_salvaConfig->setEnabled(flagConfigChanged == 1);
+    panel->SSTCfg_salvaConfig2->setEnabled(flagConfigChanged == 1);
+}
+
 void FormPicture::Enable_Run_Exit_Buttons()
 {
-    setLook(SSTCfg_ExitProgram, true);
-    setLook(SSTCfg_ExitProgram_BW, false);
-    SSTCfg_ExitProgram2->setText(QStringLiteral("Exit Progr."));
-    setLook(SSTCfg_cmdConferma, true);
-    setLook(SSTCfg_cmdConferma_BW, false);
+    setLook(panel->SSTCfg_ExitProgram, true);
+    setLook(panel->SSTCfg_ExitProgram_BW, false);
+    panel->SSTCfg_ExitProgram2->setText(QStringLiteral("Exit Progr."));
+    setLook(panel->SSTCfg_cmdConferma, true);
+    setLook(panel->SSTCfg_cmdConferma_BW, false);
 }
 
 void FormPicture::Disable_Run_Exit_Buttons()
 {
-    setLook(SSTCfg_ExitProgram, false);
-    setLook(SSTCfg_ExitProgram_BW, true);
-    SSTCfg_ExitProgram2->setText(QStringLiteral("Wait.."));
-    setLook(SSTCfg_cmdConferma, false);
-    setLook(SSTCfg_cmdConferma_BW, true);
+    setLook(panel->SSTCfg_ExitProgram, false);
+    setLook(panel->SSTCfg_ExitProgram_BW, true);
+    panel->SSTCfg_ExitProgram2->setText(QStringLiteral("Wait.."));
+    setLook(panel->SSTCfg_cmdConferma, false);
+    setLook(panel->SSTCfg_cmdConferma_BW, true);
 }
 
-void FormPicture::Animate_Save_Bar() {}
+void FormPicture::Set_Config_Changed()
+{
+    flagConfigChanged = 1;
+}
+
+void FormPicture::Tabella_Mappe_Selezionate_MouseDown()
+{
+    flagConfigChanged = 1;
+}
+
+void FormPicture::Relayout_Setup_Tabs()
+{
+    panel->Layout_Setup_Tabs();
+}
+
+namespace {
+template <typename C> void onClick(C* control, FormPicture* form, void (FormPicture::*handler)())
+{
+    QObject::connect(control, &C::clicked, form, handler);
+}
+} // namespace
+
+void FormPicture::connectPanelHandlers()
+{
+    using F = FormPicture;
+    connect(panel, &SetupPanel::tabChanged, this, &F::SSTCfg_Click);
+    connect(panel, &SetupPanel::selectionListPressed, this, &F::Tabella_Mappe_Selezionate_MouseDown);
+    connect(panel->SSTCfg_timeDwLoad, &QLineEdit::textEdited, this, &F::SSTCfg_timeDwLoad_KeyPress);
+    connect(panel->SSTCfg_timeRefresh, &QLineEdit::textEdited, this, &F::SSTCfg_timeRefresh_KeyPress);
+    const std::pair<ImageBox*, void (F::*)()> icons[] = {{panel->SSTCfg_cmdConferma, &F::SSTCfg_cmdConferma_Click},
+                                                         {panel->SSTCfg_ExitProgram, &F::SSTCfg_ExitProgram_Click},
+                                                         {panel->SSTCfg_salvaConfig, &F::SSTCfg_salvaConfig_Click},
+                                                         {panel->Cleanup, &F::Cleanup_Click},
+                                                         {panel->dyMode, &F::dyMode_Click},
+                                                         {panel->SSTCfg_resetUserImg, &F::SSTCfg_resetUserImg_Click},
+                                                         {panel->Image1, &F::Image1_Click},
+                                                         {panel->IcoSwapSST6, &F::IcoSwapSST6_Click},
+                                                         {panel->SSTCfg_Loadcnf, &F::SSTCfg_Loadcnf_Click},
+                                                         {panel->SSTCfg_BackUpcnf, &F::SSTCfg_BackUpcnf_Click},
+                                                         {panel->SSTCfg_FileUser, &F::SSTCfg_FileUser_Click}};
+    for (const auto& [control, handler] : icons)
+        onClick(control, this, handler);
+    const std::pair<ClickLabel*, void (F::*)()> labels[] = {
+        {panel->SSTCfg_cmdConferma2, &F::SSTCfg_cmdConferma2_Click},
+        {panel->SSTCfg_ExitProgram2, &F::SSTCfg_ExitProgram2_Click},
+        {panel->SSTCfg_salvaConfig2, &F::SSTCfg_salvaConfig2_Click},
+        {panel->Cleanup2, &F::Cleanup2_Click},
+        {panel->dyMode2, &F::dyMode2_Click},
+        {panel->SSTCfg_resetUserImg2, &F::SSTCfg_resetUserImg2_Click},
+        {panel->Label11, &F::Label11_Click},
+        {panel->LabelLanguage, &F::LabelLanguage_Click},
+        // These two labels run their icon's handler.
+        {panel->SSTCfg_Loadconf, &F::SSTCfg_Loadcnf_Click},
+        {panel->SSTCfg_FileUser2, &F::SSTCfg_FileUser_Click}};
+    for (const auto& [control, handler] : labels)
+        onClick(control, this, handler);
+    const std::pair<QRadioButton*, void (F::*)()> options[] = {
+        {Frame_Select_Language->English_01, &F::English_01_Click},
+        {Frame_Select_Language->Italian_02, &F::Italian_02_Click},
+        {Frame_Select_Language->French_03, &F::French_03_Click},
+        {Frame_Select_Language->Spanish_04, &F::Spanish_04_Click}};
+    for (const auto& [control, handler] : options)
+        connect(control, &QRadioButton::clicked, this, handler);
+}

@@ -1,0 +1,701 @@
+#include "shell/setup/SetupPanel.h"
+
+#include "lang/HelpBoxTexts.h"
+
+#include <QEvent>
+#include <QTabBar>
+
+using platform::ClickLabel;
+using platform::ImageBox;
+using platform::Move;
+
+namespace {
+
+constexpr uint32_t kTitleBlue = 0xC00000;   ///< an index label naming its own tab, a highlighted label
+constexpr uint32_t kIndexGrey = 0xA17A6C;   ///< the other index labels
+constexpr uint32_t kIndexGreen = 0xFF00;    ///< index labels reset by Highlight_Tab_Label
+constexpr uint32_t kIndexBack = 0xF8DED7;   ///< background of the index labels
+constexpr uint32_t kInputBack = 0xFFFFC0;   ///< the four input boxes as built
+constexpr uint32_t kOwnPathBack = 0xFFC0C0; ///< the own-picture path label
+constexpr uint32_t kSaveBarBack = 0xFFFF80;
+constexpr uint32_t kSaveBarFront = 0xFF0000;
+constexpr uint32_t kRedDot = 0xFF;
+
+QFont panelFont()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(7.5);
+    return f;
+}
+
+template <typename W> W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void setColour(QWidget* w, QPalette::ColorRole role, uint32_t bgr)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, SetupPanel::oleColour(bgr));
+    w->setPalette(pal);
+}
+
+void setBackground(QWidget* w, uint32_t bgr)
+{
+    w->setAutoFillBackground(true);
+    setColour(w, QPalette::Window, bgr);
+}
+
+ImageBox* icon(QWidget* page, const char* name, const char* picture, const char* toolTip = nullptr)
+{
+    auto* box = named(new ImageBox(page), name);
+    box->setStretch(true);
+    box->setPicture(platform::Picture(QImage(QStringLiteral(":/panel/%1.png").arg(QLatin1String(picture)))));
+    box->setCursor(Qt::PointingHandCursor);
+    if (toolTip)
+        box->setToolTip(QString::fromUtf8(toolTip));
+    Move(box, 0, 0, 675, 675);
+    return box;
+}
+
+/// A caption label under an icon: its text wraps within the width the layout gives it.
+ClickLabel* caption(QWidget* page, const char* name, const char* text, double height)
+{
+    auto* label = named(new ClickLabel(QString::fromUtf8(text), page), name);
+    label->setFont(panelFont());
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    Move(label, 0, 0, 1200, height);
+    return label;
+}
+
+QLabel* plainLabel(QWidget* page, const char* name, const char* text, double width, double height)
+{
+    auto* label = named(new ClickLabel(QString::fromUtf8(text), page), name);
+    label->setFont(panelFont());
+    label->setTextFormat(Qt::PlainText);
+    Move(label, 0, 0, width, height);
+    return label;
+}
+
+QLabel* title(QWidget* page, const char* name, const char* text, double width, double height)
+{
+    QLabel* label = plainLabel(page, name, text, width, height);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+QLineEdit* inputBox(QWidget* page, const char* name, const char* text, double width, double height)
+{
+    auto* box = named(new QLineEdit(QString::fromUtf8(text), page), name);
+    box->setFont(panelFont());
+    setColour(box, QPalette::Base, kInputBack);
+    Move(box, 0, 0, width, height);
+    return box;
+}
+
+QPlainTextEdit* helpBox(QWidget* page, const char* name, double height)
+{
+    auto* box = named(new QPlainTextEdit(page), name);
+    box->setFont(panelFont());
+    box->setReadOnly(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Move(box, 0, 0, 2821, height);
+    return box;
+}
+
+/// A hidden filled shape (red dot, save bar).
+QLabel* shape(QWidget* page, const char* name, uint32_t bgr, double left, double top, double width, double height)
+{
+    auto* s = named(new QLabel(page), name);
+    setBackground(s, bgr);
+    Move(s, left, top, width, height);
+    s->hide();
+    return s;
+}
+
+QLabel* redDot(QWidget* page, const char* name, double top)
+{
+    QLabel* dot = shape(page, name, kRedDot, 585, top, 130, 130);
+    dot->setStyleSheet(QStringLiteral("background: #ff0000; border-radius: 4px;"));
+    return dot;
+}
+
+} // namespace
+
+QColor SetupPanel::oleColour(uint32_t bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+SetupPanel::SetupPanel(QWidget* parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("SSTCfg"));
+    hide();
+    // The panel stands over pictures: every page is drawn on an opaque background.
+    setBackground(this, 0xFFFFFF);
+    tabBar()->setFont(panelFont());
+    tabBar()->setExpanding(true);
+    setStyleSheet(QStringLiteral("QTabBar::tab { height: 30px; }"));
+    const char* captions[5] = {"Display  Timers", "Connection", "Picture  Selection", "Run / Exit", "Tools"};
+    for (const char* text : captions) {
+        // The tab control only keeps the tab row; each tab's controls stand on a page of their own
+        // that covers the whole control, so their places count from the control's own corner.
+        addTab(new QWidget, QString::fromUtf8(text));
+    }
+    Move(this, 0, 0, 7095, 5055);
+    buildDisplayTimers(buildPage(0, SfondoDisplayTimer));
+    buildConnection(buildPage(1, SfondoConnection));
+    buildPictureSelection(buildPage(2, SfondoPicturSel));
+    buildRunExit(buildPage(3, SfondoRunExit));
+    buildTools(buildPage(4, SfondoTools));
+    buildHelpBoxes();
+    tabBar()->raise();
+    connectNavigation();
+    setCurrentIndex(4);
+}
+
+QWidget* SetupPanel::buildPage(int tab, ImageBox*& background)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("SSTCfgPage%1").arg(tab));
+    setBackground(page, 0xF8F8F8);
+    Move(page, 0, 0, 7095, 5055);
+    page->setVisible(tab == currentIndex());
+    pages_[tab] = page;
+    const char* names[5] = {"SfondoDisplayTimer", "SfondoConnection", "SfondoPicturSel", "SfondoRunExit",
+                            "SfondoTools"};
+    background = icon(page, names[tab], QStringLiteral("page%1").arg(tab).toLatin1().constData());
+    background->setCursor(Qt::ArrowCursor);
+    Move(background, 0, 500, 7095, 4555);
+    return page;
+}
+
+namespace {
+
+/// The index column of a tab: four small icons and the four labels beside them; the label that names
+/// the tab it stands on is dark blue and underlined.
+void buildIndexColumn(QWidget* page, int tab, ImageBox* (&icons)[4], ClickLabel* (&labels)[4])
+{
+    const char* iconPictures[4] = {"index0", "index1", "index2", "index3"};
+    const char* texts[4] = {"Display Timers", "Connection", "Picture Selection", "Run Exit"};
+    const char* stems[4] = {"TextDisplayTimers", "TextConnection", "TextPictureSelection", "TextRunExit"};
+    const double heights[4] = {450, 525, 450, 525};
+    for (int row = 0; row < 4; ++row) {
+        const QByteArray iconName = QByteArray("LittleTool") + QByteArray::number(tab) + QByteArray::number(row);
+        icons[row] = icon(page, iconName.constData(), iconPictures[row]);
+        Move(icons[row], 117, 0, 600, heights[row]);
+        const QByteArray labelName = QByteArray(stems[row]) + QByteArray::number(tab);
+        labels[row] = named(new ClickLabel(QString::fromUtf8(texts[row]), page), labelName.constData());
+        labels[row]->setFont(panelFont());
+        labels[row]->setCursor(Qt::PointingHandCursor);
+        setBackground(labels[row], kIndexBack);
+        const bool own = row == tab;
+        setColour(labels[row], QPalette::WindowText, own ? kTitleBlue : kIndexGrey);
+        QFont f = labels[row]->font();
+        f.setUnderline(own);
+        labels[row]->setFont(f);
+        Move(labels[row], 740, 0, 1665, 240);
+    }
+}
+
+} // namespace
+
+void SetupPanel::buildDisplayTimers(QWidget* page)
+{
+    TextDisplayTimers = title(page, "TextDisplayTimers", "Display Timers", 1781, 221);
+    TextTool1 = static_cast<ClickLabel*>(plainLabel(page, "TextTool1", "Tools", 832, 195));
+    ImageBox* icons[4];
+    ClickLabel* labels[4];
+    buildIndexColumn(page, 0, icons, labels);
+    std::tie(LittleTool00, LittleTool01, LittleTool02, LittleTool03) = std::tie(icons[0], icons[1], icons[2], icons[3]);
+    std::tie(TextDisplayTimers0, TextConnection0, TextPictureSelection0, TextRunExit0) =
+        std::tie(labels[0], labels[1], labels[2], labels[3]);
+    SSTCfg_Download = icon(page, "SSTCfg_Download", "download_timer");
+    SSTCfg_Download2 = caption(page, "SSTCfg_Download2", "Download Img. Timer", 481);
+    SSTCfg_timeDwLoad = inputBox(page, "SSTCfg_timeDwLoad", "1", 858, 312);
+    TextMinuts = plainLabel(page, "TextMinuts", "(minuts)", 819, 234);
+    SSTCfg_Aggiorna = icon(page, "SSTCfg_Aggiorna", "slide_timer");
+    SSTCfg_Aggiorna2 = caption(page, "SSTCfg_Aggiorna2", "Slide Show Img. Timer", 533);
+    SSTCfg_timeRefresh = inputBox(page, "SSTCfg_timeRefresh", "2", 858, 299);
+    textSeconds = plainLabel(page, "textSeconds", "(seconds)", 819, 234);
+    dyMode = icon(page, "dyMode", "display_mode");
+    dyMode2 = caption(page, "dyMode2", "Display Picture Mode", 468);
+    txtDisplay = inputBox(page, "txtDisplay", "Normal", 1455, 330);
+    txtDisplay2 = inputBox(page, "txtDisplay2", "Normal", 1455, 330);
+    txtDisplay2->setReadOnly(true);
+    helpTime = icon(page, "helpTime", "help");
+    helpTime2 = caption(page, "helpTime2", "Help", 234);
+    Box_Help_Display_Timer = helpBox(page, "Box_Help_Display_Timer", 1530);
+    Pallino_Rosso_Timers = redDot(page, "Pallino_Rosso_Timers", 3042);
+    for (QLineEdit* box : {SSTCfg_timeDwLoad, SSTCfg_timeRefresh, txtDisplay})
+        box->installEventFilter(this);
+}
+
+void SetupPanel::buildConnection(QWidget* page)
+{
+    TextTool2 = static_cast<ClickLabel*>(plainLabel(page, "TextTool2", "Tools", 715, 195));
+    ImageBox* icons[4];
+    ClickLabel* labels[4];
+    buildIndexColumn(page, 1, icons, labels);
+    std::tie(LittleTool10, LittleTool11, LittleTool12, LittleTool13) = std::tie(icons[0], icons[1], icons[2], icons[3]);
+    std::tie(TextDisplayTimers1, TextConnection1, TextPictureSelection1, TextRunExit1) =
+        std::tie(labels[0], labels[1], labels[2], labels[3]);
+    Connection = named(new QPushButton(QStringLiteral("Modif. Connection"), page), "Connection");
+    Connection->hide();
+    Cleanup = icon(page, "Cleanup", "cleanup");
+    Cleanup->hide();
+    Cleanup2 = caption(page, "Cleanup2", "Cleanup Config.", 465);
+    Cleanup2->hide();
+}
+
+void SetupPanel::buildPictureSelection(QWidget* page)
+{
+    TextPictureSelection = title(page, "TextPictureSelection", "Picture Selection", 1785, 225);
+    TextTool3 = static_cast<ClickLabel*>(plainLabel(page, "TextTool3", "Tools", 715, 195));
+    Image3 = icon(page, "Image3", "to_tools");
+    Move(Image3, 140, 690, 135, 135);
+    Tabella_Mappe_Selezionate = named(new QListWidget(page), "Tabella_Mappe_Selezionate");
+    Tabella_Mappe_Selezionate->setFont(panelFont());
+    Tabella_Mappe_Selezionate->viewport()->installEventFilter(this);
+    Tabella_Mappe_Selezionate->setAutoFillBackground(true);
+    Move(Tabella_Mappe_Selezionate, 117, 1170, 6735, 1992);
+    Image1 = icon(page, "Image1", "clear_list", "Clear All Picture Selected");
+    Move(Image1, 3240, 840, 390, 390);
+    Label11 = static_cast<ClickLabel*>(plainLabel(page, "Label11", "", 2628, 228));
+    Label11->setText(clearSelectionLabelInitialText());
+    Move(Label11, 3600, 840, 2628, 228);
+    LabelOwnerImage = plainLabel(page, "LabelOwnerImage", "Owner Picture:", 1183, 221);
+    Move(LabelOwnerImage, 117, 3393, 1183, 221);
+    SSTCfg_LblinserisciImg = plainLabel(page, "SSTCfg_LblinserisciImg", "", 2928, 240);
+    setBackground(SSTCfg_LblinserisciImg, kOwnPathBack);
+    Move(SSTCfg_LblinserisciImg, 1404, 3396, 2928, 240);
+    SSTCfg_FileUser = icon(page, "SSTCfg_FileUser", "add_picture");
+    SSTCfg_FileUser2 = caption(page, "SSTCfg_FileUser2", "Add Owner Image", 481);
+    SSTCfg_resetUserImg = icon(page, "SSTCfg_resetUserImg", "remove_picture");
+    SSTCfg_resetUserImg2 = caption(page, "SSTCfg_resetUserImg2", "Remove Own. Img.", 480);
+    helpImg = icon(page, "helpImg", "help");
+    helpImg2 = caption(page, "helpImg2", "Help", 364);
+    SSTCfg_BackUpcnf = icon(page, "SSTCfg_BackUpcnf", "backup", "Save Your Selected Collection");
+    SSTCfg_Backupconf = caption(page, "SSTCfg_Backupconf", "Back Up Config", 480);
+    SSTCfg_Loadcnf = icon(page, "SSTCfg_Loadcnf", "load", "Load XML Collection");
+    SSTCfg_Loadconf = caption(page, "SSTCfg_Loadconf", "Load Collections", 480);
+    Wait_Ico = icon(page, "Wait_Ico", "busy");
+    Move(Wait_Ico, 6300, 840, 390, 390);
+    Wait_Ico->hide();
+}
+
+void SetupPanel::buildRunExit(QWidget* page)
+{
+    TextRunExit = title(page, "TextRunExit", "Run - Exit", 1785, 225);
+    TextTool4 = static_cast<ClickLabel*>(plainLabel(page, "TextTool4", "Tools", 715, 195));
+    ImageBox* icons[4];
+    ClickLabel* labels[4];
+    buildIndexColumn(page, 3, icons, labels);
+    std::tie(LittleTool30, LittleTool31, LittleTool32, LittleTool33) = std::tie(icons[0], icons[1], icons[2], icons[3]);
+    std::tie(TextDisplayTimers3, TextConnection3, TextPictureSelection3, TextRunExit3) =
+        std::tie(labels[0], labels[1], labels[2], labels[3]);
+    SSTCfg_cmdConferma = icon(page, "SSTCfg_cmdConferma", "run", "Start Slide Show");
+    SSTCfg_cmdConferma_BW = icon(page, "SSTCfg_cmdConferma_BW", "run_grey", "Wait please");
+    SSTCfg_cmdConferma2 = caption(page, "SSTCfg_cmdConferma2", "Start Slide Show", 481);
+    SSTCfg_ExitProgram = icon(page, "SSTCfg_ExitProgram", "exit", "Quit Program");
+    SSTCfg_ExitProgram_BW = icon(page, "SSTCfg_ExitProgram_BW", "exit_grey");
+    SSTCfg_ExitProgram2 = caption(page, "SSTCfg_ExitProgram2", "Quit Program", 481);
+    for (ImageBox* twin : {SSTCfg_cmdConferma_BW, SSTCfg_ExitProgram_BW})
+        twin->setCursor(Qt::ArrowCursor);
+    SSTCfg_salvaConfig = icon(page, "SSTCfg_salvaConfig", "save", "Save Configurations");
+    SSTCfg_salvaConfig2 = caption(page, "SSTCfg_salvaConfig2", "Save Configur.", 481);
+    BarSaveAllBG = shape(page, "BarSaveAllBG", kSaveBarBack, 4680, 1989, 2002, 130);
+    BarSaveAllFG = shape(page, "BarSaveAllFG", kSaveBarFront, 4680, 1989, 1, 130);
+    helpEsegui = icon(page, "helpEsegui", "help");
+    helpEsegui2 = caption(page, "helpEsegui2", "Help", 364);
+    qpxStatusBar = icon(page, "qpxStatusBar", "about", "Info");
+    qpxStatusBar2 = caption(page, "qpxStatusBar2", "About", 598);
+    YourTownIco = icon(page, "YourTownIco", "town");
+    YourTownLbl = caption(page, "YourTownLbl", "Your Town", 360);
+    Box_Help_Run_Exit = helpBox(page, "Box_Help_Run_Exit", 1530);
+    Pallino_Rosso_Run_Exit = redDot(page, "Pallino_Rosso_Run_Exit", 3042);
+}
+
+void SetupPanel::buildTools(QWidget* page)
+{
+    TextTools = title(page, "TextTools", "Tools", 1785, 225);
+    TextTool5 = static_cast<ClickLabel*>(plainLabel(page, "TextTool5", "Tools", 715, 195));
+    TextTool0 = plainLabel(page, "TextTool0", "Tools", 481, 195);
+    Move(TextTool0, 299, 650, 481, 195);
+    TextTool0->hide(); // lies under TextTool5, which carries the same word
+    IcoSwapSST0 = icon(page, "IcoSwapSST0", "go_timers");
+    IcoSwapSST02 = caption(page, "IcoSwapSST02", "Display Timers", 600);
+    IcoSwapSST1 = icon(page, "IcoSwapSST1", "go_connection");
+    IcoSwapSST12 = caption(page, "IcoSwapSST12", "Connection Cleanup", 598);
+    IcoSwapSST2 = icon(page, "IcoSwapSST2", "go_pictures");
+    IcoSwapSST22 = caption(page, "IcoSwapSST22", "Pictures Selection", 598);
+    IcoSwapSST3 = icon(page, "IcoSwapSST3", "go_run_exit");
+    IcoSwapSST32 = caption(page, "IcoSwapSST32", "Run - Exit", 481);
+    RunTeamViewer = icon(page, "RunTeamViewer", "remote_help");
+    IcoHelpTools2 = caption(page, "IcoHelpTools2", "Remote Help", 481);
+    IcoSwapSST6 = icon(page, "IcoSwapSST6", "language");
+    LabelLanguage = caption(page, "LabelLanguage", "Language", 480);
+    LeftTipText = helpBox(page, "LeftTipText", 3289);
+    Pallino_Rosso_Tools = redDot(page, "Pallino_Rosso_Tools", 1170);
+}
+
+void SetupPanel::buildHelpBoxes()
+{
+    for (const HelpBox& box : helpBoxTable())
+        if (auto* edit = findChild<QPlainTextEdit*>(QLatin1String(box.target)))
+            edit->setPlainText(helpBoxInitialText(box));
+}
+
+bool SetupPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (press && watched == Tabella_Mappe_Selezionate->viewport())
+        emit selectionListPressed();
+    else if (press && watched == SSTCfg_timeDwLoad)
+        SSTCfg_timeDwLoad_Click();
+    else if (press && watched == SSTCfg_timeRefresh)
+        SSTCfg_timeRefresh_Click();
+    else if (press && watched == txtDisplay)
+        txtDisplay_Click();
+    else if (event->type() == QEvent::FocusOut && watched == SSTCfg_timeDwLoad)
+        SSTCfg_timeDwLoad_LostFocus();
+    else if (event->type() == QEvent::FocusOut && watched == SSTCfg_timeRefresh)
+        SSTCfg_timeRefresh_LostFocus();
+    return QTabWidget::eventFilter(watched, event);
+}
+
+void SetupPanel::showPageOf(int tab)
+{
+    for (int t = 0; t < 5; ++t)
+        pages_[t]->setVisible(t == tab);
+}
+
+namespace {
+template <typename C> void onClick(C* control, SetupPanel* panel, void (SetupPanel::*handler)())
+{
+    QObject::connect(control, &C::clicked, panel, handler);
+}
+} // namespace
+
+void SetupPanel::connectNavigation()
+{
+    connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+        showPageOf(index);
+        const int16_t before = previousTab_;
+        previousTab_ = static_cast<int16_t>(index);
+        emit tabChanged(before);
+    });
+    using P = SetupPanel;
+    const std::pair<ImageBox*, void (P::*)()> icons[] = {{IcoSwapSST0, &P::IcoSwapSST0_Click},
+                                                         {IcoSwapSST1, &P::IcoSwapSST1_Click},
+                                                         {IcoSwapSST2, &P::IcoSwapSST2_Click},
+                                                         {IcoSwapSST3, &P::IcoSwapSST3_Click},
+                                                         {Image3, &P::Image3_Click},
+                                                         {LittleTool00, &P::LittleTool00_Click},
+                                                         {LittleTool01, &P::LittleTool01_Click},
+                                                         {LittleTool02, &P::LittleTool02_Click},
+                                                         {LittleTool03, &P::LittleTool03_Click},
+                                                         {LittleTool10, &P::LittleTool10_Click},
+                                                         {LittleTool11, &P::LittleTool11_Click},
+                                                         {LittleTool12, &P::LittleTool12_Click},
+                                                         {LittleTool13, &P::LittleTool13_Click},
+                                                         {LittleTool30, &P::LittleTool30_Click},
+                                                         {LittleTool31, &P::LittleTool31_Click},
+                                                         {LittleTool32, &P::LittleTool32_Click},
+                                                         {LittleTool33, &P::LittleTool33_Click},
+                                                         {SSTCfg_Download, &P::SSTCfg_Download_Click},
+                                                         {SSTCfg_Aggiorna, &P::SSTCfg_Aggiorna_Click}};
+    for (const auto& [control, handler] : icons)
+        onClick(control, this, handler);
+    const std::pair<ClickLabel*, void (P::*)()> labels[] = {{IcoSwapSST02, &P::IcoSwapSST02_Click},
+                                                            {IcoSwapSST12, &P::IcoSwapSST12_Click},
+                                                            {IcoSwapSST22, &P::IcoSwapSST22_Click},
+                                                            {IcoSwapSST32, &P::IcoSwapSST32_Click},
+                                                            {TextDisplayTimers0, &P::TextDisplayTimers0_Click},
+                                                            {TextDisplayTimers1, &P::TextDisplayTimers1_Click},
+                                                            {TextDisplayTimers3, &P::TextDisplayTimers3_Click},
+                                                            {TextConnection0, &P::TextConnection0_Click},
+                                                            {TextConnection1, &P::TextConnection1_Click},
+                                                            {TextConnection3, &P::TextConnection3_Click},
+                                                            {TextPictureSelection0, &P::TextPictureSelection0_Click},
+                                                            {TextPictureSelection1, &P::TextPictureSelection1_Click},
+                                                            {TextPictureSelection3, &P::TextPictureSelection3_Click},
+                                                            {TextRunExit0, &P::TextRunExit0_Click},
+                                                            {TextRunExit1, &P::TextRunExit1_Click},
+                                                            {TextRunExit3, &P::TextRunExit3_Click},
+                                                            {TextTool1, &P::TextTool1_Click},
+                                                            {TextTool2, &P::TextTool2_Click},
+                                                            {TextTool3, &P::TextTool3_Click},
+                                                            {TextTool4, &P::TextTool4_Click},
+                                                            {TextTool5, &P::TextTool5_Click},
+                                                            {SSTCfg_Download2, &P::SSTCfg_Download2_Click},
+                                                            {SSTCfg_Aggiorna2, &P::SSTCfg_Aggiorna2_Click}};
+    for (const auto& [control, handler] : labels)
+        onClick(control, this, handler);
+    connect(txtDisplay, &QLineEdit::textChanged, this, &SetupPanel::txtDisplay_Change);
+}
+
+// Navigation: each handler selects one tab. In the LittleTool names the first digit is the tab the
+// icon stands on, the second the tab it selects; the digit of a text label is the tab it stands on.
+void SetupPanel::IcoSwapSST0_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::IcoSwapSST1_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::IcoSwapSST2_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::IcoSwapSST3_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::IcoSwapSST02_Click()
+{
+    IcoSwapSST0_Click();
+}
+void SetupPanel::IcoSwapSST12_Click()
+{
+    IcoSwapSST1_Click();
+}
+void SetupPanel::IcoSwapSST22_Click()
+{
+    IcoSwapSST2_Click();
+}
+void SetupPanel::IcoSwapSST32_Click()
+{
+    IcoSwapSST3_Click();
+}
+void SetupPanel::Image3_Click()
+{
+    setCurrentIndex(4);
+}
+void SetupPanel::LittleTool00_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::LittleTool01_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::LittleTool02_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::LittleTool03_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::LittleTool10_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::LittleTool11_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::LittleTool12_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::LittleTool13_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::LittleTool30_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::LittleTool31_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::LittleTool32_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::LittleTool33_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::TextDisplayTimers0_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::TextDisplayTimers1_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::TextDisplayTimers3_Click()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::TextConnection0_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::TextConnection1_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::TextConnection3_Click()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::TextPictureSelection0_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::TextPictureSelection1_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::TextPictureSelection3_Click()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::TextRunExit0_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::TextRunExit1_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::TextRunExit3_Click()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::TextTool1_Click()
+{
+    setCurrentIndex(4);
+}
+void SetupPanel::TextTool2_Click()
+{
+    setCurrentIndex(4);
+}
+void SetupPanel::TextTool3_Click()
+{
+    setCurrentIndex(4);
+}
+void SetupPanel::TextTool4_Click()
+{
+    setCurrentIndex(4);
+}
+void SetupPanel::TextTool5_Click()
+{
+    setCurrentIndex(4);
+}
+void SetupPanel::Select_Setup_Tab0()
+{
+    setCurrentIndex(0);
+}
+void SetupPanel::Select_Setup_Tab1()
+{
+    setCurrentIndex(1);
+}
+void SetupPanel::Select_Setup_Tab2()
+{
+    setCurrentIndex(2);
+}
+void SetupPanel::Select_Setup_Tab3()
+{
+    setCurrentIndex(3);
+}
+void SetupPanel::Show_First_Setup_Tab()
+{
+    setCurrentIndex(0);
+}
+
+void SetupPanel::Highlight_Tab_Label(int16_t Index)
+{
+    if (Index == highlightedIndex_)
+        return;
+    highlightedIndex_ = Index;
+    setColour(TextConnection0, QPalette::WindowText, kIndexGreen);
+    setColour(TextPictureSelection0, QPalette::WindowText, kIndexGreen);
+    if (Index == 1)
+        setColour(TextConnection0, QPalette::WindowText, kTitleBlue);
+    if (Index == 2)
+        setColour(TextPictureSelection0, QPalette::WindowText, kTitleBlue);
+}
+
+uint32_t SetupPanel::boxColour(const QWidget* box)
+{
+    const QColor c = box->palette().color(QPalette::Base);
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
+           static_cast<uint32_t>(c.blue()) << 16;
+}
+
+namespace {
+/// Colours the boxes in the order given.
+void colourBoxes(std::initializer_list<std::pair<QWidget*, uint32_t>> boxes)
+{
+    for (const auto& [box, bgr] : boxes)
+        setColour(box, QPalette::Base, bgr);
+}
+} // namespace
+
+void SetupPanel::SSTCfg_Download_Click()
+{
+    SSTCfg_timeDwLoad->setFocus();
+    SSTCfg_timeDwLoad_Click();
+}
+
+void SetupPanel::SSTCfg_Download2_Click()
+{
+    SSTCfg_Download_Click();
+}
+
+void SetupPanel::SSTCfg_Aggiorna_Click()
+{
+    SSTCfg_timeRefresh->setFocus();
+    SSTCfg_timeRefresh_Click();
+}
+
+void SetupPanel::SSTCfg_Aggiorna2_Click()
+{
+    SSTCfg_Aggiorna_Click();
+}
+
+void SetupPanel::SSTCfg_timeDwLoad_Click()
+{
+    colourBoxes(
+        {{SSTCfg_timeDwLoad, kHighlight}, {SSTCfg_timeRefresh, kRest}, {txtDisplay, kRest}, {txtDisplay2, kRest}});
+}
+
+void SetupPanel::SSTCfg_timeRefresh_Click()
+{
+    colourBoxes(
+        {{SSTCfg_timeRefresh, kHighlight}, {SSTCfg_timeDwLoad, kRest}, {txtDisplay, kRest}, {txtDisplay2, kRest}});
+}
+
+void SetupPanel::txtDisplay_Change()
+{
+    colourBoxes(
+        {{SSTCfg_timeRefresh, kRest}, {SSTCfg_timeDwLoad, kRest}, {txtDisplay, kHighlight}, {txtDisplay2, kHighlight}});
+}
+
+void SetupPanel::txtDisplay_Click()
+{
+    txtDisplay_Change();
+}
+
+void SetupPanel::SSTCfg_timeDwLoad_LostFocus()
+{
+    colourBoxes({{SSTCfg_timeDwLoad, kRest}});
+}
+
+void SetupPanel::SSTCfg_timeRefresh_LostFocus()
+{
+    colourBoxes({{SSTCfg_timeRefresh, kRest}});
+}

@@ -1,0 +1,142 @@
+// The interface language: chosen once in the language frame and kept in the language file of the
+// work folder, read at every start, chosen again from the Tools tab.
+#include "shell/FormPicture.h"
+#include "shell/setup/LanguageFrame.h"
+#include "shell/setup/SetupPanel.h"
+
+#include "lang/Language.h"
+#include "platform/Events.h"
+#include "platform/FieldReader.h"
+#include "platform/Files.h"
+#include "platform/Numeric.h"
+#include "platform/TextFile.h"
+
+using namespace platform;
+
+namespace {
+constexpr int16_t kNoLanguage = 999;
+
+/// The language code the file holds: its first field as a 16-bit whole number. Nothing for a file
+/// that is missing, unreadable, empty or holds no number there, so that the frame asks again.
+std::optional<int16_t> languageCode(const QString& path)
+{
+    const std::optional<QString> text = readTextFile(path);
+    if (!text)
+        return std::nullopt;
+    const std::optional<QString> first = FieldReader(*text).next();
+    if (!first)
+        return std::nullopt;
+    return toInt16(*first);
+}
+} // namespace
+
+QString FormPicture::languageFilePath() const
+{
+    return Work_Path + QStringLiteral("Cirrolux6_Language.dat");
+}
+
+void FormPicture::Init_Language()
+{
+    if (!languageCode(languageFilePath()))
+        Ask_Language();
+    takeLanguageFile();
+}
+
+void FormPicture::takeLanguageFile()
+{
+    // A window closed while the frame waited ends the program: nothing more to apply.
+    if (Lingua == kNoLanguage && ExitToProgram)
+        return;
+    Read_Language_File();
+    Apply_Language(this, Lingua);
+    Set_Help_File();
+}
+
+void FormPicture::Ask_Language()
+{
+    setTop(Frame_Select_Language, Top(panel->SSTCfg) - 250);
+    setLeft(Frame_Select_Language, Left(panel->SSTCfg) - 250);
+    Frame_Select_Language->show();
+    Frame_Select_Language->raise();
+    show();
+    // No time limit: only a choice ends the wait, or the window closing under it.
+    WaitPumping(200, [this] { return Lingua != kNoLanguage || ExitToProgram; });
+    Frame_Select_Language->hide();
+    if (Lingua != kNoLanguage)
+        Save_Language_File();
+}
+
+void FormPicture::Save_Language_File()
+{
+    // A file that cannot be written leaves the choice in use for this run; the next start asks again.
+    writeTextFile(languageFilePath(), QString::number(Lingua));
+}
+
+void FormPicture::Read_Language_File()
+{
+    if (const std::optional<int16_t> code = languageCode(languageFilePath()))
+        Lingua = *code;
+}
+
+void FormPicture::English_01_Click()
+{
+    Lingua = 1;
+}
+
+void FormPicture::Italian_02_Click()
+{
+    Lingua = 2;
+}
+
+void FormPicture::French_03_Click()
+{
+    Lingua = 3;
+}
+
+void FormPicture::Spanish_04_Click()
+{
+    Lingua = 4;
+}
+
+void FormPicture::IcoSwapSST6_Click()
+{
+    Frame_Select_Language->Default_Language->setChecked(true);
+    Lingua = kNoLanguage;
+    Ask_Language();
+    takeLanguageFile();
+}
+
+void FormPicture::LabelLanguage_Click()
+{
+    IcoSwapSST6_Click();
+}
+
+void FormPicture::Change_Language()
+{
+    IcoSwapSST6_Click();
+}
+
+void FormPicture::Set_Lingua_English()
+{
+    Lingua = 1;
+}
+
+void FormPicture::Set_Lingua_Italian()
+{
+    Lingua = 2;
+}
+
+void FormPicture::Set_Lingua_French()
+{
+    Lingua = 3;
+}
+
+void FormPicture::Set_Help_Box_Texts()
+{
+    ::Set_Help_Box_Texts(this, Lingua);
+}
+
+void FormPicture::Show_Display_Mode_Caption()
+{
+    ::Show_Display_Mode_Caption(this, Lingua);
+}

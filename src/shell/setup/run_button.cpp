@@ -1,0 +1,93 @@
+// The Run button, the display-mode toggle, typing in the timer boxes and clearing the own picture.
+#include "shell/FormPicture.h"
+#include "shell/setup/SetupPanel.h"
+
+#include "platform/Events.h"
+
+using namespace platform;
+
+void FormPicture::SSTCfg_cmdConferma_Click()
+{
+    CheckVersion();
+    panel->SSTCfg_ExitProgram->setEnabled(false);
+    panel->SSTCfg_ExitProgram_BW->setVisible(true);
+    panel->SSTCfg_ExitProgram_BW->setEnabled(true);
+    panel->SSTCfg->hide();
+    Sleep(200);
+    saveAll();
+    flagDownloading = 1;
+    utilityTmr.setEnabled(true);
+    // The loading look of the status bar: the progress line, the waiting sign instead of setup.
+    lCountDown->setText(QString());
+    lCountDown->setVisible(true);
+    lCountDown->raise();
+    btSetup->setVisible(false);
+    btWait->setVisible(true);
+    btHelp->setVisible(!btSetup->isHidden());
+    bool ok = false;
+    QueryServer(Server_Script_Url + QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE, ok);
+    Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
+    if (ok) {
+        flagDownloading = 0;
+        flagCmdButton = CMD_SHOW;
+    } else {
+        // Nothing ticked: the loader has shown its message and opened the panel again.
+        lCountDown->setVisible(false);
+        btWait->setVisible(false);
+        btSetup->setVisible(true);
+        btHelp->setVisible(!btSetup->isHidden());
+        flagDownloading = 0;
+    }
+    Show_Debug_Arrays();
+}
+
+void FormPicture::SSTCfg_cmdConferma2_Click()
+{
+    SSTCfg_cmdConferma_Click();
+}
+
+void FormPicture::dyMode_Click()
+{
+    const bool normal = panel->txtDisplay->text() == u"Normal";
+    panel->txtDisplay->setText(normal ? QStringLiteral("Full_Screen") : QStringLiteral("Normal"));
+    Show_Display_Mode_Caption();
+    flagConfigChanged = 1;
+}
+
+void FormPicture::dyMode2_Click()
+{
+    dyMode_Click();
+}
+
+void FormPicture::Edit_Download_Timer()
+{
+    panel->SSTCfg_Download_Click();
+}
+
+void FormPicture::SSTCfg_timeDwLoad_KeyPress()
+{
+    flagConfigChanged = 1;
+    panel->SSTCfg_timeDwLoad->setFocus();
+}
+
+void FormPicture::SSTCfg_timeRefresh_KeyPress()
+{
+    flagConfigChanged = 1;
+}
+
+void FormPicture::SSTCfg_resetUserImg_Click()
+{
+    Clear_User_Image();
+}
+
+void FormPicture::SSTCfg_resetUserImg2_Click()
+{
+    SSTCfg_resetUserImg_Click();
+}
+
+void FormPicture::Clear_User_Image()
+{
+    flagConfigChanged = 1;
+    panel->SSTCfg_LblinserisciImg->setText(QString());
+    User_Image_Path.clear();
+}
