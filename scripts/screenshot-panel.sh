@@ -22,10 +22,10 @@ for lang in 1 2 3 4; do
   for tab in 0 1 2 3 4; do
     DISPLAY="$display" QT_QPA_PLATFORM=xcb "$shots" "$lang" "$tab" &
     app=$!
-    sleep 1.5
+    sleep 3 # the window starts its embedded browser first
     # The panel is 7095 x 5055 twips (473 x 337 pixels), centred on the screen; a margin of 10 around it.
     DISPLAY="$display" import -window root -crop 493x357+265+205 +repage "$out/panel-${names[$lang]}-$tab.png"
-    kill "$app"
+    kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
   done
 done

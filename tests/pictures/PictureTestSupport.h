@@ -3,6 +3,7 @@
 // them over HTTP on 127.0.0.1, and a main window ready to load pictures (work folders made, no
 // timer running, placeholder file beside the program).
 #include "platform/HttpTestServer.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QBuffer>
@@ -107,6 +108,20 @@ protected:
     }
 
     FormPicture& window() { return *form; }
+
+    /// Catalogue rows 0..rows-1 served by the site: JPEG pictures 10, 20, 30 ... pixels wide, each
+    /// with an unticked row in the selection list.
+    void addServedRows(int rows)
+    {
+        for (int row = 0; row < rows; ++row) {
+            const QString path = QStringLiteral("/cat/p%1.jpg").arg(row);
+            site.put(path.toStdString(), encode(solidImage(10 * (row + 1), 8, Qt::red), "JPG"));
+            form->catalogue.listURL[row] = site.url(path);
+            auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), form->panel->Tabella_Mappe_Selezionate);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
     QString imgFile(const QString& suffix) const { return form->Img_Path_Prefix + suffix; }
 
     PictureSite site;

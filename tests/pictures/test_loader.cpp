@@ -21,15 +21,7 @@ protected:
         PictureWindowTest::SetUp();
         FormPicture& f = window();
         f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("7"));
-        // Catalogue rows 0..3: pictures 10, 20, 30 and 40 pixels wide.
-        for (int row = 0; row < 4; ++row) {
-            const QString path = QStringLiteral("/cat/p%1.jpg").arg(row);
-            site.put(path.toStdString(), encode(solidImage(10 * (row + 1), 8, Qt::red), "JPG"));
-            f.catalogue.listURL[row] = site.url(path);
-            auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), f.panel->Tabella_Mappe_Selezionate);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+        addServedRows(4); // pictures 10, 20, 30 and 40 pixels wide
     }
 
     void tick(std::initializer_list<int> rows)

@@ -19,14 +19,7 @@ protected:
         f.Lingua = 1;
         f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
         f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
-        for (int row = 0; row < 3; ++row) {
-            const QString path = QStringLiteral("/cat/p%1.jpg").arg(row);
-            site.put(path.toStdString(), encode(solidImage(10 * (row + 1), 8, Qt::red), "JPG"));
-            f.catalogue.listURL[row] = site.url(path);
-            auto* item = new QListWidgetItem(QStringLiteral("row %1").arg(row), f.panel->Tabella_Mappe_Selezionate);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+        addServedRows(3);
         // As the panel stands open: setup mode, the panel shown, the status bar's setup button.
         f.flagCmdButton = CMD_IN_SETUP;
         f.flagCatalogueSynced = 1;

@@ -11,9 +11,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // The window holds the embedded browser, which refuses its sandbox as root.
+    if (geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     bool okLanguage = false, okTab = false;

@@ -1,9 +1,14 @@
 #include "shell/setup/SetupPanel.h"
 
 #include "lang/HelpBoxTexts.h"
+#include "platform/Units.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyleOptionTab>
 #include <QTabBar>
+#include <array>
+#include <string>
 
 using platform::ClickLabel;
 using platform::ImageBox;
@@ -133,15 +138,56 @@ QColor SetupPanel::oleColour(uint32_t bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+namespace {
+
+/// The tab row: five tabs of equal width sharing the control's width, 500 twips high, each caption
+/// wrapped onto two lines when it does not fit on one.
+class TabRow : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        const int w = parentWidget() ? parentWidget()->width() : width();
+        const int share = w / std::max(1, count());
+        return {index == count() - 1 ? w - share * (count() - 1) : share, platform::twipsToPixels(500)};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            option.text.clear();
+            style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.setFont(font());
+            painter.drawText(tabRect(i).adjusted(3, 2, -3, -1), Qt::AlignCenter | Qt::TextWordWrap, tabText(i));
+        }
+    }
+};
+
+} // namespace
+
 SetupPanel::SetupPanel(QWidget* parent) : QTabWidget(parent)
 {
+    // The pictures are compiled into the window library, so its resources are registered by hand.
+    static const bool picturesRegistered = [] {
+        Q_INIT_RESOURCE(panel);
+        return true;
+    }();
+    (void)picturesRegistered;
+    setTabBar(new TabRow(this));
     setObjectName(QStringLiteral("SSTCfg"));
     hide();
     // The panel stands over pictures: every page is drawn on an opaque background.
     setBackground(this, 0xFFFFFF);
     tabBar()->setFont(panelFont());
-    tabBar()->setExpanding(true);
-    setStyleSheet(QStringLiteral("QTabBar::tab { height: 30px; }"));
+    tabBar()->setExpanding(false);
+    tabBar()->setUsesScrollButtons(false);
     const char* captions[5] = {"Display  Timers", "Connection", "Picture  Selection", "Run / Exit", "Tools"};
     for (const char* text : captions) {
         // The tab control only keeps the tab row; each tab's controls stand on a page of their own
@@ -178,29 +224,27 @@ QWidget* SetupPanel::buildPage(int tab, ImageBox*& background)
 
 namespace {
 
-/// The index column of a tab: four small icons and the four labels beside them; the label that names
-/// the tab it stands on is dark blue and underlined.
-void buildIndexColumn(QWidget* page, int tab, ImageBox* (&icons)[4], ClickLabel* (&labels)[4])
+/// The index column of a tab: four small icons and the four labels beside them, leading to tabs 0
+/// to 3; the label that names the tab it stands on is dark blue and underlined.
+void buildIndexColumn(QWidget* page, int tab, std::array<ImageBox**, 4> icons, std::array<ClickLabel**, 4> labels)
 {
-    const char* iconPictures[4] = {"index0", "index1", "index2", "index3"};
     const char* texts[4] = {"Display Timers", "Connection", "Picture Selection", "Run Exit"};
     const char* stems[4] = {"TextDisplayTimers", "TextConnection", "TextPictureSelection", "TextRunExit"};
     const double heights[4] = {450, 525, 450, 525};
     for (int row = 0; row < 4; ++row) {
         const QByteArray iconName = QByteArray("LittleTool") + QByteArray::number(tab) + QByteArray::number(row);
-        icons[row] = icon(page, iconName.constData(), iconPictures[row]);
-        Move(icons[row], 117, 0, 600, heights[row]);
+        *icons[row] = icon(page, iconName.constData(), ("index" + std::to_string(row)).c_str());
+        Move(*icons[row], 117, 0, 600, heights[row]);
         const QByteArray labelName = QByteArray(stems[row]) + QByteArray::number(tab);
-        labels[row] = named(new ClickLabel(QString::fromUtf8(texts[row]), page), labelName.constData());
-        labels[row]->setFont(panelFont());
-        labels[row]->setCursor(Qt::PointingHandCursor);
-        setBackground(labels[row], kIndexBack);
+        auto* label = *labels[row] = named(new ClickLabel(QString::fromUtf8(texts[row]), page), labelName.constData());
+        label->setCursor(Qt::PointingHandCursor);
+        setBackground(label, kIndexBack);
         const bool own = row == tab;
-        setColour(labels[row], QPalette::WindowText, own ? kTitleBlue : kIndexGrey);
-        QFont f = labels[row]->font();
+        setColour(label, QPalette::WindowText, own ? kTitleBlue : kIndexGrey);
+        QFont f = panelFont();
         f.setUnderline(own);
-        labels[row]->setFont(f);
-        Move(labels[row], 740, 0, 1665, 240);
+        label->setFont(f);
+        Move(label, 740, 0, 1665, 240);
     }
 }
 
@@ -210,12 +254,8 @@ void SetupPanel::buildDisplayTimers(QWidget* page)
 {
     TextDisplayTimers = title(page, "TextDisplayTimers", "Display Timers", 1781, 221);
     TextTool1 = static_cast<ClickLabel*>(plainLabel(page, "TextTool1", "Tools", 832, 195));
-    ImageBox* icons[4];
-    ClickLabel* labels[4];
-    buildIndexColumn(page, 0, icons, labels);
-    std::tie(LittleTool00, LittleTool01, LittleTool02, LittleTool03) = std::tie(icons[0], icons[1], icons[2], icons[3]);
-    std::tie(TextDisplayTimers0, TextConnection0, TextPictureSelection0, TextRunExit0) =
-        std::tie(labels[0], labels[1], labels[2], labels[3]);
+    buildIndexColumn(page, 0, {&LittleTool00, &LittleTool01, &LittleTool02, &LittleTool03},
+                     {&TextDisplayTimers0, &TextConnection0, &TextPictureSelection0, &TextRunExit0});
     SSTCfg_Download = icon(page, "SSTCfg_Download", "download_timer");
     SSTCfg_Download2 = caption(page, "SSTCfg_Download2", "Download Img. Timer", 481);
     SSTCfg_timeDwLoad = inputBox(page, "SSTCfg_timeDwLoad", "1", 858, 312);
@@ -240,12 +280,8 @@ void SetupPanel::buildDisplayTimers(QWidget* page)
 void SetupPanel::buildConnection(QWidget* page)
 {
     TextTool2 = static_cast<ClickLabel*>(plainLabel(page, "TextTool2", "Tools", 715, 195));
-    ImageBox* icons[4];
-    ClickLabel* labels[4];
-    buildIndexColumn(page, 1, icons, labels);
-    std::tie(LittleTool10, LittleTool11, LittleTool12, LittleTool13) = std::tie(icons[0], icons[1], icons[2], icons[3]);
-    std::tie(TextDisplayTimers1, TextConnection1, TextPictureSelection1, TextRunExit1) =
-        std::tie(labels[0], labels[1], labels[2], labels[3]);
+    buildIndexColumn(page, 1, {&LittleTool10, &LittleTool11, &LittleTool12, &LittleTool13},
+                     {&TextDisplayTimers1, &TextConnection1, &TextPictureSelection1, &TextRunExit1});
     Connection = named(new QPushButton(QStringLiteral("Modif. Connection"), page), "Connection");
     Connection->hide();
     Cleanup = icon(page, "Cleanup", "cleanup");
@@ -294,12 +330,8 @@ void SetupPanel::buildRunExit(QWidget* page)
 {
     TextRunExit = title(page, "TextRunExit", "Run - Exit", 1785, 225);
     TextTool4 = static_cast<ClickLabel*>(plainLabel(page, "TextTool4", "Tools", 715, 195));
-    ImageBox* icons[4];
-    ClickLabel* labels[4];
-    buildIndexColumn(page, 3, icons, labels);
-    std::tie(LittleTool30, LittleTool31, LittleTool32, LittleTool33) = std::tie(icons[0], icons[1], icons[2], icons[3]);
-    std::tie(TextDisplayTimers3, TextConnection3, TextPictureSelection3, TextRunExit3) =
-        std::tie(labels[0], labels[1], labels[2], labels[3]);
+    buildIndexColumn(page, 3, {&LittleTool30, &LittleTool31, &LittleTool32, &LittleTool33},
+                     {&TextDisplayTimers3, &TextConnection3, &TextPictureSelection3, &TextRunExit3});
     SSTCfg_cmdConferma = icon(page, "SSTCfg_cmdConferma", "run", "Start Slide Show");
     SSTCfg_cmdConferma_BW = icon(page, "SSTCfg_cmdConferma_BW", "run_grey", "Wait please");
     SSTCfg_cmdConferma2 = caption(page, "SSTCfg_cmdConferma2", "Start Slide Show", 481);

@@ -21,6 +21,18 @@ void placeIcon(QWidget* icon, QWidget* caption, double left, double top)
     setLeft(caption, Left(icon) - 270);
 }
 
+struct IconCell {
+    QWidget* icon;
+    QWidget* caption;
+    double left, top;
+};
+
+void placeIcons(std::initializer_list<IconCell> cells)
+{
+    for (const IconCell& c : cells)
+        placeIcon(c.icon, c.caption, c.left, c.top);
+}
+
 void place(QWidget* w, double left, double top)
 {
     setLeft(w, left);
@@ -78,17 +90,17 @@ void SetupPanel::layoutIndexColumn(std::initializer_list<ImageBox*> icons, std::
 void SetupPanel::Layout_Tab_Display_Timers()
 {
     layoutCommon(SfondoDisplayTimer);
-    placeIcon(SSTCfg_Download, SSTCfg_Download2, kColumn1, kRow1);
-    placeIcon(SSTCfg_Aggiorna, SSTCfg_Aggiorna2, kColumn1, kRow2);
+    placeIcons({{SSTCfg_Download, SSTCfg_Download2, kColumn1, kRow1},
+                {SSTCfg_Aggiorna, SSTCfg_Aggiorna2, kColumn1, kRow2},
+                {dyMode, dyMode2, kColumn1, kRow3},
+                {helpTime, helpTime2, 6084, kRow1}});
     // The timer boxes stand 115 below their icon's top, their unit labels 325 below the box.
     place(SSTCfg_timeDwLoad, 4700, kRow1 + 115);
     place(TextMinuts, 4700, Top(SSTCfg_timeDwLoad) + 325);
     place(SSTCfg_timeRefresh, 4700, kRow2 + 115);
     place(textSeconds, 4700, Top(SSTCfg_timeRefresh) + 325);
-    placeIcon(dyMode, dyMode2, kColumn1, kRow3);
     place(txtDisplay, 4700, kRow3);
     place(txtDisplay2, 4700, kRow3);
-    placeIcon(helpTime, helpTime2, 6084, kRow1);
     place(TextTool1, 300, 650);
     place(TextDisplayTimers, 3480, 530);
     place(Box_Help_Display_Timer, 234, 3285);
@@ -99,17 +111,12 @@ void SetupPanel::Layout_Tab_Display_Timers()
 void SetupPanel::Layout_Tab_Picture_Selection()
 {
     layoutCommon(SfondoPicturSel);
-    // One row of five icons instead of the grid.
-    const std::pair<QWidget*, QWidget*> row[] = {{SSTCfg_FileUser, SSTCfg_FileUser2},
-                                                 {SSTCfg_resetUserImg, SSTCfg_resetUserImg2},
-                                                 {helpImg, helpImg2},
-                                                 {SSTCfg_BackUpcnf, SSTCfg_Backupconf},
-                                                 {SSTCfg_Loadcnf, SSTCfg_Loadconf}};
-    double left = 338;
-    for (const auto& [icon, caption] : row) {
-        placeIcon(icon, caption, left, kRow3);
-        left += 1300;
-    }
+    // One row of five icons, 1300 apart, instead of the grid.
+    placeIcons({{SSTCfg_FileUser, SSTCfg_FileUser2, 338, kRow3},
+                {SSTCfg_resetUserImg, SSTCfg_resetUserImg2, 338 + 1300, kRow3},
+                {helpImg, helpImg2, 338 + 2 * 1300, kRow3},
+                {SSTCfg_BackUpcnf, SSTCfg_Backupconf, 338 + 3 * 1300, kRow3},
+                {SSTCfg_Loadcnf, SSTCfg_Loadconf, 338 + 4 * 1300, kRow3}});
     place(TextTool3, 300, 650);
     place(TextPictureSelection, 3480, 530);
     place(Image3, 140, 690);
@@ -120,16 +127,16 @@ void SetupPanel::Layout_Tab_Picture_Selection()
 void SetupPanel::Layout_Tab_Run_Exit()
 {
     layoutCommon(SfondoRunExit);
-    placeIcon(SSTCfg_cmdConferma, SSTCfg_cmdConferma2, kColumn1, kRow1);
-    place(SSTCfg_cmdConferma_BW, kColumn1, kRow1);
-    placeIcon(SSTCfg_ExitProgram, SSTCfg_ExitProgram2, kColumn1, kRow2);
-    place(SSTCfg_ExitProgram_BW, kColumn1, kRow2);
-    placeIcon(SSTCfg_salvaConfig, SSTCfg_salvaConfig2, kColumn2, kRow1);
-    placeIcon(qpxStatusBar, qpxStatusBar2, kColumn2, kRow2);
-    placeIcon(helpEsegui, helpEsegui2, kColumn1, kRow3);
-    placeIcon(YourTownIco, YourTownLbl, kColumn2, kRow3);
     // The hidden cleanup icon shares the cell of the information icon.
-    placeIcon(Cleanup, Cleanup2, kColumn2, kRow2);
+    placeIcons({{SSTCfg_cmdConferma, SSTCfg_cmdConferma2, kColumn1, kRow1},
+                {SSTCfg_ExitProgram, SSTCfg_ExitProgram2, kColumn1, kRow2},
+                {SSTCfg_salvaConfig, SSTCfg_salvaConfig2, kColumn2, kRow1},
+                {qpxStatusBar, qpxStatusBar2, kColumn2, kRow2},
+                {helpEsegui, helpEsegui2, kColumn1, kRow3},
+                {YourTownIco, YourTownLbl, kColumn2, kRow3},
+                {Cleanup, Cleanup2, kColumn2, kRow2}});
+    place(SSTCfg_cmdConferma_BW, kColumn1, kRow1);
+    place(SSTCfg_ExitProgram_BW, kColumn1, kRow2);
     place(TextTool4, 300, 650);
     place(TextRunExit, 3480, 530);
     place(Box_Help_Run_Exit, 234, 3285);
@@ -140,12 +147,12 @@ void SetupPanel::Layout_Tab_Run_Exit()
 void SetupPanel::Layout_Tab_Tools()
 {
     layoutCommon(SfondoTools);
-    placeIcon(IcoSwapSST0, IcoSwapSST02, kColumn1, kRow1);
-    placeIcon(IcoSwapSST2, IcoSwapSST22, kColumn1, kRow2);
-    placeIcon(IcoSwapSST1, IcoSwapSST12, kColumn2, kRow1);
-    placeIcon(IcoSwapSST3, IcoSwapSST32, kColumn2, kRow2);
-    placeIcon(RunTeamViewer, IcoHelpTools2, kColumn1, kRow3);
-    placeIcon(IcoSwapSST6, LabelLanguage, kColumn2, kRow3);
+    placeIcons({{IcoSwapSST0, IcoSwapSST02, kColumn1, kRow1},
+                {IcoSwapSST2, IcoSwapSST22, kColumn1, kRow2},
+                {IcoSwapSST1, IcoSwapSST12, kColumn2, kRow1},
+                {IcoSwapSST3, IcoSwapSST32, kColumn2, kRow2},
+                {RunTeamViewer, IcoHelpTools2, kColumn1, kRow3},
+                {IcoSwapSST6, LabelLanguage, kColumn2, kRow3}});
     place(TextTool5, 300, 650);
     place(TextTools, 3480, 530);
     place(LeftTipText, 234, 1521);
