@@ -8,23 +8,33 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$repo/build}"
 out="${1:-$build/panel-shots}"
 shots="$build/tools/panel-shots/panel-shots"
-display=":${SHOT_DISPLAY:-97}"
 mkdir -p "$out"
 cmake --build "$build" --target panel-shots >/dev/null
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
+# A display number of its own (Xvfb picks a free one), so that no other virtual display is used.
+number="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$number"' EXIT
+until [ -s "$number" ]; do sleep 0.1; done
+display=":$(head -n 1 "$number")"
 
 names=(x english italian french spanish)
 for lang in 1 2 3 4; do
   for tab in 0 1 2 3 4; do
     DISPLAY="$display" QT_QPA_PLATFORM=xcb "$shots" "$lang" "$tab" &
     app=$!
-    sleep 3 # the window starts its embedded browser first
-    # The panel is 7095 x 5055 twips (473 x 337 pixels), centred on the screen; a margin of 10 around it.
-    DISPLAY="$display" import -window root -crop 493x357+265+205 +repage "$out/panel-${names[$lang]}-$tab.png"
+    shot="$out/panel-${names[$lang]}-$tab.png"
+    # The window starts its embedded browser before it shows: photograph the screen until it is no
+    # longer empty (at most 20 seconds). The panel is 7095 x 5055 twips (473 x 337 pixels), centred
+    # on the screen; a margin of 10 around it.
+    for _ in $(seq 40); do
+      sleep 0.5
+      DISPLAY="$display" import -window root -crop 493x357+265+205 +repage "$shot"
+      [ "$(convert "$shot" -format '%[fx:mean>0.2]' info:)" = 1 ] && break
+    done
+    sleep 0.5
+    DISPLAY="$display" import -window root -crop 493x357+265+205 +repage "$shot"
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
   done
