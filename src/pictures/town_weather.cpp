@@ -88,7 +88,7 @@ void FormPicture::Load_MyTown_File()
     for (qsizetype k = 0; k < read.params.size(); ++k)
         PARAM(static_cast<int>(k))->setText(read.params[k]);
     if (!read.complete) {
-        MsgBox(QStringLiteral("Error FileWown - panel->Cleanup Please"));
+        MsgBox(QStringLiteral("Error FileWown - Cleanup Please"));
         return;
     }
     FormYourTown->Farenaith->setChecked(read.fahrenheit);
