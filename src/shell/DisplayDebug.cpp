@@ -1,4 +1,5 @@
 #include "shell/DisplayDebug.h"
+#include "shell/setup/SetupPanel.h"
 
 #include "platform/Controls.h"
 #include "platform/MsgBox.h"
@@ -84,7 +85,7 @@ void DisplayDebugWindow::connectButtons()
 
 void DisplayDebugWindow::dbSetDwload_Click()
 {
-    const QString minutes = form_.SSTCfg_timeDwLoad->text();
+    const QString minutes = form_.panel->SSTCfg_timeDwLoad->text();
     const auto counter =
         platform::IsNumeric(minutes) ? platform::toInt32(platform::Val(minutes) * 60 + 10) : std::nullopt;
     // A box without a number is refused like a pending mode change: nothing is touched.

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/Screen.h"
 #include "shell/DisplayDebug.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 using namespace platform;
@@ -12,7 +13,7 @@ using DebugWindows = MainWindowFixture;
 TEST_F(DebugWindows, ForcedReloadSetsTheNextTickToReloadFromSlotZero)
 {
     FormPicture& f = create();
-    f.SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
     f.imgClock.setInterval(4000);
     f.GLOBAL_IMAGE_CURRENT_POINTER = 5;
     f.DisplayDebug()->dbSetDwload_Click();
@@ -35,7 +36,7 @@ TEST_F(DebugWindows, ForcedReloadRefusedWhileBusyOrWithoutANumber)
     for (const auto& c : cases) {
         clearMsgBoxLog();
         f.flagCmdButton = c.flag;
-        f.SSTCfg_timeDwLoad->setText(QString::fromLatin1(c.minutes));
+        f.panel->SSTCfg_timeDwLoad->setText(QString::fromLatin1(c.minutes));
         f.imgClock.setInterval(4000);
         f.cntCounterDwLoadImage = 3;
         f.DisplayDebug()->dbSetDwload_Click();

@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "shell/DisplayDebug2.h"
 #include "shell/setup/HelpRules.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCoreApplication>
@@ -46,8 +47,8 @@ TEST_F(HelpPages, NoPageBeforeALanguageIsChosenButTheBoxesAreRecoloured)
     f.helpTime_Click();
     f.btHelp_Click();
     EXPECT_TRUE(openedPages.isEmpty());
-    for (QWidget* box : {static_cast<QWidget*>(f.txtDisplay), static_cast<QWidget*>(f.SSTCfg_timeDwLoad),
-                         static_cast<QWidget*>(f.SSTCfg_timeRefresh)})
+    for (QLineEdit* box :
+         {f.panel->txtDisplay, f.panel->txtDisplay2, f.panel->SSTCfg_timeDwLoad, f.panel->SSTCfg_timeRefresh})
         EXPECT_EQ(BackColor(box), 0xE6937Du);
 }
 

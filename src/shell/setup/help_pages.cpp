@@ -5,15 +5,12 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "shell/setup/HelpRules.h"
+#include "shell/setup/SetupPanel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace platform;
-
-namespace {
-constexpr quint32 kUnfocusedBoxColour = 0xE6937D;
-}
 
 bool FormPicture::GShell(const QString& FileName, int32_t WindowStyle, const QString& Parameters,
                          const QString& Directory, const QString& Operation, QWidget* hWnd, setup::ShellError* error)
@@ -64,11 +61,8 @@ void FormPicture::helpImg_Click()
 
 void FormPicture::helpTime_Click()
 {
-    QWidget* boxes[] = {txtDisplay, findChild<QWidget*>(QStringLiteral("txtDisplay2")), SSTCfg_timeDwLoad,
-                        SSTCfg_timeRefresh};
-    for (QWidget* box : boxes)
-        if (box)
-            setBackColor(box, kUnfocusedBoxColour);
+    for (QWidget* box : {panel->txtDisplay, panel->txtDisplay2, panel->SSTCfg_timeDwLoad, panel->SSTCfg_timeRefresh})
+        setBackColor(box, SetupPanel::kRest);
     openHelpPage(setup::HELP_DISPLAY);
 }
 
