@@ -16,20 +16,6 @@
 
 using namespace platform;
 
-namespace {
-
-/// The busy sign of the collection reader, when the setup panel has one.
-void showWaitIcon(FormPicture& f, bool visible)
-{
-    if (auto* icon = f.findChild<QWidget*>(QStringLiteral("Wait_Ico"))) {
-        icon->setVisible(visible);
-        if (visible)
-            icon->raise();
-    }
-}
-
-} // namespace
-
 void FormPicture::SSTCfg_BackUpcnf_Click()
 {
     saveAll();
@@ -66,10 +52,11 @@ void FormPicture::Load_Collection_Xml()
         std::fill(catalogue.ItemsCodePic.begin(), catalogue.ItemsCodePic.begin() + 2000, QStringLiteral("0"));
         for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
             catalogue.ItemsCodePic[r] = pictures::List_Entry_Code(panel->Tabella_Mappe_Selezionate->item(r)->text());
-        showWaitIcon(*this, true);
+        panel->Wait_Ico->show();
+        panel->Wait_Ico->raise();
         DoEvents();
         const auto codes = pictures::readCollectionFile(name);
-        showWaitIcon(*this, false);
+        panel->Wait_Ico->hide();
         if (!codes) {
             MsgBox(QStringLiteral("Error: Failed to load xml data from file."));
             return;

@@ -8,6 +8,7 @@
 #include "platform/NetworkState.h"
 #include "shell/DisplayDebug.h"
 #include "shell/setup/ConnectionFrame.h"
+#include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QElapsedTimer>
@@ -339,7 +340,8 @@ protected:
             chooseProxy(frame, QStringLiteral("127.0.0.1"), QString::number(proxy.port()),
                         QLatin1String(TinyProxy::kUser), password);
         };
-        f.Setup_Connection();
+        // The panel's hidden connection button is the way in.
+        f.panel->Connection->click();
         bool ok = false;
         f.QueryServer(QString::fromStdString(server.scriptUrl()) + QStringLiteral("p=1&x00=x8888"), QUERY_OK_ONLY, ok);
         return ok;

@@ -141,7 +141,7 @@ TEST_F(TownWeather, TownIconReloadsTheFileAndOkSaves)
         seen = f.PARAM(3)->text();
         f.PARAM(13)->setText(QStringLiteral("  spaced "));
     };
-    f.YourTownIco_Click();
+    click(f, "YourTownIco");
     EXPECT_EQ(seen, QStringLiteral("us"));
     EXPECT_TRUE(townFile().contains("\r\n  spaced \r\nF\r\n")); // saved as typed
     f.Reset_MyTown_Params();

@@ -20,22 +20,21 @@ TEST_F(HelpPages, EachHandlerOpensItsPageInTheCurrentLanguage)
     FormPicture& f = create(QStringLiteral("-LOCALHOST"));
     f.Splitta10();
     const QString site = appConfig().local_site_url;
+    // The status bar's help button, and the panel's help icons and their caption labels.
     const struct {
-        void (FormPicture::*handler)();
+        const char* control;
         int page;
-    } handlers[] = {
-        {&FormPicture::btHelp_Click, 1},        {&FormPicture::helpEsegui_Click, 1},
-        {&FormPicture::helpEsegui2_Click, 1},   {&FormPicture::qpxStatusBar_Click, 1},
-        {&FormPicture::qpxStatusBar2_Click, 1}, {&FormPicture::helpImg_Click, 3},
-        {&FormPicture::helpImg2_Click, 3},      {&FormPicture::helpTime_Click, 6},
-        {&FormPicture::helpTime2_Click, 6},
+    } controls[] = {
+        {"btHelp", 1},  {"helpEsegui", 1}, {"helpEsegui2", 1}, {"qpxStatusBar", 1}, {"qpxStatusBar2", 1},
+        {"helpImg", 3}, {"helpImg2", 3},   {"helpTime", 6},    {"helpTime2", 6},
     };
     for (int lingua : {1, 2, 3, 4}) {
         f.Lingua = static_cast<int16_t>(lingua);
-        for (const auto& h : handlers) {
+        for (const auto& c : controls) {
             openedPages.clear();
-            (f.*h.handler)();
-            EXPECT_EQ(openedPages, QStringList{site + *setup::helpPagePath(lingua, h.page)}) << lingua << " " << h.page;
+            click(f, c.control);
+            EXPECT_EQ(openedPages, QStringList{site + *setup::helpPagePath(lingua, c.page)})
+                << lingua << " " << c.control;
         }
     }
 }
@@ -130,7 +129,7 @@ TEST_F(HelpPages, RemoteHelpExplainsThenStartsTheProgramOrNamesTheMissingFile)
 {
     FormPicture& f = create();
     f.Lingua = 2;
-    f.IcoHelpTools2_Click();
+    click(f, "IcoHelpTools2");
     const QString italian = appFolder() + QStringLiteral("/TeamViewer.exe");
     ASSERT_EQ(boxPrompts().size(), 2);
     EXPECT_EQ(boxPrompts()[0], setup::remoteHelpNotice(2));
@@ -143,7 +142,7 @@ TEST_F(HelpPages, RemoteHelpExplainsThenStartsTheProgramOrNamesTheMissingFile)
     program.setPermissions(program.permissions() | QFile::ExeOwner);
     clearMsgBoxLog();
     f.Lingua = 1;
-    f.RunTeamViewer_Click();
+    click(f, "RunTeamViewer");
     EXPECT_EQ(boxPrompts(), QStringList{setup::remoteHelpNotice(1)});
     setTimeScale(1.0);
     EXPECT_TRUE(WaitPumping(

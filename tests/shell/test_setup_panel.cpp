@@ -91,19 +91,6 @@ const NavigationCase kNavigation[] = {
     {nullptr, &SetupPanel::Show_First_Setup_Tab, 0},
 };
 
-/// Emits the click of a named panel control, whichever kind it is.
-void click(SetupPanel& p, const char* name)
-{
-    QWidget* w = p.findChild<QWidget*>(QLatin1String(name));
-    ASSERT_NE(w, nullptr) << name;
-    if (auto* icon = qobject_cast<platform::ImageBox*>(w))
-        emit icon->clicked();
-    else if (auto* label = qobject_cast<platform::ClickLabel*>(w))
-        emit label->clicked();
-    else
-        FAIL() << name << " is not clickable";
-}
-
 TEST_F(SetupPanelTest, EveryNavigationHandlerAndItsControlSelectItsTabAndOnlyItsPageShows)
 {
     FormPicture& f = loadWithoutStartupWait();

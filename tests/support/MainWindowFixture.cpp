@@ -121,3 +121,15 @@ QStringList MainWindowFixture::boxPrompts() const
         prompts.append(call.prompt);
     return prompts;
 }
+
+void MainWindowFixture::click(const QWidget& root, const char* name)
+{
+    QWidget* w = root.findChild<QWidget*>(QLatin1String(name));
+    ASSERT_NE(w, nullptr) << name;
+    if (auto* icon = qobject_cast<platform::ImageBox*>(w))
+        emit icon->clicked();
+    else if (auto* label = qobject_cast<platform::ClickLabel*>(w))
+        emit label->clicked();
+    else
+        FAIL() << name << " is not clickable";
+}

@@ -34,6 +34,8 @@ protected:
 
     /// Prompts of the boxes shown since SetUp.
     QStringList boxPrompts() const;
+    /// Emits the click of the named icon or caption label under root, as a mouse click would.
+    static void click(const QWidget& root, const char* name);
 
     std::unique_ptr<FormPicture> form;
     int msgBoxAnswer = platform::vbOK;

@@ -103,7 +103,13 @@ void FormPicture::connectPanelHandlers()
                                                          {panel->IcoSwapSST6, &F::IcoSwapSST6_Click},
                                                          {panel->SSTCfg_Loadcnf, &F::SSTCfg_Loadcnf_Click},
                                                          {panel->SSTCfg_BackUpcnf, &F::SSTCfg_BackUpcnf_Click},
-                                                         {panel->SSTCfg_FileUser, &F::SSTCfg_FileUser_Click}};
+                                                         {panel->SSTCfg_FileUser, &F::SSTCfg_FileUser_Click},
+                                                         {panel->helpTime, &F::helpTime_Click},
+                                                         {panel->helpImg, &F::helpImg_Click},
+                                                         {panel->helpEsegui, &F::helpEsegui_Click},
+                                                         {panel->qpxStatusBar, &F::qpxStatusBar_Click},
+                                                         {panel->YourTownIco, &F::YourTownIco_Click},
+                                                         {panel->RunTeamViewer, &F::RunTeamViewer_Click}};
     for (const auto& [control, handler] : icons)
         onClick(control, this, handler);
     const std::pair<ClickLabel*, void (F::*)()> labels[] = {
@@ -115,11 +121,17 @@ void FormPicture::connectPanelHandlers()
         {panel->SSTCfg_resetUserImg2, &F::SSTCfg_resetUserImg2_Click},
         {panel->Label11, &F::Label11_Click},
         {panel->LabelLanguage, &F::LabelLanguage_Click},
+        {panel->helpTime2, &F::helpTime2_Click},
+        {panel->helpImg2, &F::helpImg2_Click},
+        {panel->helpEsegui2, &F::helpEsegui2_Click},
+        {panel->qpxStatusBar2, &F::qpxStatusBar2_Click},
+        {panel->IcoHelpTools2, &F::IcoHelpTools2_Click},
         // These two labels run their icon's handler.
         {panel->SSTCfg_Loadconf, &F::SSTCfg_Loadcnf_Click},
         {panel->SSTCfg_FileUser2, &F::SSTCfg_FileUser_Click}};
     for (const auto& [control, handler] : labels)
         onClick(control, this, handler);
+    connect(panel->Connection, &QPushButton::clicked, this, &F::Connection_Click);
     const std::pair<QRadioButton*, void (F::*)()> options[] = {
         {Frame_Select_Language->English_01, &F::English_01_Click},
         {Frame_Select_Language->Italian_02, &F::Italian_02_Click},
