@@ -89,6 +89,11 @@ void FormPicture::Select_List_Entry_By_Code(const QString& Code)
 void FormPicture::SSTCfg_FileUser_Click()
 {
     Msg_Own_Pictures_Folder(Lingua, Cirrolux_Slide_Dir);
+    Choose_User_Image();
+}
+
+void FormPicture::Choose_User_Image()
+{
     const auto chosen = chooseOpenFile({});
     if (!chosen) {
         User_Image_Path.clear(); // the label keeps showing the previous choice

@@ -355,6 +355,8 @@ public:
     /// Ticks every row whose reader's code is Code; other rows stay as they are.
     void Select_List_Entry_By_Code(const QString& Code);
     void SSTCfg_FileUser_Click();
+    /// The own picture chosen in the open dialog, without the own-pictures folder notice first.
+    void Choose_User_Image();
 
     // ---- Diagnostic windows (shell/debug_dump.cpp) ----
     void Show_Debug_Arrays();

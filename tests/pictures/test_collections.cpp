@@ -184,6 +184,13 @@ TEST_F(Collections, OwnPictureChosenOrCancelled)
     EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), QStringLiteral("/pics/<b>own</b>.jpg")); // the label keeps it
     EXPECT_EQ(f.flagConfigChanged, 0);
     EXPECT_EQ(boxPrompts().size(), 2);
+    // The window's own operation chooses without the notice.
+    chosenFile = QStringLiteral("/pics/second.png");
+    f.Choose_User_Image();
+    EXPECT_EQ(f.User_Image_Path, *chosenFile);
+    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), *chosenFile);
+    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(boxPrompts().size(), 2);
 }
 
 } // namespace
