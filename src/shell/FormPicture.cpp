@@ -82,6 +82,10 @@ void FormPicture::createControls()
         *b = hidden(new ImageBox(this));
     Miniatura->setStretch(true);
     DownloadPreview = hidden(new QLineEdit(QStringLiteral("Download In Progress:  Preview"), this));
+    // Wide enough for its caption, read from its start.
+    DownloadPreview->resize(DownloadPreview->fontMetrics().horizontalAdvance(DownloadPreview->text()) + 16,
+                            DownloadPreview->sizeHint().height());
+    DownloadPreview->setCursorPosition(0);
     PotBar = hidden(new QWidget(this));
     timerflag = new QLineEdit(this);
     timerflag->setReadOnly(true);

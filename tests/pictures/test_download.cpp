@@ -60,6 +60,10 @@ TEST_F(DownloadTest, JpegIsDownloadedDecodedAndShownInTheThumbnail)
     EXPECT_TRUE(f.DownloadPreview->isVisibleTo(&f));
     EXPECT_EQ(platform::Left(f.DownloadPreview), 0);
     EXPECT_EQ(platform::Top(f.DownloadPreview), 3900);
+    // The whole caption shows, from its first letter.
+    EXPECT_EQ(f.DownloadPreview->cursorPosition(), 0);
+    EXPECT_GE(f.DownloadPreview->width(),
+              f.DownloadPreview->fontMetrics().horizontalAdvance(QStringLiteral("Download In Progress:  Preview")));
     EXPECT_FALSE(f.PngBuffer->isVisibleTo(&f));
     EXPECT_EQ(platform::Top(f.PngBuffer), 5000);
 }

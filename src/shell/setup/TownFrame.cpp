@@ -49,6 +49,7 @@ TownFrame::TownFrame(QWidget* parent) : QGroupBox(parent)
     Label5 = new platform::ClickLabel(Frame2);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setTextFormat(Qt::PlainText);
+    Label5->setWordWrap(true); // two lines, like the other hints
     Label5->setText(hint("country", "country", kSiteWorld, "Italy (for Naples), Spain ( for Barcelona)"));
     Move(Label5, 2400, 900, 7400, 480);
     Centigradi = new QRadioButton(QStringLiteral("Centigradi"), Frame2);
