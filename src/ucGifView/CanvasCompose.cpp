@@ -59,70 +59,110 @@ bool hasByte(std::uint64_t v, std::uint8_t byte)
     return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
 }
 
-/// The changed columns of one row, widened as pixels are found changed.
-struct Changed {
-    int first = INT_MAX;
-    int last = -1;
-    void add(int from, int to)
-    {
-        first = std::min(first, from);
-        last = std::max(last, to);
-    }
-};
-
-/// Draws the opaque pixels of columns [x0, x1) of one canvas row from their indices (`src` holds
-/// column x0's); `transIndex` is -1 for a frame without a transparent colour.
-void drawRow(uchar* row, const std::uint8_t* src, int x0, int x1, const std::uint32_t* colours, int transIndex,
-             Changed& changed)
+/// Bit 7 - k set where byte k of v (in memory order) differs from `byte`: the order of a mask
+/// byte, whose bit 0x80 is its first column.
+uchar differingBits(std::uint64_t v, std::uint8_t byte)
 {
-    for (int x = x0; x < x1;) {
-        const std::uint8_t* s = src + (x - x0);
+    const std::uint64_t x = v ^ (0x0101010101010101ull * byte);
+    const std::uint64_t nonzero = (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull;
+    return static_cast<uchar>(((nonzero >> 7) * 0x8040201008040201ull) >> 56);
+}
+
+/// Pixels composed through the scratch row at a time.
+constexpr int kPiece = 512;
+
+/// Writes the colours of the opaque ones among `n` indices over `rgb` (three bytes a pixel);
+/// transparent pixels keep what `rgb` holds. `transIndex` is -1 for a frame without one.
+void paintPixels(uchar* rgb, const std::uint8_t* src, int n, const std::uint32_t* colours, int transIndex)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
         std::uint64_t indices = 0;
-        if (x + 8 <= x1)
-            std::memcpy(&indices, s, 8);
-        if (x + 8 <= x1 && (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex)))) {
-            // Eight opaque pixels are 24 bytes: three 64-bit words compared and written at once.
+        std::memcpy(&indices, src + i, 8);
+        if (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex))) {
+            // Eight opaque pixels are 24 bytes: three 64-bit words.
             std::uint64_t p[8];
-            for (int i = 0; i < 8; ++i)
-                p[i] = colours[s[i]];
+            for (int k = 0; k < 8; ++k)
+                p[k] = colours[src[i + k]];
             const std::uint64_t w[3] = {p[0] | p[1] << 24 | p[2] << 48,
                                         p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56,
                                         p[5] >> 8 | p[6] << 16 | p[7] << 40};
-            uchar* d = row + 3 * x;
-            if (std::memcmp(d, w, 24) != 0) {
-                std::memcpy(d, w, 24);
-                changed.add(x, x + 7);
-            }
-            x += 8;
+            std::memcpy(rgb + 3 * i, w, 24);
             continue;
         }
-        if (*s != transIndex) {
-            const std::uint32_t c = colours[*s];
-            const uchar rgb[3] = {uchar(c), uchar(c >> 8), uchar(c >> 16)};
-            uchar* d = row + 3 * x;
-            if (std::memcmp(d, rgb, 3) != 0) {
-                std::memcpy(d, rgb, 3);
-                changed.add(x, x);
-            }
-        }
-        ++x;
+        for (int k = i; k < i + 8; ++k)
+            if (src[k] != transIndex)
+                std::memcpy(rgb + 3 * k, &colours[src[k]], 3);
+    }
+    for (; i < n; ++i)
+        if (src[i] != transIndex)
+            std::memcpy(rgb + 3 * i, &colours[src[i]], 3);
+}
+
+/// The bytes [first, last) outside which a and b (n bytes each) agree; first == last when equal.
+void differingSpan(const uchar* a, const uchar* b, std::size_t n, std::size_t& first, std::size_t& last)
+{
+    auto word = [](const uchar* p) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    first = 0;
+    while (first + 8 <= n && word(a + first) == word(b + first))
+        first += 8;
+    while (first < n && a[first] == b[first])
+        ++first;
+    last = n;
+    while (last >= first + 8 && word(a + last - 8) == word(b + last - 8))
+        last -= 8;
+    while (last > first && a[last - 1] == b[last - 1])
+        --last;
+}
+
+/// Composes the opaque pixels of columns [x0, x1) of one canvas row from their indices (`src`
+/// holds column x0's) through a scratch row, writing back only the bytes that change; returns
+/// the changed columns as [first, end).
+void drawRow(uchar* row, const std::uint8_t* src, int x0, int x1, const std::uint32_t* colours, int transIndex,
+             int& first, int& end)
+{
+    uchar scratch[3 * kPiece];
+    first = INT_MAX;
+    end = 0;
+    for (int x = x0; x < x1; x += kPiece) {
+        const int n = std::min(kPiece, x1 - x);
+        uchar* d = row + 3 * x;
+        const auto bytes = static_cast<std::size_t>(3 * n);
+        if (transIndex >= 0)
+            std::memcpy(scratch, d, bytes);
+        paintPixels(scratch, src + (x - x0), n, colours, transIndex);
+        std::size_t lo = 0, hi = 0;
+        differingSpan(scratch, d, bytes, lo, hi);
+        if (lo == hi)
+            continue;
+        std::memcpy(d + lo, scratch + lo, hi - lo);
+        first = std::min(first, x + static_cast<int>(lo / 3));
+        end = x + static_cast<int>((hi + 2) / 3);
     }
 }
 
-/// Marks the frame's opaque pixels of columns [x0, x1) of one mask row covered (bit 0).
-void coverMaskRow(uchar* mask, const std::uint8_t* src, int x0, int x1, std::uint8_t transIndex, Changed& changed)
+/// Marks the frame's opaque pixels of columns [x0, x1) of one mask row covered (bit 0); widens
+/// [first, end) by the columns whose bit changed.
+void coverMaskRow(uchar* mask, const std::uint8_t* src, int x0, int x1, std::uint8_t transIndex, int& first, int& end)
 {
+    auto changed = [&](int from, int to) {
+        first = std::min(first, from);
+        end = std::max(end, to);
+    };
     for (int x = x0; x < x1;) {
         const std::uint8_t* s = src + (x - x0);
         if ((x & 7) == 0 && x + 8 <= x1) {
-            // One mask byte: bit 0x80 is its first column.
-            uchar opaque = 0;
-            for (int i = 0; i < 8; ++i)
-                opaque = static_cast<uchar>(opaque | ((s[i] != transIndex) << (7 - i)));
+            std::uint64_t indices = 0;
+            std::memcpy(&indices, s, 8);
+            const uchar opaque = differingBits(indices, transIndex);
             uchar& m = mask[x >> 3];
             if (m & opaque) {
                 m = static_cast<uchar>(m & ~opaque);
-                changed.add(x, x + 7);
+                changed(x, x + 8);
             }
             x += 8;
             continue;
@@ -130,7 +170,7 @@ void coverMaskRow(uchar* mask, const std::uint8_t* src, int x0, int x1, std::uin
         const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
         if (*s != transIndex && (mask[x >> 3] & bit)) {
             mask[x >> 3] = static_cast<uchar>(mask[x >> 3] & ~bit);
-            changed.add(x, x);
+            changed(x, x + 1);
         }
         ++x;
     }
@@ -192,18 +232,19 @@ void drawFrameOnCanvas(CanvasLayers layers, const std::uint8_t* indices, std::pt
     const int x1 = area.right() + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const std::uint8_t* src = indices + (y - f.Top) * stride + (x0 - f.Left);
-        Changed changed;
+        int first = INT_MAX, end = 0;
+        drawRow(layers.canvas.scanLine(y), src, x0, x1, colours, transparent ? f.TransIndex : -1, first, end);
         if (masked) {
             uchar* mask = layers.mask.scanLine(y);
             if (transparent) {
-                coverMaskRow(mask, src, x0, x1, f.TransIndex, changed);
+                coverMaskRow(mask, src, x0, x1, f.TransIndex, first, end);
             } else if (anyMaskBitSet(mask, x0, x1)) {
                 setMaskSpan(mask, x0, x1, false);
-                changed.add(x0, x1 - 1);
+                first = x0;
+                end = x1;
             }
         }
-        drawRow(layers.canvas.scanLine(y), src, x0, x1, colours, transparent ? f.TransIndex : -1, changed);
-        layers.dirty.mark(y, changed.first, changed.last + 1);
+        layers.dirty.mark(y, first, end);
     }
 }
 
