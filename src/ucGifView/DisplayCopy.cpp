@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,19 +30,42 @@ void samplePixels(std::int64_t pos, int canvasSize, int& first, int& second, int
     second = static_cast<int>(std::clamp<std::int64_t>(whole + 1, 0, canvasSize - 1));
 }
 
-/// (x * (256 - w) + y * w) / 256 on each of the four channels.
-inline QRgb blend(QRgb x, QRgb y, int w)
+/// Per byte (each channel of a pixel): (x * (256 - w) + y * w) / 256, which never leaves 16 bits.
+inline std::uint8_t mixBytes(std::uint8_t x, std::uint8_t y, std::uint16_t w)
 {
-    if (w == 0)
-        return x;
-    const unsigned a = 256 - static_cast<unsigned>(w);
-    const unsigned b = static_cast<unsigned>(w);
-    const unsigned rb = (((x & 0xFF00FFu) * a + (y & 0xFF00FFu) * b) >> 8) & 0xFF00FFu;
-    const unsigned ag = (((x >> 8) & 0xFF00FFu) * a + ((y >> 8) & 0xFF00FFu) * b) & 0xFF00FF00u;
-    return ag | rb;
+    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(x * (256 - w) + y * w) >> 8);
+}
+
+/// A pixel sampled in the canvas's byte order (red lowest) as a QRgb (blue lowest).
+inline QRgb swapRedBlue(std::uint32_t v)
+{
+    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+}
+
+/// One block of pixels as bytes.
+const std::uint8_t* bytesOf(const std::uint32_t* pixels)
+{
+    return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
 } // namespace
+
+void DisplayCopy::blendAcross(const Block& left, const Block& right, const std::uint16_t* weights, Block& out)
+{
+    // Fixed-length loops over bytes: the form the compiler's vectoriser takes at -O2.
+    std::uint8_t mixed[4 * kBlock];
+    for (std::size_t j = 0; j < 4 * kBlock; ++j)
+        mixed[j] = mixBytes(bytesOf(left)[j], bytesOf(right)[j], weights[j]);
+    std::memcpy(out, mixed, sizeof mixed);
+}
+
+void DisplayCopy::blendDown(const Block& top, const Block& bottom, std::uint16_t weight, Block& out)
+{
+    std::uint8_t mixed[4 * kBlock];
+    for (std::size_t j = 0; j < 4 * kBlock; ++j)
+        mixed[j] = mixBytes(bytesOf(top)[j], bytesOf(bottom)[j], weight);
+    std::memcpy(out, mixed, sizeof mixed);
+}
 
 bool DisplayCopy::Geometry::operator==(const Geometry& o) const
 {
@@ -63,7 +87,8 @@ void DisplayCopy::release()
     valid_ = false;
     col0_ = {};
     col1_ = {};
-    colWeight_ = {};
+    columnWeights_ = {};
+    lastRow_ = {};
 }
 
 void DisplayCopy::prepareColumns(const Geometry& g)
@@ -71,16 +96,17 @@ void DisplayCopy::prepareColumns(const Geometry& g)
     const auto n = static_cast<std::size_t>(g.area.width());
     col0_.resize(n);
     col1_.resize(n);
-    colWeight_.resize(n);
+    // A whole block past the last column, so that blocks are blended whole.
+    columnWeights_.assign(4 * (n + kBlock), 0);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t rel = g.area.left() + static_cast<std::int64_t>(i) - g.dest.x;
-        if (!g.scaled) {
+        int weight = 0;
+        if (g.scaled)
+            samplePixels(samplePosition(rel, g.dest.width, g.canvas.width()), g.canvas.width(), col0_[i], col1_[i],
+                         weight);
+        else
             col0_[i] = col1_[i] = static_cast<int>(rel);
-            colWeight_[i] = 0;
-            continue;
-        }
-        samplePixels(samplePosition(rel, g.dest.width, g.canvas.width()), g.canvas.width(), col0_[i], col1_[i],
-                     colWeight_[i]);
+        std::fill_n(columnWeights_.begin() + static_cast<std::ptrdiff_t>(4 * i), 4, static_cast<std::uint16_t>(weight));
     }
 }
 
@@ -95,12 +121,22 @@ void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int
     samplePixels(samplePosition(rel, g.dest.height, g.canvas.height()), g.canvas.height(), row0, row1, weight);
 }
 
+const uchar* DisplayCopy::canvasRow(const QImage& canvas, int y) const
+{
+    if (y < canvas.height() - 1)
+        return canvas.constScanLine(y); // the next row follows it
+    const auto bytes = static_cast<std::size_t>(canvas.width()) * 3;
+    lastRow_.resize(bytes + 1);
+    std::memcpy(lastRow_.data(), canvas.constScanLine(y), bytes);
+    return lastRow_.data();
+}
+
 void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out) const
 {
     int row0 = 0, row1 = 0, wy = 0;
     sourceRows(g, surfaceY, row0, row1, wy);
-    const uchar* rgb0 = src.canvas.constScanLine(row0);
-    const uchar* rgb1 = src.canvas.constScanLine(row1);
+    const uchar* rgb0 = canvasRow(src.canvas, row0);
+    const uchar* rgb1 = canvasRow(src.canvas, row1);
     const uchar* mask0 = g.masked ? src.mask.constScanLine(row0) : nullptr;
     const uchar* mask1 = g.masked ? src.mask.constScanLine(row1) : nullptr;
     const auto first = static_cast<std::size_t>(x0 - g.area.left());
@@ -115,25 +151,48 @@ template <bool Masked>
 void DisplayCopy::sampleRow(const uchar* rgb0, const uchar* rgb1, const uchar* mask0, const uchar* mask1, int wy,
                             std::size_t first, std::size_t count, QRgb* out) const
 {
-    const int* c0 = col0_.data() + first;
-    const int* c1 = col1_.data() + first;
-    const int* wx = colWeight_.data() + first;
-    auto fetch = [](const uchar* rgb, const uchar* mask, int x) -> QRgb {
-        if (Masked && (mask[x >> 3] & (0x80 >> (x & 7))))
-            return 0;
-        const uchar* p = rgb + 3 * x;
-        return 0xFF000000u | (QRgb(p[0]) << 16) | (QRgb(p[1]) << 8) | p[2];
+    // Per block: the two canvas pixels of every column gathered from each row, then blended
+    // across and down a whole block at a time in loops the compiler turns into vector code.
+    Block left, right, top, bottom;
+    for (std::size_t done = 0; done < count; done += kBlock) {
+        const std::size_t n = std::min(kBlock, count - done);
+        const std::size_t from = first + done;
+        const std::uint16_t* weights = columnWeights_.data() + 4 * from;
+        gatherColumns<Masked>(rgb0, mask0, from, n, left, right);
+        blendAcross(left, right, weights, top);
+        if (wy != 0) {
+            gatherColumns<Masked>(rgb1, mask1, from, n, left, right);
+            blendAcross(left, right, weights, bottom);
+            blendDown(top, bottom, static_cast<std::uint16_t>(wy), top);
+        }
+        for (std::size_t i = 0; i < kBlock; ++i)
+            top[i] = swapRedBlue(top[i]);
+        std::memcpy(out + done, top, n * sizeof(QRgb));
+    }
+}
+
+template <bool Masked>
+void DisplayCopy::gatherColumns(const uchar* rgb, const uchar* mask, std::size_t from, std::size_t n, Block& left,
+                                Block& right) const
+{
+    // Four bytes read at once (rows come from canvasRow, which leaves a byte after each); a
+    // masked-out pixel is 0, fully transparent.
+    auto fetch = [rgb, mask](int x) -> std::uint32_t {
+        std::uint32_t v = 0;
+        std::memcpy(&v, rgb + 3 * x, 4);
+        v |= 0xFF000000u;
+        if (Masked)
+            v &= ((mask[x >> 3] << (x & 7)) & 0x80u) ? 0u : ~0u;
+        return v;
     };
-    if (wy == 0) {
-        for (std::size_t i = 0; i < count; ++i)
-            out[i] = blend(fetch(rgb0, mask0, c0[i]), fetch(rgb0, mask0, c1[i]), wx[i]);
-        return;
+    const int* c0 = col0_.data() + from;
+    const int* c1 = col1_.data() + from;
+    for (std::size_t i = 0; i < n; ++i) {
+        left[i] = fetch(c0[i]);
+        right[i] = fetch(c1[i]);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const QRgb top = blend(fetch(rgb0, mask0, c0[i]), fetch(rgb0, mask0, c1[i]), wx[i]);
-        const QRgb bottom = blend(fetch(rgb1, mask1, c0[i]), fetch(rgb1, mask1, c1[i]), wx[i]);
-        out[i] = blend(top, bottom, wy);
-    }
+    std::fill(left + n, left + kBlock, 0u);
+    std::fill(right + n, right + kBlock, 0u);
 }
 
 void DisplayCopy::convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out) const

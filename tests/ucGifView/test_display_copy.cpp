@@ -1,0 +1,138 @@
+// The display copy: the canvas stretched smoothly (or not) with the mask as alpha, against a
+// pixel-by-pixel reference, and brought up to date where the canvas changed exactly as a fresh
+// conversion would draw it.
+#include "ucGifView/DisplayCopy.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <cstdint>
+
+namespace {
+
+/// A canvas whose every byte differs from its neighbours, and a mask with scattered holes.
+struct Layers {
+    QImage canvas;
+    QImage mask;
+};
+
+Layers makeLayers(int w, int h, bool masked)
+{
+    Layers l{QImage(w, h, QImage::Format_RGB888), {}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x)
+            l.canvas.scanLine(y)[x] = static_cast<uchar>(x * 37 + y * 101 + (x >> 2));
+    if (masked) {
+        l.mask = QImage(w, h, QImage::Format_Mono);
+        l.mask.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                l.mask.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? 1 : 0);
+    }
+    return l;
+}
+
+/// The canvas pixel as premultiplied ARGB: 0 where the mask leaves it transparent.
+std::uint32_t canvasPixel(const Layers& l, int x, int y)
+{
+    if (!l.mask.isNull() && l.mask.pixelIndex(x, y) == 1)
+        return 0;
+    const uchar* p = l.canvas.constScanLine(y) + 3 * x;
+    return 0xFF000000u | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+}
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, int w)
+{
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t ca = (a >> shift) & 0xFF;
+        const std::uint32_t cb = (b >> shift) & 0xFF;
+        out |= ((ca * (256 - w) + cb * w) >> 8) << shift;
+    }
+    return out;
+}
+
+/// The canvas pixels read for surface offset `rel` of a destination `size` long over `n` canvas
+/// pixels (pixel centres matched, clamped at the edges), and the second one's weight in 1/256.
+void reference(int rel, int size, int n, int& a, int& b, int& w)
+{
+    const std::int64_t pos = (2 * std::int64_t{rel} + 1) * n * 256 / (2 * std::int64_t{size}) - 128;
+    const std::int64_t whole = pos >= 0 ? pos / 256 : -1;
+    w = static_cast<int>(pos - whole * 256);
+    a = static_cast<int>(std::clamp<std::int64_t>(whole, 0, n - 1));
+    b = static_cast<int>(std::clamp<std::int64_t>(whole + 1, 0, n - 1));
+}
+
+/// The surface pixel (x, y) of the canvas stretched over w x h at the origin.
+std::uint32_t expected(const Layers& l, int x, int y, int w, int h)
+{
+    int x0 = 0, x1 = 0, wx = 0, y0 = 0, y1 = 0, wy = 0;
+    reference(x, w, l.canvas.width(), x0, x1, wx);
+    reference(y, h, l.canvas.height(), y0, y1, wy);
+    const std::uint32_t top = mix(canvasPixel(l, x0, y0), canvasPixel(l, x1, y0), wx);
+    const std::uint32_t bottom = mix(canvasPixel(l, x0, y1), canvasPixel(l, x1, y1), wx);
+    return mix(top, bottom, wy);
+}
+
+QImage drawOnce(DisplayCopy& copy, const Layers& l, int w, int h, bool scaled)
+{
+    QImage surface(w, h, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(0);
+    QPainter painter(&surface);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    copy.draw(painter, l.canvas, l.mask, WideRect{0, 0, w, h}, scaled, surface.rect(), std::int64_t{w} * h);
+    return copy.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+struct Case {
+    int canvasW, canvasH, destW, destH;
+    bool masked;
+};
+
+class DisplayCopyScaling : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DisplayCopyScaling, EveryPixelMatchesTheReferenceSampling)
+{
+    const Case c = GetParam();
+    const Layers l = makeLayers(c.canvasW, c.canvasH, c.masked);
+    const bool scaled = c.destW != c.canvasW || c.destH != c.canvasH;
+    DisplayCopy copy;
+    const QImage shown = drawOnce(copy, l, c.destW, c.destH, scaled);
+    ASSERT_EQ(shown.size(), QSize(c.destW, c.destH));
+    for (int y = 0; y < c.destH; ++y)
+        for (int x = 0; x < c.destW; ++x)
+            ASSERT_EQ(shown.pixel(x, y), expected(l, x, y, c.destW, c.destH)) << "at " << x << ", " << y;
+}
+
+// Widths around the sampler's block of 64, odd sizes, up and down, with and without a mask; the
+// unscaled cases read the canvas's last pixel, which has no byte after it.
+INSTANTIATE_TEST_SUITE_P(Sizes, DisplayCopyScaling,
+                         ::testing::Values(Case{7, 5, 7, 5, false}, Case{7, 5, 7, 5, true}, Case{64, 3, 64, 3, true},
+                                           Case{20, 15, 131, 47, true}, Case{20, 15, 131, 47, false},
+                                           Case{203, 150, 65, 33, true}, Case{203, 150, 129, 200, false},
+                                           Case{1, 1, 70, 3, true}));
+
+TEST(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
+{
+    Layers l = makeLayers(150, 90, true);
+    for (const auto& [w, h] : {std::pair{301, 77}, std::pair{150, 90}, std::pair{64, 200}}) {
+        const bool scaled = w != 150 || h != 90;
+        DisplayCopy kept;
+        drawOnce(kept, l, w, h, scaled);
+        // A rectangle of the canvas and of the mask changes, and one pixel at the bottom-right corner.
+        for (int y = 20; y < 50; ++y) {
+            for (int x = 30; x < 97; ++x) {
+                l.canvas.scanLine(y)[3 * x] ^= 0x5A;
+                l.mask.setPixel(x, y, (x + y) % 3 == 0 ? 1 : 0);
+            }
+            kept.dirty().mark(y, 30, 97);
+        }
+        l.canvas.scanLine(89)[3 * 149 + 2] ^= 0xFF;
+        kept.dirty().mark(89, 149, 150);
+        const QImage updated = drawOnce(kept, l, w, h, scaled);
+        DisplayCopy fresh;
+        EXPECT_EQ(updated, drawOnce(fresh, l, w, h, scaled)) << w << " x " << h;
+    }
+}
+
+} // namespace
