@@ -80,10 +80,14 @@ void paintPixels(uchar* rgb, const std::uint8_t* src, int n, const std::uint32_t
         std::uint64_t indices = 0;
         std::memcpy(&indices, src + i, 8);
         if (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex))) {
-            // Eight opaque pixels are 24 bytes: three 64-bit words.
+            // Eight opaque pixels are 24 bytes: three 64-bit words; a run of one colour needs
+            // one look-up.
             std::uint64_t p[8];
-            for (int k = 0; k < 8; ++k)
-                p[k] = colours[src[i + k]];
+            if (indices == 0x0101010101010101ull * (indices & 0xFF))
+                std::fill_n(p, 8, colours[src[i]]);
+            else
+                for (int k = 0; k < 8; ++k)
+                    p[k] = colours[src[i + k]];
             const std::uint64_t w[3] = {p[0] | p[1] << 24 | p[2] << 48,
                                         p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56,
                                         p[5] >> 8 | p[6] << 16 | p[7] << 40};
