@@ -1,5 +1,7 @@
 #include "ucGifView/DisplayCopy.h"
 
+#include "ucGifView/LargeImage.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -89,6 +91,17 @@ void DisplayCopy::release()
     col1_ = {};
     columnWeights_ = {};
     lastRow_ = {};
+}
+
+bool DisplayCopy::reshape(const QSize& size, QImage::Format format)
+{
+    if (shown_.size() == size && shown_.format() == format)
+        return true;
+    shown_ = QImage();
+    if (!memory_.fit(imageBytes(size.width(), size.height(), format)))
+        return false;
+    shown_ = imageOver(memory_, size.width(), size.height(), format);
+    return !shown_.isNull();
 }
 
 void DisplayCopy::prepareColumns(const Geometry& g)
@@ -256,9 +269,7 @@ void DisplayCopy::draw(QPainter& painter, const QImage& canvas, const QImage& ma
         prepareColumns(g);
         for (int y = g.area.top(); y <= g.area.bottom(); y += band) {
             const QRect rows(g.area.left(), y, g.area.width(), std::min(band, g.area.bottom() + 1 - y));
-            if (shown_.size() != rows.size() || shown_.format() != format)
-                shown_ = QImage(rows.size(), format);
-            if (shown_.isNull())
+            if (!reshape(rows.size(), format))
                 return;
             convertAll(src, g, rows, shown_);
             painter.drawImage(rows.topLeft(), shown_);
@@ -268,9 +279,7 @@ void DisplayCopy::draw(QPainter& painter, const QImage& canvas, const QImage& ma
         return;
     }
     if (!valid_ || !(g == geometry_)) {
-        if (shown_.size() != g.area.size() || shown_.format() != format)
-            shown_ = QImage(g.area.size(), format);
-        if (shown_.isNull())
+        if (!reshape(g.area.size(), format))
             return;
         prepareColumns(g);
         convertAll(src, g, g.area, shown_);

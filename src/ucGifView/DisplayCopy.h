@@ -3,6 +3,7 @@
 // scaled smoothly when the scale is not 1), kept from paint to paint and brought up to date only
 // where the canvas changed. It never exceeds one screen's worth of pixels: a larger area to paint
 // is converted and drawn band by band.
+#include "platform/LargeBuffer.h"
 #include "ucGifView/CanvasCompose.h"
 
 #include <QImage>
@@ -26,7 +27,8 @@ public:
     DirtyRows& dirty() { return dirty_; }
     /// A canvas of this size was made, mirrored or cleared: everything is to be converted again.
     void canvasReplaced(const QImage& canvas);
-    /// Frees the copy and the record (the GIF is cleared).
+    /// Frees the record and forgets the copy (the GIF is cleared); the copy's memory, one screen
+    /// at most, stays for the next GIF.
     void release();
 
     /// Draws the canvas over `dest` (stretched over it when `scaled`, else its top-left part at
@@ -52,6 +54,9 @@ private:
         const QImage& mask;
     };
 
+    /// Makes the copy an image of this size and format over the kept memory; false when the
+    /// memory cannot be had.
+    bool reshape(const QSize& size, QImage::Format format);
     void prepareColumns(const Geometry& g);
     /// Canvas row y, to be read four bytes at a time: the last row comes from a copy of it with
     /// one byte more.
@@ -82,7 +87,8 @@ private:
     /// Canvas rows read by surface row y (the same row twice when unscaled).
     void sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight) const;
 
-    QImage shown_;
+    platform::LargeBuffer memory_; // the copy's pixels, kept from GIF to GIF
+    QImage shown_;                 // over memory_
     Geometry geometry_;
     bool valid_ = false;
     DirtyRows dirty_;

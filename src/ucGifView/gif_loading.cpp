@@ -42,7 +42,9 @@ int ucGifView::LoadGifFromBuffer()
     }
     m_GifBytes.clear();
     ClearGif();
-    m_StripMemory = platform::LargeBuffer(); // emptied for good: the strip's memory goes too
+    // Emptied for good: the memory kept for the strip and the canvas goes too.
+    m_StripMemory = platform::LargeBuffer();
+    m_CanvasMemory = platform::LargeBuffer();
     repaint();
     return 0;
 }

@@ -228,7 +228,17 @@ void ucGifView::MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas)
 bool ucGifView::CreateCanvas(bool WithMask)
 {
     const gifcore::GifInfo& info = m_Gif.info;
-    m_Canvas = largeImage(info.Width, info.Height, QImage::Format_RGB888); // black: zero-filled
+    // The canvas's memory stays from load to load while it fits, like the strip's; what it holds
+    // is never read, since frame 1 clears all it does not cover. A fresh block has its pages
+    // touched here, so that mapping them (on a virtual machine several times the cost of drawing
+    // a frame) falls on the load and not on the first paint.
+    const std::uint8_t* kept = m_CanvasMemory.data();
+    const std::size_t bytes = imageBytes(info.Width, info.Height, QImage::Format_RGB888);
+    if (bytes == 0 || !m_CanvasMemory.fit(bytes))
+        return false;
+    if (m_CanvasMemory.data() != kept)
+        std::memset(m_CanvasMemory.data(), 0, bytes);
+    m_Canvas = imageOver(m_CanvasMemory, info.Width, info.Height, QImage::Format_RGB888);
     if (m_Canvas.isNull())
         return false;
     m_Shown.canvasReplaced(m_Canvas);

@@ -217,12 +217,13 @@ private:
     QByteArray m_GifBytes;                             // the file, until every frame is decoded (kept at design time)
     std::unique_ptr<gifcore::GifLzwDecoder> m_Decoder; // lives while frames wait for decoding
 
-    platform::LargeBuffer m_StripMemory; // the strip's bits, kept across loads while they fit
-    QImage m_Strip;                      // Indexed8 over m_StripMemory: every frame's colour indices side by side
-    QImage m_Canvas;                     // RGB888: the image composed so far
-    QImage m_CanvasMask;                 // Mono: white where nothing opaque covers the canvas
-    DisplayCopy m_Shown;                 // the canvas with the mask as alpha, at the size it goes on screen
-    QRect m_PaintArea;                   // the part of the surface the paint under way covers
+    platform::LargeBuffer m_StripMemory;  // the strip's bits, kept across loads while they fit
+    QImage m_Strip;                       // Indexed8 over m_StripMemory: every frame's colour indices side by side
+    platform::LargeBuffer m_CanvasMemory; // the canvas's bytes, kept across loads while they fit
+    QImage m_Canvas;                      // RGB888 over m_CanvasMemory: the image composed so far
+    QImage m_CanvasMask;                  // Mono: white where nothing opaque covers the canvas
+    DisplayCopy m_Shown;                  // the canvas with the mask as alpha, at the size it goes on screen
+    QRect m_PaintArea;                    // the part of the surface the paint under way covers
 
     std::intptr_t m_hWndTimer = 0;
     std::intptr_t m_TimerID = 0;

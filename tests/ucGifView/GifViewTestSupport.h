@@ -63,6 +63,7 @@ struct ucGifViewProbe {
     static const QImage& strip(const ucGifView& v) { return v.m_Strip; }
     static std::size_t stripMemory(const ucGifView& v) { return v.m_StripMemory.size(); }
     static const QImage& canvas(const ucGifView& v) { return v.m_Canvas; }
+    static const void* canvasMemory(const ucGifView& v) { return v.m_CanvasMemory.data(); }
     static const QImage& mask(const ucGifView& v) { return v.m_CanvasMask; }
     static const gifcore::ParsedGif& gif(const ucGifView& v) { return v.m_Gif; }
     static const QByteArray& gifBytes(const ucGifView& v) { return v.m_GifBytes; }

@@ -126,6 +126,35 @@ TEST(GifViewLoading, StripMemoryIsKeptAcrossLoadsWhileItFits)
     EXPECT_EQ(ucGifViewProbe::stripMemory(v), 0u); // emptied for good
 }
 
+TEST(GifViewLoading, CanvasMemoryIsKeptAcrossLoadsAndNothingOfTheLastGifShows)
+{
+    // Both GIFs compose on a canvas without a mask; the second one's first frame covers only its
+    // middle columns, so the kept memory's red and white must not show around it.
+    const QByteArray first =
+        makeGif(4, 2, basicPalette(), {solidFrame(0, 0, 4, 2, 0, 1), solidFrame(0, 1, 4, 1, 3, 1)});
+    const QByteArray second =
+        makeGif(4, 2, basicPalette(), {solidFrame(1, 0, 2, 2, 2, 1), solidFrame(3, 0, 1, 1, 1, 1)});
+    ucGifView v;
+    v.setStretch(4);
+    v.setDelayAnimation(0);
+    ASSERT_TRUE(v.LoadAnimatedGIF_Array(first));
+    v.setAction(3);
+    renderControl(v);
+    const void* memory = ucGifViewProbe::canvasMemory(v);
+    ASSERT_NE(memory, nullptr);
+    ASSERT_TRUE(v.LoadAnimatedGIF_Array(second));
+    EXPECT_EQ(ucGifViewProbe::canvasMemory(v), memory);
+    const QImage shown = renderControl(v);
+    ASSERT_EQ(shown.size(), QSize(4, 2));
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_EQ(argbAt(shown, 0, y), 0xFF000000u) << y;
+        EXPECT_EQ(argbAt(shown, 1, y), 0xFF0000FFu) << y;
+        EXPECT_EQ(argbAt(shown, 3, y), 0xFF000000u) << y;
+    }
+    EXPECT_FALSE(v.LoadAnimatedGIF_Array(QByteArray("GIF89a")));
+    EXPECT_EQ(ucGifViewProbe::canvasMemory(v), nullptr); // emptied for good
+}
+
 class RemoteLoading : public ::testing::Test {
 protected:
     void SetUp() override
