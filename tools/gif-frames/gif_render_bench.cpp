@@ -121,6 +121,14 @@ double msSince(const QElapsedTimer& clock)
     return clock.nsecsElapsed() / 1e6;
 }
 
+/// A full-screen image to paint into, its memory already mapped as a window's backing store is.
+QImage mappedScreen()
+{
+    QImage screen(kScreenW, kScreenH, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    return screen;
+}
+
 struct StepTimes {
     double median = 0;
     double slowest = 0;
@@ -129,7 +137,7 @@ struct StepTimes {
 /// Steps through the frames, each step drawing the new frame into a full-screen image.
 StepTimes stepTimes(ucGifView& view, int rounds)
 {
-    QImage screen(kScreenW, kScreenH, QImage::Format_RGB32);
+    QImage screen = mappedScreen();
     std::vector<double> times;
     QElapsedTimer clock;
     for (int i = 0; i < rounds; ++i) {
@@ -159,7 +167,7 @@ bool reportAnimation(const char* what, const QByteArray& gif)
         return false;
     }
     view.setAction(0);
-    QImage screen(kScreenW, kScreenH, QImage::Format_RGB32);
+    QImage screen = mappedScreen();
     clock.start();
     view.render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
     const double firstPaintMs = msSince(clock);
