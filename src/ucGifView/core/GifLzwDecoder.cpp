@@ -133,6 +133,10 @@ private:
     GIF_HOT static void addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned prev, std::uint64_t prevHead,
                                  unsigned prevLen, unsigned first, const std::uint8_t* prevDst,
                                  const std::uint8_t* rowEnd);
+    GIF_HOT static bool restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::uint8_t* dst, unsigned next,
+                                       unsigned clear, std::int64_t& segmentStart);
+    GIF_HOT static bool putUncommonString(GifLzwDecoder& d, unsigned code, RowCursor& rows, std::uint8_t*& dst,
+                                          std::uint8_t*& rowEnd, const std::uint8_t*& prevDst, std::int32_t width);
     static void writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code);
     GIF_HOT static void copyString(const Entry& e, std::uint8_t* dst, std::size_t room);
     GIF_HOT static void spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows,
@@ -247,6 +251,46 @@ void LzwRun::spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned c
     distribute(spill, e.length, rows, x, width);
 }
 
+// A clear code: whether literals dominated the codes since the last one (codes of hardly more
+// than one byte on average), kept for the next frame too; the next segment starts here.
+bool LzwRun::restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::uint8_t* dst, unsigned next,
+                            unsigned clear, std::int64_t& segmentStart)
+{
+    const std::int64_t written = rows.rowsDone * rows.width + (dst - rows.row);
+    d.literalsDominate_ = 4 * (written - segmentStart) < 5 * std::int64_t{next - clear - 1};
+    segmentStart = written;
+    return d.literalsDominate_;
+}
+
+// Writes the string of `code` where the common case (up to eight bytes, eight bytes of room) does
+// not hold: across the row's end, short near the row's end, or long. False when the frame is
+// complete.
+bool LzwRun::putUncommonString(GifLzwDecoder& d, unsigned code, RowCursor& rows, std::uint8_t*& dst,
+                               std::uint8_t*& rowEnd, const std::uint8_t*& prevDst, std::int32_t width)
+{
+    const Entry* table = d.table_.data();
+    const Entry& e = table[code];
+    const std::size_t length = e.length;
+    const auto room = static_cast<std::size_t>(rowEnd - dst);
+    if (length > room) {
+        auto x = static_cast<std::int32_t>(dst - rows.row);
+        spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
+        dst = rows.row + x;
+        rowEnd = rows.row + width;
+        prevDst = nullptr;
+        return !rows.done;
+    }
+    if (length <= 8)
+        std::memcpy(dst, &e.head, length);
+    else if (e.src != nullptr)
+        copyString(e, dst, room);
+    else
+        writeBackToFront(table, dst + length, code);
+    prevDst = dst;
+    dst += length;
+    return dst != rowEnd || nextRow(rows, dst, rowEnd, prevDst, width);
+}
+
 LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t)
 {
     Entry* const table = d.table_.data();
@@ -291,11 +335,7 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
                 status = code == clear + 1 ? LzwStatus::EndCodeEarly : LzwStatus::InvalidCode;
                 break;
             }
-            // Codes of hardly more than one byte on average: nearly all were literals.
-            const std::int64_t written = rows.rowsDone * width + (dst - rows.row);
-            literalsDominate = 4 * (written - segmentStart) < 5 * std::int64_t{next - clear - 1};
-            d.literalsDominate_ = literalsDominate;
-            segmentStart = written;
+            literalsDominate = restartAtClear(d, rows, dst, next, clear, segmentStart);
             next = clear + 2;
             codeWidth = minCodeSize + 1;
             prev = kNoCode;
@@ -313,30 +353,15 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
         const Entry& e = table[code];
         prevHead = e.head;
         prevLen = e.length;
-        const std::size_t length = e.length;
-        const auto room = static_cast<std::size_t>(rowEnd - dst);
-        if (length <= 8 && room >= 8) [[likely]] {
+        if (e.length <= 8 && rowEnd - dst >= 8) [[likely]] {
             std::memcpy(dst, &e.head, 8); // the spare bytes are overwritten by the pixels after
-        } else if (length > room) {
-            std::int32_t x = static_cast<std::int32_t>(dst - rows.row);
-            spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
-            if (rows.done)
+            prevDst = dst;
+            dst += e.length;
+            if (dst == rowEnd && !nextRow(rows, dst, rowEnd, prevDst, width))
                 return LzwStatus::Complete;
-            dst = rows.row + x;
-            rowEnd = rows.row + width;
-            prevDst = nullptr;
-            continue;
-        } else if (length <= 8) {
-            std::memcpy(dst, &e.head, length);
-        } else if (e.src != nullptr) {
-            copyString(e, dst, room);
-        } else {
-            writeBackToFront(table, dst + length, code);
-        }
-        prevDst = dst;
-        dst += length;
-        if (dst == rowEnd && !nextRow(rows, dst, rowEnd, prevDst, width))
+        } else if (!putUncommonString(d, code, rows, dst, rowEnd, prevDst, width)) {
             return LzwStatus::Complete;
+        }
     }
     zeroRest(rows, static_cast<std::int32_t>(dst - rows.row), width);
     return status;
