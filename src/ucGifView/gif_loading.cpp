@@ -51,6 +51,7 @@ int ucGifView::LoadGifFromBuffer()
 
 void ucGifView::ClearGif()
 {
+    m_CanvasPages.wait();
     StartStopAnimation(false, false);
     m_Gif.frames.clear();
     m_Action = 0;

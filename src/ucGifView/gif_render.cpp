@@ -139,6 +139,7 @@ void ucGifView::loadStripTable(const gifcore::GifFrame& f)
 
 void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay, SavedRows& SavedMask, SavedRows& SavedCanvas)
 {
+    m_CanvasPages.wait(); // a paint during the load (a resize repaints) may come first
     const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
     const QRect frameRect(f.Left, f.Top, f.Width, f.Height);
     const CanvasLayers layers{m_Canvas, m_CanvasMask, m_Shown.dirty()};
@@ -218,6 +219,7 @@ void ucGifView::MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas)
         }
     }
     if (IncludeCanvas && !m_Canvas.isNull()) {
+        m_CanvasPages.wait();
         m_Canvas.mirror(flip & 1, flip & 2);
         if (!m_CanvasMask.isNull())
             m_CanvasMask.mirror(flip & 1, flip & 2);
@@ -230,14 +232,13 @@ bool ucGifView::CreateCanvas(bool WithMask)
     const gifcore::GifInfo& info = m_Gif.info;
     // The canvas's memory stays from load to load while it fits, like the strip's; what it holds
     // is never read, since frame 1 clears all it does not cover. A fresh block has its pages
-    // touched here, so that mapping them (on a virtual machine several times the cost of drawing
-    // a frame) falls on the load and not on the first paint.
+    // mapped while the frames decode (BuildFrameStrip waits for it), not at the first paint.
     const std::uint8_t* kept = m_CanvasMemory.data();
     const std::size_t bytes = imageBytes(info.Width, info.Height, QImage::Format_RGB888);
     if (bytes == 0 || !m_CanvasMemory.fit(bytes))
         return false;
     if (m_CanvasMemory.data() != kept)
-        std::memset(m_CanvasMemory.data(), 0, bytes);
+        m_CanvasPages.start(m_CanvasMemory.data(), bytes);
     m_Canvas = imageOver(m_CanvasMemory, info.Width, info.Height, QImage::Format_RGB888);
     if (m_Canvas.isNull())
         return false;

@@ -6,6 +6,7 @@
 #include "ucGifView/core/GifStrip.h"
 #include "ucGifView/ucGifView.h"
 
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -23,6 +24,7 @@ QList<QRgb> identityTable()
 
 bool ucGifView::BuildFrameStrip(bool& First)
 {
+    const auto canvasMapped = qScopeGuard([this] { m_CanvasPages.wait(); });
     if (!First)
         return decodeRemainingFrames();
 

@@ -1,0 +1,26 @@
+#pragma once
+// Mapping a large fresh block of memory costs far more on some machines than using it (on a virtual
+// machine each page's first touch goes through the host). A PageToucher touches a block's pages on
+// a thread of its own, so that this overlaps other work, such as decoding the frames, instead of
+// falling on the first paint.
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+
+class PageToucher {
+public:
+    PageToucher() = default;
+    ~PageToucher() { wait(); }
+    PageToucher(const PageToucher&) = delete;
+    PageToucher& operator=(const PageToucher&) = delete;
+
+    /// Starts touching the `bytes` zero-filled bytes at `data` (writing zeros, so nothing changes);
+    /// a small block, or one for which no thread can be had, is touched at once. Waits for any
+    /// block still being touched first.
+    void start(std::uint8_t* data, std::size_t bytes);
+    /// Returns once the block is touched; the caller may then use or free it.
+    void wait();
+
+private:
+    std::thread thread_;
+};
