@@ -3,8 +3,8 @@
 // a quarter of the image, with transparency and disposal 2 and 3, so every frame goes through the
 // canvas and its mask) and a hostile 56-byte file (three 8192 x 8192 frames without data, inside
 // every limit): the load, the median and the slowest frame step (paint included). For RADAR, a
-// long-running animation: its share of one core playing at 10 frames per second full screen, and
-// a reload of it against its decoding alone into memory already mapped.
+// long-running animation: the same figures, its share of one core playing at 10 frames per second
+// full screen, and a reload of it against its decoding alone into memory already mapped.
 #include "platform/LargeBuffer.h"
 #include "ucGifView/ByteSpan.h"
 #include "ucGifView/core/GifEncoder.h"
@@ -259,7 +259,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "gif-render-bench: cannot read %s\n", argv[1]);
             return 1;
         }
-        reportLongAnimation(file.readAll());
+        const QByteArray gif = file.readAll();
+        ok = reportAnimation("long animation", gif) && ok;
+        reportLongAnimation(gif);
     }
     return ok ? 0 : 1;
 }
