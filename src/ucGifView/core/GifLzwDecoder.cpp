@@ -135,8 +135,6 @@ private:
                                  const std::uint8_t* rowEnd);
     GIF_HOT static bool restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::uint8_t* dst, unsigned next,
                                        unsigned clear, std::int64_t& segmentStart);
-    GIF_HOT static bool putUncommonString(GifLzwDecoder& d, unsigned code, RowCursor& rows, std::uint8_t*& dst,
-                                          std::uint8_t*& rowEnd, const std::uint8_t*& prevDst, std::int32_t width);
     static void writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code);
     GIF_HOT static void copyString(const Entry& e, std::uint8_t* dst, std::size_t room);
     GIF_HOT static void spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows,
@@ -262,35 +260,6 @@ bool LzwRun::restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::
     return d.literalsDominate_;
 }
 
-// Writes the string of `code` where the common case (up to eight bytes, eight bytes of room) does
-// not hold: across the row's end, short near the row's end, or long. False when the frame is
-// complete.
-bool LzwRun::putUncommonString(GifLzwDecoder& d, unsigned code, RowCursor& rows, std::uint8_t*& dst,
-                               std::uint8_t*& rowEnd, const std::uint8_t*& prevDst, std::int32_t width)
-{
-    const Entry* table = d.table_.data();
-    const Entry& e = table[code];
-    const std::size_t length = e.length;
-    const auto room = static_cast<std::size_t>(rowEnd - dst);
-    if (length > room) {
-        auto x = static_cast<std::int32_t>(dst - rows.row);
-        spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
-        dst = rows.row + x;
-        rowEnd = rows.row + width;
-        prevDst = nullptr;
-        return !rows.done;
-    }
-    if (length <= 8)
-        std::memcpy(dst, &e.head, length);
-    else if (e.src != nullptr)
-        copyString(e, dst, room);
-    else
-        writeBackToFront(table, dst + length, code);
-    prevDst = dst;
-    dst += length;
-    return dst != rowEnd || nextRow(rows, dst, rowEnd, prevDst, width);
-}
-
 LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t)
 {
     Entry* const table = d.table_.data();
@@ -353,15 +322,30 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
         const Entry& e = table[code];
         prevHead = e.head;
         prevLen = e.length;
-        if (e.length <= 8 && rowEnd - dst >= 8) [[likely]] {
+        const std::size_t length = e.length;
+        const auto room = static_cast<std::size_t>(rowEnd - dst);
+        if (length <= 8 && room >= 8) [[likely]] {
             std::memcpy(dst, &e.head, 8); // the spare bytes are overwritten by the pixels after
-            prevDst = dst;
-            dst += e.length;
-            if (dst == rowEnd && !nextRow(rows, dst, rowEnd, prevDst, width))
+        } else if (length > room) {
+            std::int32_t x = static_cast<std::int32_t>(dst - rows.row);
+            spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
+            if (rows.done)
                 return LzwStatus::Complete;
-        } else if (!putUncommonString(d, code, rows, dst, rowEnd, prevDst, width)) {
-            return LzwStatus::Complete;
+            dst = rows.row + x;
+            rowEnd = rows.row + width;
+            prevDst = nullptr;
+            continue;
+        } else if (length <= 8) {
+            std::memcpy(dst, &e.head, length);
+        } else if (e.src != nullptr) {
+            copyString(e, dst, room);
+        } else {
+            writeBackToFront(table, dst + length, code);
         }
+        prevDst = dst;
+        dst += length;
+        if (dst == rowEnd && !nextRow(rows, dst, rowEnd, prevDst, width))
+            return LzwStatus::Complete;
     }
     zeroRest(rows, static_cast<std::int32_t>(dst - rows.row), width);
     return status;
