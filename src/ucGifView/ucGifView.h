@@ -6,9 +6,9 @@
 // events are Qt signals, and the container's property-changed notification is propertyChanged().
 // Sizes handed to the container (ActualWidth, mouse positions, RemoteLoadComplete) are in twips.
 #include "platform/LargeBuffer.h"
+#include "platform/PageToucher.h"
 #include "ucGifView/DisplayCopy.h"
 #include "ucGifView/GifTimerBridge.h"
-#include "ucGifView/PageToucher.h"
 #include "ucGifView/core/GifLzwDecoder.h"
 #include "ucGifView/core/GifParser.h"
 
@@ -222,7 +222,7 @@ private:
     QImage m_Strip;                       // Indexed8 over m_StripMemory: every frame's colour indices side by side
     platform::LargeBuffer m_CanvasMemory; // the canvas's bytes, kept across loads while they fit
     QImage m_Canvas;                      // RGB888 over m_CanvasMemory: the image composed so far
-    PageToucher m_CanvasPages;            // maps a fresh canvas block during the load; goes before it
+    platform::PageToucher m_CanvasPages;  // maps a fresh canvas block during the load; goes before it
     QImage m_CanvasMask;                  // Mono: white where nothing opaque covers the canvas
     DisplayCopy m_Shown;                  // the canvas with the mask as alpha, at the size it goes on screen
     QRect m_PaintArea;                    // the part of the surface the paint under way covers

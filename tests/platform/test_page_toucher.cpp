@@ -1,6 +1,6 @@
 // The page toucher maps a block's pages without changing a byte, on a thread for a large block and
 // at once for a small one.
-#include "ucGifView/PageToucher.h"
+#include "platform/PageToucher.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(PageToucher, LeavesZeroFilledBlocksOfEverySizeAsTheyWere)
 {
     for (const std::size_t bytes : {std::size_t{1}, std::size_t{4097}, std::size_t{20} << 20}) {
         std::vector<std::uint8_t> block(bytes, 0);
-        PageToucher toucher;
+        platform::PageToucher toucher;
         toucher.start(block.data(), block.size());
         toucher.wait();
         EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](std::uint8_t b) { return b == 0; })) << bytes;

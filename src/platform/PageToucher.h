@@ -2,10 +2,13 @@
 // Mapping a large fresh block of memory costs far more on some machines than using it (on a virtual
 // machine each page's first touch goes through the host). A PageToucher touches a block's pages on
 // a thread of its own, so that this overlaps other work, such as decoding the frames, instead of
-// falling on the first paint.
+// falling on the first paint. The thread only writes zeros into the block it was given; the owner
+// waits for it before using or freeing the block.
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+
+namespace platform {
 
 class PageToucher {
 public:
@@ -24,3 +27,5 @@ public:
 private:
     std::thread thread_;
 };
+
+} // namespace platform

@@ -1,4 +1,4 @@
-#include "ucGifView/PageToucher.h"
+#include "platform/PageToucher.h"
 
 #include <system_error>
 
@@ -17,6 +17,8 @@ void touch(std::uint8_t* data, std::size_t bytes)
 }
 
 } // namespace
+
+namespace platform {
 
 void PageToucher::start(std::uint8_t* data, std::size_t bytes)
 {
@@ -37,3 +39,5 @@ void PageToucher::wait()
     if (thread_.joinable())
         thread_.join();
 }
+
+} // namespace platform
