@@ -53,6 +53,8 @@ EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& setting
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Cirrolux");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.lowSpeedTime.count()));
     // An empty proxy switches off proxies from the environment too: the settings are the truth.
     curl_easy_setopt(h, CURLOPT_PROXY, settings.proxy.toUtf8().constData());
     // A proxy typed without a port means port 80 (curl alone would take 1080).

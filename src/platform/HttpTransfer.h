@@ -20,6 +20,10 @@ struct TransferSettings {
     QString password; ///< proxy password; never written to a log
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds totalTimeout{60000};
+    /// A transfer that moves fewer than lowSpeedBytes bytes a second for lowSpeedTime ends as
+    /// timed out: a server that stalls halfway frees the caller long before the total time-out.
+    long lowSpeedBytes = 10;
+    std::chrono::seconds lowSpeedTime{20};
 };
 
 /// The current process-wide settings (a copy). Safe from any thread.

@@ -163,6 +163,43 @@ TEST_F(ServerQuery, ReplyIsCutAtTwoHundredThousandCharacters)
     EXPECT_TRUE(form->catalogue.listData[1].isEmpty());
 }
 
+TEST_F(ServerQuery, HostileRepliesCostBoundedTimeAndFillAtMostTheArrays)
+{
+    std::string manyPieces = "<P>";
+    for (int i = 0; i < 5000; ++i)
+        manyPieces += std::to_string(i) + "<P>";
+    struct Case {
+        const char* name;
+        std::string body;
+        int16_t mode;
+        std::vector<std::pair<std::size_t, int16_t>> ids; // expected listIdUrl elements (-1: untouched)
+        qsizetype lastPiece;                              // last element of listData that is filled
+    };
+    const Case cases[] = {
+        {"10 MB without markers", std::string(10 << 20, 'm'), QUERY_IDS, {{0, -1}}, -1},
+        {"5000 pieces", manyPieces, QUERY_IDS, {{0, 0}, {1, 1}, {2000, 2000}}, 2000},
+        {"ids outside 16 bits",
+         "<P>32767<P>32768<P>-32768<P>-32769<P>65536<P>99999999999999999999<P>0x10<P>",
+         QUERY_IDS,
+         {{0, 32767}, {1, 0}, {2, -32768}, {3, 0}, {4, 0}, {5, 0}, {6, 0}},
+         6},
+    };
+    for (const Case& c : cases) {
+        form->catalogue.listIdUrl.fill(-1);
+        form->catalogue.listData.fill(QString());
+        server.queueReply("x6666", c.body);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), c.mode)) << c.name;
+        EXPECT_LT(clock.elapsed(), 5000) << c.name;
+        EXPECT_LE(form->Reply_Text.size(), 200000) << c.name;
+        for (const auto& [index, id] : c.ids)
+            EXPECT_EQ(form->catalogue.listIdUrl[index], id) << c.name << " element " << index;
+        for (qsizetype i = 0; i < qsizetype(form->catalogue.listData.size()); ++i)
+            EXPECT_EQ(form->catalogue.listData[std::size_t(i)].isEmpty(), i > c.lastPiece) << c.name << " piece " << i;
+    }
+}
+
 TEST_F(ServerQuery, WaitPumpsEventsUntilTheReplyArrives)
 {
     server.setHoldReplies(true);

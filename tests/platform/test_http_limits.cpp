@@ -1,0 +1,250 @@
+// What a hostile or broken server can cost a transfer: endless and stalled bodies, redirect loops
+// and redirects to other protocols, compressed bombs. Every case must end in bounded time and
+// memory with the transfer's ordinary failure.
+#include "platform/HttpTransfer.h"
+#include "platform/Inet.h"
+#include "platform/UrlDownload.h"
+
+#include "HttpTestServer.h"
+#include "PlatformTestHelpers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <fstream>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+using platform::TransferStatus;
+using platform_test::HttpTestServer;
+
+namespace {
+
+/// gzip of `zeros` zero bytes: a small body that would inflate to `zeros` bytes.
+std::string gzipOfZeros(std::size_t zeros)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); // 15 + 16: gzip wrapper
+    const std::string block(1 << 20, '\0');
+    std::string out;
+    char buffer[1 << 16];
+    for (std::size_t left = zeros; left > 0 || z.avail_in > 0;) {
+        const std::size_t take = std::min(left, block.size());
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+        z.avail_in = static_cast<uInt>(take);
+        left -= take;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int rc = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            rc = deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&z);
+    return out;
+}
+
+/// Peak resident memory since the last resetPeakMemory(), in MB.
+long peakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string key; status >> key;) {
+        if (key == "VmHWM:") {
+            long kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long residentMemoryMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages >> pages;
+    return pages * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+const std::string kBombBody = gzipOfZeros(std::size_t{256} << 20);
+
+class HttpLimits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::setTransferSettings({});
+        auto& r = server.routes();
+        r.Get("/endless", [this](const httplib::Request&, httplib::Response& res) { endless(res, 0ms); });
+        r.Get("/endless-paced", [this](const httplib::Request&, httplib::Response& res) { endless(res, 10ms); });
+        r.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        r.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            const int left = std::stoi(req.matches[1]);
+            if (left == 0)
+                res.set_content("arrived", "text/plain");
+            else
+                res.set_redirect("/hop/" + std::to_string(left - 1));
+        });
+        r.Get(R"(/to/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.matches[1].str() + "://127.0.0.1/etc/hostname");
+        });
+        r.Get("/bomb", [this](const httplib::Request& req, httplib::Response& res) {
+            acceptEncoding = req.get_header_value("Accept-Encoding");
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(kBombBody, "image/gif");
+        });
+        r.Get("/stalls", [this](const httplib::Request&, httplib::Response& res) { stall(res); });
+        server.start();
+    }
+
+    void TearDown() override
+    {
+        stopping = true;
+        platform::setTransferSettings({});
+    }
+
+    // Sends 64 KiB blocks, `pace` apart, until the client goes away.
+    void endless(httplib::Response& res, std::chrono::milliseconds pace)
+    {
+        res.set_chunked_content_provider("application/octet-stream", [this, pace](size_t, httplib::DataSink& sink) {
+            static const std::string block(64 * 1024, 'E');
+            std::this_thread::sleep_for(pace);
+            return !stopping && sink.write(block.data(), block.size());
+        });
+    }
+
+    // Sends a first 1000 bytes, then nothing until the test ends.
+    void stall(httplib::Response& res)
+    {
+        res.set_chunked_content_provider("image/gif", [this](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0)
+                return sink.write(std::string(1000, 'S').data(), 1000);
+            for (int i = 0; i < 600 && !stopping; ++i)
+                std::this_thread::sleep_for(50ms);
+            return false;
+        });
+    }
+
+    /// httpGet of `path` into memory with `settings`; the body lands in `body`.
+    TransferStatus get(const std::string& path, const platform::TransferSettings& settings = {})
+    {
+        body.clear();
+        return platform::httpGet(server.url(QString::fromStdString(path)), settings, [this](QByteArrayView chunk) {
+            body.append(chunk);
+            return body.size() <= 16 * 1024 * 1024;
+        });
+    }
+
+    std::atomic<bool> stopping{false}; // read by the server's thread until the server is gone
+    std::string acceptEncoding;
+    HttpTestServer server;
+    QByteArray body;
+};
+
+TEST_F(HttpLimits, StalledTransferEndsAtTheLowSpeedLimitLongBeforeTheTotalTimeOut)
+{
+    platform::TransferSettings settings;
+    settings.lowSpeedTime = 1s;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(get("/stalls", settings), TransferStatus::TimedOut);
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_GE(clock.elapsed(), 1000);
+}
+
+TEST_F(HttpLimits, RedirectsAreFollowedAtMostFiveTimes)
+{
+    EXPECT_EQ(get("/hop/5"), TransferStatus::Ok);
+    EXPECT_EQ(body, QByteArray("arrived"));
+    const int before = server.requestCount();
+    EXPECT_EQ(get("/hop/6"), TransferStatus::Failed);
+    EXPECT_EQ(server.requestCount() - before, 6);
+    EXPECT_TRUE(body.isEmpty());
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(get("/loop"), TransferStatus::Failed);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST_F(HttpLimits, RedirectToAnotherProtocolIsRefused)
+{
+    for (const char* scheme : {"ftp", "file", "gopher", "dict", "scp", "smb", "ldap", "telnet", "javascript"}) {
+        const int before = server.requestCount();
+        const TransferStatus status = get(std::string("/to/") + scheme);
+        EXPECT_TRUE(status == TransferStatus::NotHttp || status == TransferStatus::Failed) << scheme;
+        EXPECT_EQ(server.requestCount() - before, 1) << scheme;
+        EXPECT_TRUE(body.isEmpty()) << scheme;
+    }
+}
+
+TEST_F(HttpLimits, CompressedBodyIsNeverInflated)
+{
+    resetPeakMemory();
+    const long before = residentMemoryMb();
+    ASSERT_EQ(get("/bomb"), TransferStatus::Ok);
+    EXPECT_EQ(acceptEncoding, "") << "compressed replies are never asked for";
+    EXPECT_EQ(body.size(), static_cast<qsizetype>(kBombBody.size()));
+    EXPECT_LT(peakMemoryMb() - before, 64);
+}
+
+TEST_F(HttpLimits, EndlessBodyEndsTheControlsTransferAtItsMemoryLimit)
+{
+    platform::Inet inet;
+    std::vector<int> states;
+    QObject::connect(&inet, &platform::Inet::StateChanged, [&states](int s) { states.push_back(s); });
+    resetPeakMemory();
+    const long before = residentMemoryMb();
+    inet.Execute(server.url("/endless"));
+    ASSERT_TRUE(platform_test::waitUntil([&] { return !states.empty(); }, 30000));
+    EXPECT_EQ(states, std::vector<int>{platform::Inet::icError});
+    EXPECT_TRUE(inet.ResponseBytes().isEmpty());
+    EXPECT_LT(peakMemoryMb() - before, 3 * platform::Inet::kMaxResponseBytes / (1024 * 1024));
+
+    bool ok = true;
+    EXPECT_TRUE(inet.OpenURL(server.url("/endless"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(HttpLimits, EndlessBodyToAFileEndsAtTheTotalTimeOutAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("radar.gif"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous picture");
+    }
+    platform::TransferSettings settings;
+    settings.totalTimeout = 1500ms;
+    platform::setTransferSettings(settings);
+    resetPeakMemory();
+    const long before = residentMemoryMb();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(platform::URLDownloadToFile(server.url("/endless-paced"), target));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(peakMemoryMb() - before, 32) << "the body goes to disk, not to memory";
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the previous picture"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("radar.gif")});
+}
+
+} // namespace
