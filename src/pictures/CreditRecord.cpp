@@ -30,7 +30,7 @@ int clampMs(double ms)
 IntervalChoice intervalForCode(const QString& code, double baseIntervalMs, int currentMs)
 {
     if (code == u"99")
-        return {currentMs, false, false};
+        return {std::max(currentMs, 0), false, false};
     if (code == u"95")
         return {100, true, false};
     if (code == u"200")

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntervalCase{" 95", 4000, 100, 4000, false, false}, IntervalCase{"095", 4000, 100, 4000, false, false},
         IntervalCase{"200 ", 4000, 100, 4000, false, false},
         // No code can push the timer past the whole-number range.
-        IntervalCase{"200", 1e12, 100, 2147483647, true, true}));
+        IntervalCase{"200", 1e12, 100, 2147483647, true, true}, IntervalCase{"99", 4000, -5, 0, false, false}));
 
 TEST(StatusLines, CutTo95Characters)
 {
