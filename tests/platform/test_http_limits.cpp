@@ -55,6 +55,15 @@ std::string gzipOfZeros(std::size_t zeros)
     return out;
 }
 
+// AddressSanitizer keeps freed blocks in quarantine, so peaks of resident memory say nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeaksMeasurable = false;
+#elif defined(__has_feature)
+constexpr bool kPeaksMeasurable = !__has_feature(address_sanitizer);
+#else
+constexpr bool kPeaksMeasurable = true;
+#endif
+
 /// Peak resident memory since the last resetPeakMemory(), in MB.
 long peakMemoryMb()
 {
@@ -80,6 +89,14 @@ long residentMemoryMb()
     long pages = 0;
     statm >> pages >> pages;
     return pages * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+/// The peak since resetPeakMemory() stayed below `before` + `limitMb` (where peaks can be measured).
+void expectPeakBelow(long before, long limitMb)
+{
+    if (kPeaksMeasurable) {
+        EXPECT_LT(peakMemoryMb() - before, limitMb);
+    }
 }
 
 const std::string kBombBody = gzipOfZeros(std::size_t{256} << 20);
@@ -200,7 +217,7 @@ TEST_F(HttpLimits, CompressedBodyIsNeverInflated)
     ASSERT_EQ(get("/bomb"), TransferStatus::Ok);
     EXPECT_EQ(acceptEncoding, "") << "compressed replies are never asked for";
     EXPECT_EQ(body.size(), static_cast<qsizetype>(kBombBody.size()));
-    EXPECT_LT(peakMemoryMb() - before, 64);
+    expectPeakBelow(before, 64);
 }
 
 TEST_F(HttpLimits, EndlessBodyEndsTheControlsTransferAtItsMemoryLimit)
@@ -214,7 +231,7 @@ TEST_F(HttpLimits, EndlessBodyEndsTheControlsTransferAtItsMemoryLimit)
     ASSERT_TRUE(platform_test::waitUntil([&] { return !states.empty(); }, 30000));
     EXPECT_EQ(states, std::vector<int>{platform::Inet::icError});
     EXPECT_TRUE(inet.ResponseBytes().isEmpty());
-    EXPECT_LT(peakMemoryMb() - before, 3 * platform::Inet::kMaxResponseBytes / (1024 * 1024));
+    expectPeakBelow(before, 3 * platform::Inet::kMaxResponseBytes / (1024 * 1024));
 
     bool ok = true;
     EXPECT_TRUE(inet.OpenURL(server.url("/endless"), &ok).isEmpty());
@@ -240,7 +257,7 @@ TEST_F(HttpLimits, EndlessBodyToAFileEndsAtTheTotalTimeOutAndLeavesNothing)
     clock.start();
     EXPECT_FALSE(platform::URLDownloadToFile(server.url("/endless-paced"), target));
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_LT(peakMemoryMb() - before, 32) << "the body goes to disk, not to memory";
+    expectPeakBelow(before, 32); // the body goes to disk, not to memory
     QFile kept(target);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("the previous picture"));
