@@ -35,15 +35,14 @@ double residentMb()
     return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// A portable install in `root` whose settings ask for a reload every minute and 4 s per picture.
+// A portable install in `root` with the first-run settings (4 s per picture) and selection.
 bool prepareInstall(const QString& root)
 {
     const QString work = root + QStringLiteral("/Data/Cirrolux6_Work/");
     if (!QDir().mkpath(root + QStringLiteral("/App/Cirrolux")) || !QDir().mkpath(work))
         return false;
-    settings_files::ConfigValues settings = settings_files::defaultConfig();
-    settings.downloadMinutes = QStringLiteral("1");
-    return platform::writeTextLines(work + settings_files::kConfigFileName, settings_files::formatConfig(settings)) &&
+    return platform::writeTextLines(work + settings_files::kConfigFileName,
+                                    settings_files::formatConfig(settings_files::defaultConfig())) &&
            platform::writeTextLines(work + settings_files::kPictureListFileName,
                                     settings_files::formatPictureList(settings_files::defaultPictureList()));
 }
@@ -94,11 +93,15 @@ int main(int argc, char** argv)
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout,
                      [&] { figures.longestGapMs = std::max(figures.longestGapMs, sinceWatchdog.restart()); });
-    // A reload sets the show-seconds counter back to 0; seen after the tick that did it.
+    // A reload sets the show-seconds counter back to 0; seen after the tick that did it. The
+    // settings file holds at least 15 minutes: once the show runs, the panel's download interval
+    // becomes one minute, as a user would type it.
     int32_t lastCounter = 0;
     QTimer reloadWatch;
     QObject::connect(&reloadWatch, &QTimer::timeout, [&] {
         const int32_t counter = form->cntCounterDwLoadImage;
+        if (counter > 0 && form->SSTCfg_timeDwLoad->text() != u"1")
+            form->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
         if (counter < lastCounter) {
             ++figures.reloads;
             (figures.reloads == 1 ? figures.firstMb : figures.lastMb) = residentMb();
