@@ -1,11 +1,11 @@
 #include "RuleFuzzTargets.h"
+#include "TargetEntries.h"
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/CreditRecord.h"
 #include "pictures/SeriesRules.h"
 #include "pictures/ServerReply.h"
 #include "platform/FieldReader.h"
-#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "shell/SettingsFiles.h"
 
@@ -15,12 +15,6 @@
 
 namespace fuzz_targets {
 namespace {
-
-// Files and replies are Windows-1252 on disk and on the wire: every input decodes.
-QString textOf(const std::uint8_t* data, std::size_t size)
-{
-    return platform::fromAnsi(QByteArrayView(data, static_cast<qsizetype>(size)));
-}
 
 bool serverReply(const std::uint8_t* data, std::size_t size)
 {
@@ -145,6 +139,7 @@ bool catalogueRules(const std::uint8_t* data, std::size_t size)
 constexpr FuzzTarget kTargets[] = {
     {"server_reply", &serverReply}, {"field_reader", &fieldReader},   {"settings_files", &settingsFiles},
     {"series_entry", &seriesEntry}, {"credit_record", &creditRecord}, {"catalogue_rules", &catalogueRules},
+    {"proxy_file", &proxyFile},     {"town_file", &townFile},         {"collection_reader", &collectionReader},
 };
 
 } // namespace

@@ -8,11 +8,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 using fuzz_targets::FuzzTarget;
+
+namespace fuzz_targets {
+// A failing target is named in the report, not shown as bytes.
+void PrintTo(const FuzzTarget& target, std::ostream* out)
+{
+    *out << target.name;
+}
+} // namespace fuzz_targets
 
 namespace {
 
