@@ -59,7 +59,7 @@ protected:
         const std::array<QByteArray, 2> versions = {versionBytes('A'), versionBytes('B')};
         kill_test::killRepeatedly(
             [&](char tag) { save(tag, target); },
-            [&] { return std::string(1, kill_test::versionOf(kill_test::readAll(target), versions)); }, 40);
+            [&] { return std::string(1, kill_test::versionOf(kill_test::readAll(target), versions)); }, kRounds);
     }
 
     QString source(char tag) const { return dir.filePath(QStringLiteral("source%1.gif").arg(QChar(tag))); }
