@@ -137,9 +137,10 @@ bool catalogueRules(const std::uint8_t* data, std::size_t size)
 }
 
 constexpr FuzzTarget kTargets[] = {
-    {"server_reply", &serverReply}, {"field_reader", &fieldReader},   {"settings_files", &settingsFiles},
-    {"series_entry", &seriesEntry}, {"credit_record", &creditRecord}, {"catalogue_rules", &catalogueRules},
-    {"proxy_file", &proxyFile},     {"town_file", &townFile},         {"collection_reader", &collectionReader},
+    {"server_reply", &serverReply},   {"field_reader", &fieldReader},   {"settings_files", &settingsFiles},
+    {"series_entry", &seriesEntry},   {"credit_record", &creditRecord}, {"catalogue_rules", &catalogueRules},
+    {"proxy_file", &proxyFile},       {"town_file", &townFile},         {"collection_reader", &collectionReader},
+    {"language_file", &languageFile},
 };
 
 } // namespace

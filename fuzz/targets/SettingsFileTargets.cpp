@@ -1,6 +1,6 @@
-// Fuzz targets of the readers of the setup frames' files (proxy, town) and of the collections: any
-// file reads without a crash, what is read stays within the file, and what the program writes back
-// reads back the same.
+// Fuzz targets of the readers of the setup frames' files (proxy, town, language) and of the
+// collections: any file reads without a crash, what is read stays within the file, and what the
+// program writes back reads back the same.
 #include "TargetEntries.h"
 
 #include "pictures/CollectionRules.h"
@@ -8,8 +8,10 @@
 #include "pictures/TownRules.h"
 #include "platform/FieldReader.h"
 #include "platform/TextFile.h"
+#include "shell/setup/LanguageFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace fuzz_targets {
 namespace {
@@ -73,6 +75,17 @@ bool townFile(const std::uint8_t* data, std::size_t size)
     std::copy(read.params.begin(), read.params.end(), params.begin());
     const pictures::TownFileRead again = pictures::parseTownFile(pictures::townFileText(params, read.fahrenheit));
     return again.complete && again.fahrenheit == read.fahrenheit && again.params == read.params;
+}
+
+bool languageFile(const std::uint8_t* data, std::size_t size)
+{
+    // Whatever code a file gives, and any code at all, reads back from what the save writes.
+    const auto code = setup::languageCodeOf(textOf(data, size));
+    if (code && setup::languageCodeOf(setup::languageFileText(*code)) != code)
+        return false;
+    int16_t any = 0;
+    std::memcpy(&any, data, std::min(size, sizeof any));
+    return setup::languageCodeOf(setup::languageFileText(any)) == any;
 }
 
 namespace {

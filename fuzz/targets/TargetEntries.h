@@ -15,9 +15,10 @@ inline QString textOf(const std::uint8_t* data, std::size_t size)
     return platform::fromAnsi(QByteArrayView(data, static_cast<qsizetype>(size)));
 }
 
-// SettingsFileTargets.cpp: the small files of the setup frames and the collections.
+// SettingsFileTargets.cpp: the small files of the setup frames, the language and the collections.
 bool proxyFile(const std::uint8_t* data, std::size_t size);
 bool townFile(const std::uint8_t* data, std::size_t size);
 bool collectionReader(const std::uint8_t* data, std::size_t size);
+bool languageFile(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz_targets

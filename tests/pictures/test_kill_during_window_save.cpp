@@ -1,9 +1,10 @@
-// Nothing lost in the window's saves: the proxy file with its back-up, the town file, and a collection
-// (the settings, the picture list, the list's copy and the collection file), each killed at random
-// moments while a child process repeats the user's save, leave every file old or new.
+// Nothing lost in the window's saves: the proxy file with its back-up, the town file, the language file
+// and a collection (the settings, the picture list, the list's copy and the collection file), each
+// killed at random moments while a child process repeats the user's save, leave every file old or new.
 #include "pictures/CollectionRules.h"
 #include "platform/Files.h"
 #include "shell/setup/ConnectionFrame.h"
+#include "shell/setup/SetupPanel.h"
 #include "shell/setup/TownFrame.h"
 #include "support/KillDuringSave.h"
 #include "support/MainWindowFixture.h"
@@ -56,12 +57,24 @@ QStringList townFiles(const FormPicture& f)
     return {f.Work_Path + QStringLiteral("Cirrolux6_MyTown.dat")};
 }
 
+/// The language choice's save: Italian for version A, Spanish for B.
+void saveLanguage(FormPicture& f, char tag)
+{
+    f.Lingua = tag == 'A' ? 2 : 4;
+    f.Save_Language_File();
+}
+
+QStringList languageFiles(const FormPicture& f)
+{
+    return {f.languageFilePath()};
+}
+
 /// The collection button with the even rows ticked for version A, the odd ones for B.
 void saveCollection(FormPicture& f, char tag)
 {
-    for (int r = 0; r < f.Tabella_Mappe_Selezionate->count(); ++r)
-        f.Tabella_Mappe_Selezionate->item(r)->setCheckState(r % 2 == (tag == 'A' ? 0 : 1) ? Qt::Checked
-                                                                                          : Qt::Unchecked);
+    for (int r = 0; r < f.panel->Tabella_Mappe_Selezionate->count(); ++r)
+        f.panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(r % 2 == (tag == 'A' ? 0 : 1) ? Qt::Checked
+                                                                                                 : Qt::Unchecked);
     f.SSTCfg_BackUpcnf_Click();
 }
 
@@ -139,6 +152,7 @@ TEST_P(KillDuringWindowSave, EveryFileIsOldOrNewAfterEveryKill)
 const WindowSave kSaves[] = {
     {"ProxyAndBackUp", &saveProxy, &proxyFiles},
     {"Town", &saveTown, &townFiles},
+    {"Language", &saveLanguage, &languageFiles},
     {"Collection", &saveCollection, &settingsFiles},
 };
 

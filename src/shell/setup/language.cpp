@@ -1,14 +1,13 @@
 // The interface language: chosen once in the language frame and kept in the language file of the
 // work folder, read at every start, chosen again from the Tools tab.
 #include "shell/FormPicture.h"
+#include "shell/setup/LanguageFile.h"
 #include "shell/setup/LanguageFrame.h"
 #include "shell/setup/SetupPanel.h"
 
 #include "lang/Language.h"
 #include "platform/Events.h"
-#include "platform/FieldReader.h"
 #include "platform/Files.h"
-#include "platform/Numeric.h"
 #include "platform/TextFile.h"
 
 using namespace platform;
@@ -16,17 +15,11 @@ using namespace platform;
 namespace {
 constexpr int16_t kNoLanguage = 999;
 
-/// The language code the file holds: its first field as a 16-bit whole number. Nothing for a file
-/// that is missing, unreadable, empty or holds no number there, so that the frame asks again.
+/// The language code the file holds; nothing for a file that is missing or unreadable.
 std::optional<int16_t> languageCode(const QString& path)
 {
     const std::optional<QString> text = readTextFile(path);
-    if (!text)
-        return std::nullopt;
-    const std::optional<QString> first = FieldReader(*text).next();
-    if (!first)
-        return std::nullopt;
-    return toInt16(*first);
+    return text ? setup::languageCodeOf(*text) : std::nullopt;
 }
 } // namespace
 
@@ -69,7 +62,7 @@ void FormPicture::Ask_Language()
 void FormPicture::Save_Language_File()
 {
     // A file that cannot be written leaves the choice in use for this run; the next start asks again.
-    writeTextFile(languageFilePath(), QString::number(Lingua));
+    writeTextFile(languageFilePath(), setup::languageFileText(Lingua));
 }
 
 void FormPicture::Read_Language_File()
