@@ -6,6 +6,8 @@
 // user-interface thread by design; this shows how long). Exit status 1 when memory grew by more
 // than 10 %.
 #include "picture-server/PictureServer.h"
+#include "pictures/ProxyRules.h"
+#include "pictures/TownRules.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/MsgBox.h"
@@ -13,6 +15,8 @@
 #include "platform/TextFile.h"
 #include "shell/FormPicture.h"
 #include "shell/SettingsFiles.h"
+#include "shell/setup/LanguageFile.h"
+#include "shell/setup/SetupPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,10 +45,16 @@ bool prepareInstall(const QString& root)
     const QString work = root + QStringLiteral("/Data/Cirrolux6_Work/");
     if (!QDir().mkpath(root + QStringLiteral("/App/Cirrolux")) || !QDir().mkpath(work))
         return false;
+    // Language, connection and town are chosen already, as on a kiosk that has been set up: their
+    // frames wait for the user without a time limit.
     return platform::writeTextLines(work + settings_files::kConfigFileName,
                                     settings_files::formatConfig(settings_files::defaultConfig())) &&
            platform::writeTextLines(work + settings_files::kPictureListFileName,
-                                    settings_files::formatPictureList(settings_files::defaultPictureList()));
+                                    settings_files::formatPictureList(settings_files::defaultPictureList())) &&
+           platform::writeTextFile(work + QStringLiteral("Cirrolux6_Language.dat"), setup::languageFileText(1)) &&
+           platform::writeTextFile(work + QStringLiteral("Cirrolux6_Proxy.dat"), pictures::proxyFileText({})) &&
+           platform::writeTextFile(work + QStringLiteral("Cirrolux6_MyTown.dat"),
+                                   pictures::townFileText(pictures::defaultTownParams(), false));
 }
 
 void pointAtServer(const picture_server::PictureServer& server)
@@ -100,8 +110,8 @@ int main(int argc, char** argv)
     QTimer reloadWatch;
     QObject::connect(&reloadWatch, &QTimer::timeout, [&] {
         const int32_t counter = form->cntCounterDwLoadImage;
-        if (counter > 0 && form->SSTCfg_timeDwLoad->text() != u"1")
-            form->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
+        if (counter > 0 && form->panel->SSTCfg_timeDwLoad->text() != u"1")
+            form->panel->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
         if (counter < lastCounter) {
             ++figures.reloads;
             (figures.reloads == 1 ? figures.firstMb : figures.lastMb) = residentMb();
