@@ -116,7 +116,8 @@ protected:
     {
         GetParam().save(*form, tag);
         versions.capture(tag, GetParam().files(*form));
-        QStringList collections = platform::listFiles(form->Cirrolux_Collections_Dir).filter(QStringLiteral(".xml"));
+        const QStringList collections =
+            platform::listFiles(form->Cirrolux_Collections_Dir).filter(QStringLiteral(".xml"));
         if (!collections.isEmpty())
             collectionCodes[tag == 'A' ? 0 : 1] =
                 pictures::readCollectionFile(platform::joinPath(form->Cirrolux_Collections_Dir, collections.last()));
