@@ -123,7 +123,9 @@ protected:
                 pictures::readCollectionFile(platform::joinPath(form->Cirrolux_Collections_Dir, collections.last()));
     }
 
-    /// The version of every file: those of a fixed name, then each collection's list copy and file.
+    /// The version of every file: those of a fixed name, then each collection's list copy and file. A
+    /// kill between the steps of a replacing save may leave the save's temporary file beside them
+    /// (a name with a suffix of its own); that is not one of the program's files and is not judged.
     std::string tags() const
     {
         std::string letters = versions.tags(GetParam().files(*form));
@@ -131,7 +133,7 @@ protected:
             const QString path = platform::joinPath(form->Cirrolux_Collections_Dir, name);
             if (name.endsWith(QStringLiteral(".dat"))) {
                 letters += kill_test::versionOf(kill_test::readAll(path), versions.of(form->pictureListPath()));
-            } else {
+            } else if (name.endsWith(QStringLiteral(".xml"))) {
                 const auto codes = pictures::readCollectionFile(path);
                 letters += !codes ? '?' : codes == collectionCodes[0] ? 'A' : codes == collectionCodes[1] ? 'B' : '?';
             }
