@@ -9,6 +9,8 @@
 #include "support/KillDuringSave.h"
 #include "support/MainWindowFixture.h"
 
+#include <QFile>
+
 #include <array>
 #include <optional>
 #include <ostream>
@@ -148,6 +150,10 @@ protected:
 TEST_P(KillDuringWindowSave, EveryFileIsOldOrNewAfterEveryKill)
 {
     capture('B');
+    // Collections are named by the second of their save: a new-version collection of the capture
+    // must not stay behind as if the old save had written it.
+    for (const QString& name : platform::listFiles(form->Cirrolux_Collections_Dir))
+        QFile::remove(platform::joinPath(form->Cirrolux_Collections_Dir, name));
     capture('A');
     kill_test::killRepeatedly([this](char tag) { GetParam().save(*form, tag); }, [this] { return tags(); }, kRounds);
 }
