@@ -4,7 +4,6 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -48,18 +47,7 @@ std::optional<QStringList> readTextLines(const QString& path)
 
 bool writeTextFile(const QString& path, const QString& text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        reportWriteFailure(path, f.errorString());
-        return false;
-    }
-    const QByteArray bytes = toAnsi(text);
-    if (f.write(bytes) != bytes.size()) {
-        reportWriteFailure(path, f.errorString());
-        f.cancelWriting();
-        return false;
-    }
-    return commitWhole(f);
+    return writeFileWhole(path, toAnsi(text));
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines)
