@@ -282,11 +282,12 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
     LzwStatus status = LzwStatus::DataEnded;
     // The literal fast path pays only where literals dominate (noise-like data); elsewhere its
     // branch would be mispredicted at random. Which kind of data this is is decided anew at every
-    // clear code from the codes since the last one, and carried from frame to frame.
-    bool literalsDominate = d.literalsDominate_;
+    // clear code from the codes since the last one, and carried from frame to frame. Codes below
+    // literalLimit take it: the clear code when literals dominate, else none.
+    unsigned literalLimit = d.literalsDominate_ ? clear : 0;
     std::int64_t segmentStart = 0; // pixels written before the last clear code
     while (in.read(codeWidth, code)) {
-        if (literalsDominate && code < clear) {
+        if (code < literalLimit) {
             // A literal is its own one byte: nothing to read from the table.
             if (prev != kNoCode) [[likely]]
                 addEntry(table, next, codeWidth, prev, prevHead, prevLen, code, prevDst, rowEnd);
@@ -304,7 +305,7 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
                 status = code == clear + 1 ? LzwStatus::EndCodeEarly : LzwStatus::InvalidCode;
                 break;
             }
-            literalsDominate = restartAtClear(d, rows, dst, next, clear, segmentStart);
+            literalLimit = restartAtClear(d, rows, dst, next, clear, segmentStart) ? clear : 0;
             next = clear + 2;
             codeWidth = minCodeSize + 1;
             prev = kNoCode;
