@@ -29,8 +29,9 @@ struct BitReader {
     int count = 0;
     std::ptrdiff_t blockLeft = 0;
 
-    // Takes the next `width` bits as a code; false when the data ends first.
-    GIF_HOT bool read(int width, unsigned& code)
+    // Takes the next `width` bits (`mask` has that many low bits set) as a code; false when the
+    // data ends first.
+    GIF_HOT bool read(int width, unsigned mask, unsigned& code)
     {
         if (count < width) {
             if (blockLeft >= 8) {
@@ -45,7 +46,7 @@ struct BitReader {
                 return false;
             }
         }
-        code = static_cast<unsigned>(acc) & ((1u << width) - 1);
+        code = static_cast<unsigned>(acc) & mask;
         acc >>= width;
         count -= width;
         return true;
@@ -120,6 +121,31 @@ void zeroRest(RowCursor rows, std::int32_t x, std::int32_t width)
 
 } // namespace
 
+// The code width with its mask, and the next free code at which the width grows; at the full
+// width that is one past the spare entry, where a full table steps back to the spare.
+struct CodeSize {
+    int width;
+    unsigned mask;
+    unsigned growAt;
+
+    static CodeSize initial(int minCodeSize)
+    {
+        const int width = minCodeSize + 1;
+        return {width, (1u << width) - 1, 1u << width};
+    }
+
+    GIF_HOT void grow(unsigned& next)
+    {
+        if (width < kMaxCodeBits) {
+            ++width;
+            mask = mask * 2 + 1;
+            growAt = width < kMaxCodeBits ? 1u << width : kTableSize + 1;
+        } else {
+            next = kTableSize;
+        }
+    }
+};
+
 // One frame's decoding over the decoder's table and spill buffer.
 class LzwRun {
 public:
@@ -130,7 +156,7 @@ public:
 private:
     GIF_HOT static bool nextRow(RowCursor& rows, std::uint8_t*& dst, std::uint8_t*& rowEnd,
                                 const std::uint8_t*& prevDst, std::int32_t width);
-    GIF_HOT static void addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned prev, std::uint64_t prevHead,
+    GIF_HOT static void addEntry(Entry* table, CodeSize& size, unsigned& next, unsigned prev, std::uint64_t prevHead,
                                  unsigned prevLen, unsigned first, const std::uint8_t* prevDst,
                                  const std::uint8_t* rowEnd);
     GIF_HOT static bool restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::uint8_t* dst, unsigned next,
@@ -145,9 +171,9 @@ private:
 
 // Entry `next` = the string of `prev` (its first eight bytes and length carried in registers from
 // the last code, written at prevDst in the row ending at rowEnd, or null) plus `first`, the first byte of the string of
-// the code just read; then the next free code and the code width move on. A full table writes the spare entry and stays
-// full, and the width grows when the next code no longer fits it, both without a branch.
-void LzwRun::addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned prev, std::uint64_t prevHead,
+// the code just read; then the next free code moves on, and the code width with it when the next code no longer fits
+// it. A full table writes the spare entry and stays full.
+void LzwRun::addEntry(Entry* table, CodeSize& size, unsigned& next, unsigned prev, std::uint64_t prevHead,
                       unsigned prevLen, unsigned first, const std::uint8_t* prevDst, const std::uint8_t* rowEnd)
 {
     Entry& e = table[next];
@@ -162,8 +188,8 @@ void LzwRun::addEntry(Entry* table, unsigned& next, int& codeWidth, unsigned pre
         e.prefix = static_cast<std::uint16_t>(prev);
         e.suffix = static_cast<std::uint8_t>(first);
     }
-    next += next < kTableSize ? 1u : 0u;
-    codeWidth += static_cast<int>((next >> codeWidth) & (codeWidth < kMaxCodeBits ? 1u : 0u));
+    if (++next >= size.growAt) [[unlikely]]
+        size.grow(next);
 }
 
 // Moves the output to the start of the next row (where no string went yet); false when the frame
@@ -278,7 +304,7 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
     std::uint64_t prevHead = 0;
     unsigned prevLen = 0;
     unsigned next = clear + 2, prev = kNoCode, code = 0;
-    int codeWidth = minCodeSize + 1;
+    CodeSize size = CodeSize::initial(minCodeSize);
     LzwStatus status = LzwStatus::DataEnded;
     // The literal fast path pays only where literals dominate (noise-like data); elsewhere its
     // branch would be mispredicted at random. Which kind of data this is is decided anew at every
@@ -286,11 +312,11 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
     // literalLimit take it: the clear code when literals dominate, else none.
     unsigned literalLimit = d.literalsDominate_ ? clear : 0;
     std::int64_t segmentStart = 0; // pixels written before the last clear code
-    while (in.read(codeWidth, code)) {
+    while (in.read(size.width, size.mask, code)) {
         if (code < literalLimit) {
             // A literal is its own one byte: nothing to read from the table.
             if (prev != kNoCode) [[likely]]
-                addEntry(table, next, codeWidth, prev, prevHead, prevLen, code, prevDst, rowEnd);
+                addEntry(table, size, next, prev, prevHead, prevLen, code, prevDst, rowEnd);
             prev = code;
             prevHead = code;
             prevLen = 1;
@@ -307,14 +333,14 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
             }
             literalLimit = restartAtClear(d, rows, dst, next, clear, segmentStart) ? clear : 0;
             next = clear + 2;
-            codeWidth = minCodeSize + 1;
+            size = CodeSize::initial(minCodeSize);
             prev = kNoCode;
             continue;
         }
         if (prev != kNoCode) [[likely]] {
             // For code == next the new string starts with the previous string's first byte.
             const unsigned first = static_cast<std::uint8_t>(code == next ? prevHead : table[code].head);
-            addEntry(table, next, codeWidth, prev, prevHead, prevLen, first, prevDst, rowEnd);
+            addEntry(table, size, next, prev, prevHead, prevLen, first, prevDst, rowEnd);
         } else if (code == next) { // refers to itself: nothing to build it from after a clear
             status = LzwStatus::InvalidCode;
             break;
