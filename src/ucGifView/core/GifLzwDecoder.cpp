@@ -149,21 +149,21 @@ struct CodeSize {
 // One frame's decoding over the decoder's table and spill buffer.
 class LzwRun {
 public:
-    using Entry = GifLzwDecoder::Entry;
+    using Table = GifLzwDecoder::Table;
 
     static LzwStatus run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t);
 
 private:
     GIF_HOT static bool nextRow(RowCursor& rows, std::uint8_t*& dst, std::uint8_t*& rowEnd,
                                 const std::uint8_t*& prevDst, std::int32_t width);
-    GIF_HOT static void addEntry(Entry* table, CodeSize& size, unsigned& next, unsigned prev, std::uint64_t prevHead,
+    GIF_HOT static void addEntry(Table& table, CodeSize& size, unsigned& next, unsigned prev, std::uint64_t prevHead,
                                  unsigned prevLen, unsigned first, const std::uint8_t* prevDst,
                                  const std::uint8_t* rowEnd);
     GIF_HOT static bool restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::uint8_t* dst, unsigned next,
                                        unsigned clear, std::int64_t& segmentStart);
-    static void writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code);
-    GIF_HOT static void copyString(const Entry& e, std::uint8_t* dst, std::size_t room);
-    GIF_HOT static void spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows,
+    static void writeBackToFront(const Table& table, std::uint8_t* end, unsigned code);
+    GIF_HOT static void copyString(const Table& table, unsigned code, std::uint8_t* dst, std::size_t room);
+    GIF_HOT static void spillAcrossRows(const Table& table, std::uint8_t* spill, unsigned code, RowCursor& rows,
                                         std::int32_t& x, std::int32_t width);
     GIF_HOT static void distribute(const std::uint8_t* from, std::size_t count, RowCursor& rows, std::int32_t& x,
                                    std::int32_t width);
@@ -173,16 +173,16 @@ private:
 // the last code, written at prevDst in the row ending at rowEnd, or null) plus `first`, the first byte of the string of
 // the code just read; then the next free code moves on, and the code width with it when the next code no longer fits
 // it. A full table writes the spare entry and stays full.
-void LzwRun::addEntry(Entry* table, CodeSize& size, unsigned& next, unsigned prev, std::uint64_t prevHead,
+void LzwRun::addEntry(Table& table, CodeSize& size, unsigned& next, unsigned prev, std::uint64_t prevHead,
                       unsigned prevLen, unsigned first, const std::uint8_t* prevDst, const std::uint8_t* rowEnd)
 {
-    Entry& e = table[next];
-    e.length = static_cast<std::uint16_t>(prevLen + 1);
+    table.length[next] = static_cast<std::uint16_t>(prevLen + 1);
     if (prevLen < 8) [[likely]] {
         // A string of up to eight bytes is its head alone; nothing else of it is ever read.
-        e.head = prevHead | (std::uint64_t{first} << (8u * prevLen));
+        table.head[next] = prevHead | (std::uint64_t{first} << (8u * prevLen));
     } else {
-        e.head = prevHead;
+        table.head[next] = prevHead;
+        GifLzwDecoder::LongString& e = table.more[next];
         e.src = prevDst;
         e.srcRoom = static_cast<std::uint16_t>(prevDst != nullptr ? rowEnd - prevDst : 0);
         e.prefix = static_cast<std::uint16_t>(prev);
@@ -206,16 +206,17 @@ bool LzwRun::nextRow(RowCursor& rows, std::uint8_t*& dst, std::uint8_t*& rowEnd,
 
 // Writes the string of `code` so that it ends just before `end`, following prefixes until an
 // entry whose string can be copied from the output.
-void LzwRun::writeBackToFront(const Entry* table, std::uint8_t* end, unsigned code)
+void LzwRun::writeBackToFront(const Table& table, std::uint8_t* end, unsigned code)
 {
     for (;;) {
-        const Entry& e = table[code];
-        if (e.length <= 8) {
-            std::memcpy(end - e.length, &e.head, e.length);
+        const std::size_t length = table.length[code];
+        if (length <= 8) {
+            std::memcpy(end - length, &table.head[code], length);
             return;
         }
+        const GifLzwDecoder::LongString& e = table.more[code];
         if (e.src != nullptr) {
-            std::memcpy(end - e.length, e.src, e.length - 1u);
+            std::memcpy(end - length, e.src, length - 1u);
             end[-1] = e.suffix;
             return;
         }
@@ -228,9 +229,10 @@ void LzwRun::writeBackToFront(const Entry* table, std::uint8_t* end, unsigned co
 // bytes end at or before dst (also for the entry made by this very code), so the bytes needed are
 // never overwritten while copying; its last byte is the suffix. Up to 64 bytes go as whole 16-byte
 // words when both rows have room for the spare bytes, which later pixels of the row overwrite.
-void LzwRun::copyString(const Entry& e, std::uint8_t* dst, std::size_t room)
+void LzwRun::copyString(const Table& table, unsigned code, std::uint8_t* dst, std::size_t room)
 {
-    const std::size_t body = e.length - 1u;
+    const GifLzwDecoder::LongString& e = table.more[code];
+    const std::size_t body = table.length[code] - 1u;
     const std::size_t chunked = (body + 15) & ~std::size_t{15};
     if (chunked <= 64 && chunked <= room && chunked <= e.srcRoom) {
         for (std::size_t i = 0; i < chunked; i += 16) {
@@ -262,17 +264,18 @@ void LzwRun::distribute(const std::uint8_t* from, std::size_t count, RowCursor& 
 
 // A string that runs past the end of the row: copied from where it went before when it can be,
 // else built whole in the spill buffer first.
-void LzwRun::spillAcrossRows(const Entry* table, std::uint8_t* spill, unsigned code, RowCursor& rows, std::int32_t& x,
+void LzwRun::spillAcrossRows(const Table& table, std::uint8_t* spill, unsigned code, RowCursor& rows, std::int32_t& x,
                              std::int32_t width)
 {
-    const Entry& e = table[code];
-    if (e.length > 8 && e.src != nullptr) {
-        distribute(e.src, e.length - 1u, rows, x, width);
+    const std::size_t length = table.length[code];
+    const GifLzwDecoder::LongString& e = table.more[code];
+    if (length > 8 && e.src != nullptr) {
+        distribute(e.src, length - 1u, rows, x, width);
         distribute(&e.suffix, 1, rows, x, width);
         return;
     }
-    writeBackToFront(table, spill + e.length, code);
-    distribute(spill, e.length, rows, x, width);
+    writeBackToFront(table, spill + length, code);
+    distribute(spill, length, rows, x, width);
 }
 
 // A clear code: whether literals dominated the codes since the last one (codes of hardly more
@@ -288,10 +291,12 @@ bool LzwRun::restartAtClear(GifLzwDecoder& d, const RowCursor& rows, const std::
 
 LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int minCodeSize, const FrameTarget& t)
 {
-    Entry* const table = d.table_.data();
+    Table& table = d.table_;
     const unsigned clear = 1u << minCodeSize;
-    for (unsigned i = 0; i < clear; ++i)
-        table[i] = {i, nullptr, 0, 1, 0, static_cast<std::uint8_t>(i)};
+    for (unsigned i = 0; i < clear; ++i) {
+        table.head[i] = i;
+        table.length[i] = 1;
+    }
     BitReader in{data.data(), data.data() + data.size()};
     RowCursor rows{t.pixels, t.stride, t.width, t.height, t.interlaced};
     const std::int32_t width = t.width;
@@ -339,20 +344,19 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
         }
         if (prev != kNoCode) [[likely]] {
             // For code == next the new string starts with the previous string's first byte.
-            const unsigned first = static_cast<std::uint8_t>(code == next ? prevHead : table[code].head);
+            const unsigned first = static_cast<std::uint8_t>(code == next ? prevHead : table.head[code]);
             addEntry(table, size, next, prev, prevHead, prevLen, first, prevDst, rowEnd);
         } else if (code == next) { // refers to itself: nothing to build it from after a clear
             status = LzwStatus::InvalidCode;
             break;
         }
         prev = code;
-        const Entry& e = table[code];
-        prevHead = e.head;
-        prevLen = e.length;
-        const std::size_t length = e.length;
+        prevHead = table.head[code];
+        prevLen = table.length[code];
+        const std::size_t length = prevLen;
         const auto room = static_cast<std::size_t>(rowEnd - dst);
         if (length <= 8 && room >= 8) [[likely]] {
-            std::memcpy(dst, &e.head, 8); // the spare bytes are overwritten by the pixels after
+            std::memcpy(dst, &table.head[code], 8); // the spare bytes are overwritten by the pixels after
         } else if (length > room) {
             std::int32_t x = static_cast<std::int32_t>(dst - rows.row);
             spillAcrossRows(table, d.spill_.data(), code, rows, x, width);
@@ -363,9 +367,9 @@ LzwStatus LzwRun::run(GifLzwDecoder& d, std::span<const std::uint8_t> data, int 
             prevDst = nullptr;
             continue;
         } else if (length <= 8) {
-            std::memcpy(dst, &e.head, length);
-        } else if (e.src != nullptr) {
-            copyString(e, dst, room);
+            std::memcpy(dst, &table.head[code], length);
+        } else if (table.more[code].src != nullptr) {
+            copyString(table, code, dst, room);
         } else {
             writeBackToFront(table, dst + length, code);
         }

@@ -40,18 +40,23 @@ public:
 
 private:
     friend class LzwRun;
-    // Strings of up to eight bytes are their head and length alone; the other fields are set
-    // (and read) only for longer strings.
-    struct Entry {
-        std::uint64_t head;      // the string's first eight bytes (all of it when shorter), first in the low byte
+    // What only a string longer than eight bytes has; set (and read) for those alone.
+    struct LongString {
         const std::uint8_t* src; // where the string was written, its first length-1 bytes in one row; or null
         std::uint16_t prefix;    // code of the string without its last byte
-        std::uint16_t length;    // bytes in the string
         std::uint16_t srcRoom;   // bytes from src to the end of its row
         std::uint8_t suffix;     // last byte
     };
-    // Entry 4096 is a spare that a full table keeps writing instead of testing for the end.
-    std::array<Entry, 4097> table_{};
+    // The string table, one array per field so that the short strings' fields, read and written
+    // for almost every code, sit close together. Entry 4096 is a spare that a full table keeps
+    // writing instead of testing for the end.
+    struct Table {
+        // The string's first eight bytes (all of it when shorter), first in the low byte.
+        std::array<std::uint64_t, 4097> head;
+        std::array<std::uint16_t, 4097> length; // bytes in the string
+        std::array<LongString, 4097> more;
+    };
+    Table table_{};
     std::array<std::uint8_t, 4096> spill_{}; // a string that crosses a row end is built here
     bool literalsDominate_ = false;          // most codes since the last clear code were literals
 };
