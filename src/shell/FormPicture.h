@@ -264,6 +264,8 @@ public:
     void Show_Setup_Panel();
     void Disable_Run_Exit_Buttons();
     void Enable_Run_Exit_Buttons();
+    /// The Run and Exit icons active, or their grey twins shown instead.
+    void setRunExitLook(bool active);
     /// The tab-change event of SSTCfg: collection controls on, timer boxes at rest, save controls
     /// enabled while a change is unsaved (which also resets every show slot's kind and time).
     void SSTCfg_Click(int16_t PreviousTab);

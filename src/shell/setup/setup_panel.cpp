@@ -48,20 +48,22 @@ void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
 
 void FormPicture::Enable_Run_Exit_Buttons()
 {
-    setLook(panel->SSTCfg_ExitProgram, true);
-    setLook(panel->SSTCfg_ExitProgram_BW, false);
-    panel->SSTCfg_ExitProgram2->setText(QStringLiteral("Exit Progr."));
-    setLook(panel->SSTCfg_cmdConferma, true);
-    setLook(panel->SSTCfg_cmdConferma_BW, false);
+    setRunExitLook(true);
 }
 
 void FormPicture::Disable_Run_Exit_Buttons()
 {
-    setLook(panel->SSTCfg_ExitProgram, false);
-    setLook(panel->SSTCfg_ExitProgram_BW, true);
-    panel->SSTCfg_ExitProgram2->setText(QStringLiteral("Wait.."));
-    setLook(panel->SSTCfg_cmdConferma, false);
-    setLook(panel->SSTCfg_cmdConferma_BW, true);
+    setRunExitLook(false);
+}
+
+void FormPicture::setRunExitLook(bool active)
+{
+    // The active icons and their grey twins show by turns; the exit caption says why it waits.
+    setLook(panel->SSTCfg_ExitProgram, active);
+    setLook(panel->SSTCfg_ExitProgram_BW, !active);
+    panel->SSTCfg_ExitProgram2->setText(active ? QStringLiteral("Exit Progr.") : QStringLiteral("Wait.."));
+    setLook(panel->SSTCfg_cmdConferma, active);
+    setLook(panel->SSTCfg_cmdConferma_BW, !active);
 }
 
 void FormPicture::Set_Config_Changed()
