@@ -85,13 +85,16 @@ TEST_F(ShortcutMaker, ExistingLongerLinkIsReplacedWhole)
     FormPicture& f = create();
     QFile old(folder() + QStringLiteral("/x.lnk"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write(QByteArray(4000, 'Z'));
+    // A byte no link holds (no header field and no ANSI path of this test has it), so any of it left
+    // over shows a torn write; a letter could come back in the target's path.
+    old.write(QByteArray(4000, '\xFF'));
     old.close();
     QVariant where = folder();
     f.m_CreateShortcut(where, QStringLiteral("x"), QStringLiteral("prog"));
     const QByteArray link = readAll(folder() + QStringLiteral("/x.lnk"));
     EXPECT_LT(link.size(), 4000);
-    EXPECT_FALSE(link.contains('Z'));
+    EXPECT_FALSE(link.contains('\xFF'));
+    EXPECT_EQ(link.right(4), QByteArray(4, '\0'));
 }
 
 TEST_F(ShortcutMaker, RefusalsCreateNothing)
