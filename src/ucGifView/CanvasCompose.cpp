@@ -68,84 +68,68 @@ uchar differingBits(std::uint64_t v, std::uint8_t byte)
     return static_cast<uchar>(((nonzero >> 7) * 0x8040201008040201ull) >> 56);
 }
 
-/// Pixels composed through the scratch row at a time.
-constexpr int kPiece = 512;
-
-/// Writes the colours of the opaque ones among `n` indices over `rgb` (three bytes a pixel);
-/// transparent pixels keep what `rgb` holds. `transIndex` is -1 for a frame without one.
-void paintPixels(uchar* rgb, const std::uint8_t* src, int n, const std::uint32_t* colours, int transIndex)
+/// The 24 bytes of eight opaque pixels, in three 64-bit words; a run of one colour needs one
+/// look-up.
+void packEight(const std::uint8_t* src, std::uint64_t indices, const std::uint32_t* colours, std::uint64_t* w)
 {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t indices = 0;
-        std::memcpy(&indices, src + i, 8);
-        if (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex))) {
-            // Eight opaque pixels are 24 bytes: three 64-bit words; a run of one colour needs
-            // one look-up.
-            std::uint64_t p[8];
-            if (indices == 0x0101010101010101ull * (indices & 0xFF))
-                std::fill_n(p, 8, colours[src[i]]);
-            else
-                for (int k = 0; k < 8; ++k)
-                    p[k] = colours[src[i + k]];
-            const std::uint64_t w[3] = {p[0] | p[1] << 24 | p[2] << 48,
-                                        p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56,
-                                        p[5] >> 8 | p[6] << 16 | p[7] << 40};
-            std::memcpy(rgb + 3 * i, w, 24);
-            continue;
-        }
-        for (int k = i; k < i + 8; ++k)
-            if (src[k] != transIndex)
-                std::memcpy(rgb + 3 * k, &colours[src[k]], 3);
-    }
-    for (; i < n; ++i)
-        if (src[i] != transIndex)
-            std::memcpy(rgb + 3 * i, &colours[src[i]], 3);
-}
-
-/// The bytes [first, last) outside which a and b (n bytes each) agree; first == last when equal.
-void differingSpan(const uchar* a, const uchar* b, std::size_t n, std::size_t& first, std::size_t& last)
-{
-    auto word = [](const uchar* p) {
-        std::uint64_t v = 0;
-        std::memcpy(&v, p, 8);
-        return v;
-    };
-    first = 0;
-    while (first + 8 <= n && word(a + first) == word(b + first))
-        first += 8;
-    while (first < n && a[first] == b[first])
-        ++first;
-    last = n;
-    while (last >= first + 8 && word(a + last - 8) == word(b + last - 8))
-        last -= 8;
-    while (last > first && a[last - 1] == b[last - 1])
-        --last;
+    std::uint64_t p[8];
+    if (indices == 0x0101010101010101ull * (indices & 0xFF))
+        std::fill_n(p, 8, colours[src[0]]);
+    else
+        for (int k = 0; k < 8; ++k)
+            p[k] = colours[src[k]];
+    w[0] = p[0] | p[1] << 24 | p[2] << 48;
+    w[1] = p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56;
+    w[2] = p[5] >> 8 | p[6] << 16 | p[7] << 40;
 }
 
 /// Composes the opaque pixels of columns [x0, x1) of one canvas row from their indices (`src`
-/// holds column x0's) through a scratch row, writing back only the bytes that change; returns
-/// the changed columns as [first, end).
+/// holds column x0's), eight at a time: each group's new bytes are built beside the old ones and
+/// written only when they differ, so that an unchanged area costs one read; widens [first, end)
+/// by the columns of the groups written. `transIndex` is -1 for a frame without one.
 void drawRow(uchar* row, const std::uint8_t* src, int x0, int x1, const std::uint32_t* colours, int transIndex,
              int& first, int& end)
 {
-    uchar scratch[3 * kPiece];
-    first = INT_MAX;
-    end = 0;
-    for (int x = x0; x < x1; x += kPiece) {
-        const int n = std::min(kPiece, x1 - x);
+    // The last eight opaque indices packed: a run of them (a flat area, or a frame whose data
+    // ended early) is packed once.
+    std::uint64_t packedIndices = 0;
+    std::uint64_t packed[3];
+    bool havePacked = false;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8, src += 8) {
+        std::uint64_t indices = 0;
+        std::memcpy(&indices, src, 8);
         uchar* d = row + 3 * x;
-        const auto bytes = static_cast<std::size_t>(3 * n);
-        if (transIndex >= 0)
-            std::memcpy(scratch, d, bytes);
-        paintPixels(scratch, src + (x - x0), n, colours, transIndex);
-        std::size_t lo = 0, hi = 0;
-        differingSpan(scratch, d, bytes, lo, hi);
-        if (lo == hi)
+        std::uint64_t now[3], next[3];
+        std::memcpy(now, d, 24);
+        if (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex))) {
+            if (!havePacked || indices != packedIndices) {
+                packEight(src, indices, colours, packed);
+                packedIndices = indices;
+                havePacked = true;
+            }
+            std::memcpy(next, packed, 24);
+        } else {
+            if (indices == 0x0101010101010101ull * static_cast<std::uint8_t>(transIndex))
+                continue; // nothing opaque
+            std::memcpy(next, now, 24);
+            for (int k = 0; k < 8; ++k)
+                if (src[k] != transIndex)
+                    std::memcpy(reinterpret_cast<uchar*>(next) + 3 * k, &colours[src[k]], 3);
+        }
+        if (((now[0] ^ next[0]) | (now[1] ^ next[1]) | (now[2] ^ next[2])) != 0) {
+            std::memcpy(d, next, 24);
+            first = std::min(first, x);
+            end = x + 8;
+        }
+    }
+    for (; x < x1; ++x, ++src) {
+        uchar* d = row + 3 * x;
+        if (*src == transIndex || std::memcmp(d, &colours[*src], 3) == 0)
             continue;
-        std::memcpy(d + lo, scratch + lo, hi - lo);
-        first = std::min(first, x + static_cast<int>(lo / 3));
-        end = x + static_cast<int>((hi + 2) / 3);
+        std::memcpy(d, &colours[*src], 3);
+        first = std::min(first, x);
+        end = x + 1;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Composition on the canvas (RGB888, the image composed so far) and its mask (Mono, bit 1 = no
 // opaque pixel drawn there): every operation works on a frame's own rectangle only and records
-// the columns of each canvas row it changed, so that the display copy converts just those.
+// the columns of each canvas row it changed (a frame's pixels by groups of eight), so that the
+// display copy converts just those.
 #include "ucGifView/core/GifParser.h"
 
 #include <QImage>
