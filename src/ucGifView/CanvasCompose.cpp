@@ -26,21 +26,6 @@ void setMaskSpan(uchar* row, int x0, int x1, bool white)
     }
 }
 
-/// True when some mask bit of columns [x0, x1) is set (transparent).
-bool anyMaskBitSet(const uchar* row, int x0, int x1)
-{
-    for (int x = x0; x < x1; ++x) {
-        if ((x & 7) == 0 && x + 8 <= x1) {
-            if (row[x >> 3] != 0)
-                return true;
-            x += 7;
-        } else if (row[x >> 3] & (0x80 >> (x & 7))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 /// The canvas's pixel bytes in the order RGB888 keeps them, red first, as one little-endian value.
 std::uint32_t packedRgb(std::uint32_t rrggbb)
 {
@@ -68,6 +53,18 @@ uchar differingBits(std::uint64_t v, std::uint8_t byte)
     return static_cast<uchar>(((nonzero >> 7) * 0x8040201008040201ull) >> 56);
 }
 
+std::uint64_t load64(const uchar* p)
+{
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+void store64(uchar* p, std::uint64_t v)
+{
+    std::memcpy(p, &v, 8);
+}
+
 /// The 24 bytes of eight opaque pixels, in three 64-bit words; a run of one colour needs one
 /// look-up.
 void packEight(const std::uint8_t* src, std::uint64_t indices, const std::uint32_t* colours, std::uint64_t* w)
@@ -83,85 +80,107 @@ void packEight(const std::uint8_t* src, std::uint64_t indices, const std::uint32
     w[2] = p[5] >> 8 | p[6] << 16 | p[7] << 40;
 }
 
-/// Composes the opaque pixels of columns [x0, x1) of one canvas row from their indices (`src`
-/// holds column x0's), eight at a time: each group's new bytes are built beside the old ones and
-/// written only when they differ, so that an unchanged area costs one read; widens [first, end)
-/// by the columns of the groups written. `transIndex` is -1 for a frame without one.
-void drawRow(uchar* row, const std::uint8_t* src, int x0, int x1, const std::uint32_t* colours, int transIndex,
-             int& first, int& end)
-{
-    // The last eight opaque indices packed: a run of them (a flat area, or a frame whose data
-    // ended early) is packed once.
-    std::uint64_t packedIndices = 0;
-    std::uint64_t packed[3];
-    bool havePacked = false;
-    int x = x0;
-    for (; x + 8 <= x1; x += 8, src += 8) {
-        std::uint64_t indices = 0;
-        std::memcpy(&indices, src, 8);
-        uchar* d = row + 3 * x;
-        std::uint64_t now[3], next[3];
-        std::memcpy(now, d, 24);
-        if (transIndex < 0 || !hasByte(indices, static_cast<std::uint8_t>(transIndex))) {
-            if (!havePacked || indices != packedIndices) {
-                packEight(src, indices, colours, packed);
-                packedIndices = indices;
-                havePacked = true;
-            }
-            std::memcpy(next, packed, 24);
-        } else {
-            if (indices == 0x0101010101010101ull * static_cast<std::uint8_t>(transIndex))
-                continue; // nothing opaque
-            std::memcpy(next, now, 24);
+/// Per mask byte of eight pixels (bit 0x80 the first), the 24 pixel bytes it selects, as three
+/// 64-bit words.
+struct ByteSelect {
+    std::uint64_t word[256][3];
+    constexpr ByteSelect() : word{}
+    {
+        for (int bits = 0; bits < 256; ++bits)
             for (int k = 0; k < 8; ++k)
-                if (src[k] != transIndex)
-                    std::memcpy(reinterpret_cast<uchar*>(next) + 3 * k, &colours[src[k]], 3);
-        }
-        if (((now[0] ^ next[0]) | (now[1] ^ next[1]) | (now[2] ^ next[2])) != 0) {
-            std::memcpy(d, next, 24);
-            first = std::min(first, x);
-            end = x + 8;
-        }
+                if (bits & (0x80 >> k))
+                    for (int b = 3 * k; b < 3 * k + 3; ++b)
+                        word[bits][b / 8] |= std::uint64_t{0xFF} << (8 * (b % 8));
     }
-    for (; x < x1; ++x, ++src) {
-        uchar* d = row + 3 * x;
-        if (*src == transIndex || std::memcmp(d, &colours[*src], 3) == 0)
-            continue;
-        std::memcpy(d, &colours[*src], 3);
-        first = std::min(first, x);
-        end = x + 1;
-    }
-}
+};
+constexpr ByteSelect kByteSelect;
 
-/// Marks the frame's opaque pixels of columns [x0, x1) of one mask row covered (bit 0); widens
-/// [first, end) by the columns whose bit changed.
-void coverMaskRow(uchar* mask, const std::uint8_t* src, int x0, int x1, std::uint8_t transIndex, int& first, int& end)
-{
-    auto changed = [&](int from, int to) {
+/// One row of a frame being composed: the canvas row, its mask row (null without a mask), the
+/// colours and the transparent index (-1 for a frame without one), and the columns changed so far.
+struct RowTarget {
+    uchar* rgb;
+    uchar* mask;
+    const std::uint32_t* colours;
+    int transIndex;
+    int first = INT_MAX;
+    int end = 0;
+
+    void changed(int from, int to)
+    {
         first = std::min(first, from);
-        end = std::max(end, to);
-    };
-    for (int x = x0; x < x1;) {
-        const std::uint8_t* s = src + (x - x0);
-        if ((x & 7) == 0 && x + 8 <= x1) {
-            std::uint64_t indices = 0;
-            std::memcpy(&indices, s, 8);
-            const uchar opaque = differingBits(indices, transIndex);
-            uchar& m = mask[x >> 3];
-            if (m & opaque) {
-                m = static_cast<uchar>(m & ~opaque);
-                changed(x, x + 8);
-            }
-            x += 8;
-            continue;
-        }
-        const uchar bit = static_cast<uchar>(0x80 >> (x & 7));
-        if (*s != transIndex && (mask[x >> 3] & bit)) {
-            mask[x >> 3] = static_cast<uchar>(mask[x >> 3] & ~bit);
-            changed(x, x + 1);
-        }
-        ++x;
+        end = to; // columns are composed left to right
     }
+
+    /// One pixel, outside the groups of eight.
+    void pixel(int x, std::uint8_t index)
+    {
+        if (index == transIndex)
+            return;
+        uchar* d = rgb + 3 * x;
+        bool differs = std::memcmp(d, &colours[index], 3) != 0;
+        if (differs)
+            std::memcpy(d, &colours[index], 3);
+        const auto bit = static_cast<uchar>(0x80 >> (x & 7));
+        if (mask != nullptr && (mask[x >> 3] & bit)) {
+            mask[x >> 3] = static_cast<uchar>(mask[x >> 3] & ~bit);
+            differs = true;
+        }
+        if (differs)
+            changed(x, x + 1);
+    }
+};
+
+/// Composes the opaque pixels of columns [x0, x1) of one canvas row from their indices (`src`
+/// holds column x0's): eight pixels at a time where they share a mask byte, each group's new
+/// bytes built beside the old ones (transparent pixels keep theirs) and written only when they
+/// differ, so that an unchanged area costs one read. The mask bits of opaque pixels are cleared.
+void drawRow(RowTarget& row, const std::uint8_t* src, int x0, int x1)
+{
+    int x = x0;
+    for (; x < x1 && (x & 7) != 0; ++x)
+        row.pixel(x, src[x - x0]);
+    // The last eight indices packed: a run of them (a flat area, or a frame whose data ended
+    // early) is packed once.
+    std::uint64_t packedIndices = 0;
+    std::uint64_t packed[3] = {};
+    bool havePacked = false;
+    const bool transparent = row.transIndex >= 0;
+    const auto trans = static_cast<std::uint8_t>(row.transIndex);
+    for (; x + 8 <= x1; x += 8) {
+        const std::uint8_t* s = src + (x - x0);
+        const std::uint64_t indices = load64(s);
+        const uchar opaque = transparent && hasByte(indices, trans) ? differingBits(indices, trans) : 0xFF;
+        if (opaque == 0)
+            continue;
+        if (!havePacked || indices != packedIndices) {
+            packEight(s, indices, row.colours, packed);
+            packedIndices = indices;
+            havePacked = true;
+        }
+        uchar* d = row.rgb + 3 * x;
+        const std::uint64_t old0 = load64(d), old1 = load64(d + 8), old2 = load64(d + 16);
+        std::uint64_t new0 = packed[0], new1 = packed[1], new2 = packed[2];
+        if (opaque != 0xFF) {
+            const std::uint64_t* keep = kByteSelect.word[opaque];
+            new0 = (new0 & keep[0]) | (old0 & ~keep[0]);
+            new1 = (new1 & keep[1]) | (old1 & ~keep[1]);
+            new2 = (new2 & keep[2]) | (old2 & ~keep[2]);
+        }
+        bool differs = ((old0 ^ new0) | (old1 ^ new1) | (old2 ^ new2)) != 0;
+        if (differs) {
+            store64(d, new0);
+            store64(d + 8, new1);
+            store64(d + 16, new2);
+        }
+        if (row.mask != nullptr && (row.mask[x >> 3] & opaque)) {
+            row.mask[x >> 3] = static_cast<uchar>(row.mask[x >> 3] & ~opaque);
+            differs = true;
+        }
+        if (differs)
+            row.changed(x, x + 8);
+    }
+    for (; x < x1; ++x)
+        row.pixel(x, src[x - x0]);
 }
 
 } // namespace
@@ -214,25 +233,13 @@ void drawFrameOnCanvas(CanvasLayers layers, const std::uint8_t* indices, std::pt
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = packedRgb(table[static_cast<std::size_t>(i)]);
-    const bool transparent = f.TransFlag == 1;
-    const bool masked = !layers.mask.isNull();
     const int x0 = area.left();
     const int x1 = area.right() + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint8_t* src = indices + (y - f.Top) * stride + (x0 - f.Left);
-        int first = INT_MAX, end = 0;
-        drawRow(layers.canvas.scanLine(y), src, x0, x1, colours, transparent ? f.TransIndex : -1, first, end);
-        if (masked) {
-            uchar* mask = layers.mask.scanLine(y);
-            if (transparent) {
-                coverMaskRow(mask, src, x0, x1, f.TransIndex, first, end);
-            } else if (anyMaskBitSet(mask, x0, x1)) {
-                setMaskSpan(mask, x0, x1, false);
-                first = x0;
-                end = x1;
-            }
-        }
-        layers.dirty.mark(y, first, end);
+        RowTarget row{layers.canvas.scanLine(y), layers.mask.isNull() ? nullptr : layers.mask.scanLine(y), colours,
+                      f.TransFlag == 1 ? f.TransIndex : -1};
+        drawRow(row, indices + (y - f.Top) * stride + (x0 - f.Left), x0, x1);
+        layers.dirty.mark(y, row.first, row.end);
     }
 }
 
