@@ -32,42 +32,24 @@ void samplePixels(std::int64_t pos, int canvasSize, int& first, int& second, int
     second = static_cast<int>(std::clamp<std::int64_t>(whole + 1, 0, canvasSize - 1));
 }
 
-/// Per byte (each channel of a pixel): (x * (256 - w) + y * w) / 256, which never leaves 16 bits.
-inline std::uint8_t mixBytes(std::uint8_t x, std::uint8_t y, std::uint16_t w)
+/// The pair of neighbouring canvas columns that gives canvas columns `first` and `second` (the
+/// second weighted `weight`) as the sampler reads them: a single column (clamped at an edge) is
+/// read with weight 0, and the last column as the second of its pair (weight 256), so that no
+/// pair reaches past a canvas of two columns or more.
+void neighbourPair(int first, int second, int weight, int canvasSize, int& column, std::uint16_t& pairWeight)
 {
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(x * (256 - w) + y * w) >> 8);
-}
-
-/// A pixel sampled in the canvas's byte order (red lowest) as a QRgb (blue lowest).
-inline QRgb swapRedBlue(std::uint32_t v)
-{
-    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-}
-
-/// One block of pixels as bytes.
-const std::uint8_t* bytesOf(const std::uint32_t* pixels)
-{
-    return reinterpret_cast<const std::uint8_t*>(pixels);
+    column = first;
+    pairWeight = static_cast<std::uint16_t>(weight);
+    if (first != second)
+        return;
+    pairWeight = 0;
+    if (first == canvasSize - 1 && first > 0) {
+        column = first - 1;
+        pairWeight = 256;
+    }
 }
 
 } // namespace
-
-void DisplayCopy::blendAcross(const Block& left, const Block& right, const std::uint16_t* weights, Block& out)
-{
-    // Fixed-length loops over bytes: the form the compiler's vectoriser takes at -O2.
-    std::uint8_t mixed[4 * kBlock];
-    for (std::size_t j = 0; j < 4 * kBlock; ++j)
-        mixed[j] = mixBytes(bytesOf(left)[j], bytesOf(right)[j], weights[j]);
-    std::memcpy(out, mixed, sizeof mixed);
-}
-
-void DisplayCopy::blendDown(const Block& top, const Block& bottom, std::uint16_t weight, Block& out)
-{
-    std::uint8_t mixed[4 * kBlock];
-    for (std::size_t j = 0; j < 4 * kBlock; ++j)
-        mixed[j] = mixBytes(bytesOf(top)[j], bytesOf(bottom)[j], weight);
-    std::memcpy(out, mixed, sizeof mixed);
-}
 
 bool DisplayCopy::Geometry::operator==(const Geometry& o) const
 {
@@ -87,9 +69,7 @@ void DisplayCopy::release()
     shown_ = QImage();
     dirty_ = DirtyRows();
     valid_ = false;
-    col0_ = {};
-    col1_ = {};
-    columnWeights_ = {};
+    sampler_.release();
     lastRow_ = {};
 }
 
@@ -107,20 +87,16 @@ bool DisplayCopy::reshape(const QSize& size, QImage::Format format)
 void DisplayCopy::prepareColumns(const Geometry& g)
 {
     const auto n = static_cast<std::size_t>(g.area.width());
-    col0_.resize(n);
-    col1_.resize(n);
-    // A whole block past the last column, so that blocks are blended whole.
-    columnWeights_.assign(4 * (n + kBlock), 0);
+    std::vector<int> columns(n);
+    std::vector<std::uint16_t> weights(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int64_t rel = g.area.left() + static_cast<std::int64_t>(i) - g.dest.x;
-        int weight = 0;
+        int first = static_cast<int>(rel), second = first, weight = 0;
         if (g.scaled)
-            samplePixels(samplePosition(rel, g.dest.width, g.canvas.width()), g.canvas.width(), col0_[i], col1_[i],
-                         weight);
-        else
-            col0_[i] = col1_[i] = static_cast<int>(rel);
-        std::fill_n(columnWeights_.begin() + static_cast<std::ptrdiff_t>(4 * i), 4, static_cast<std::uint16_t>(weight));
+            samplePixels(samplePosition(rel, g.dest.width, g.canvas.width()), g.canvas.width(), first, second, weight);
+        neighbourPair(first, second, weight, g.canvas.width(), columns[i], weights[i]);
     }
+    sampler_.setColumns(std::move(columns), weights, g.canvas.width());
 }
 
 void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight) const
@@ -139,77 +115,25 @@ const uchar* DisplayCopy::canvasRow(const QImage& canvas, int y) const
     if (y < canvas.height() - 1)
         return canvas.constScanLine(y); // the next row follows it
     const auto bytes = static_cast<std::size_t>(canvas.width()) * 3;
-    lastRow_.resize(bytes + 1);
+    lastRow_.resize(bytes + 5);
     std::memcpy(lastRow_.data(), canvas.constScanLine(y), bytes);
     return lastRow_.data();
 }
 
-void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out) const
+void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out)
 {
     int row0 = 0, row1 = 0, wy = 0;
     sourceRows(g, surfaceY, row0, row1, wy);
-    const uchar* rgb0 = canvasRow(src.canvas, row0);
-    const uchar* rgb1 = canvasRow(src.canvas, row1);
-    const uchar* mask0 = g.masked ? src.mask.constScanLine(row0) : nullptr;
-    const uchar* mask1 = g.masked ? src.mask.constScanLine(row1) : nullptr;
-    const auto first = static_cast<std::size_t>(x0 - g.area.left());
-    const auto count = static_cast<std::size_t>(x1 - x0);
-    if (g.masked)
-        sampleRow<true>(rgb0, rgb1, mask0, mask1, wy, first, count, out);
-    else
-        sampleRow<false>(rgb0, rgb1, mask0, mask1, wy, first, count, out);
-}
-
-template <bool Masked>
-void DisplayCopy::sampleRow(const uchar* rgb0, const uchar* rgb1, const uchar* mask0, const uchar* mask1, int wy,
-                            std::size_t first, std::size_t count, QRgb* out) const
-{
-    // Per block: the two canvas pixels of every column gathered from each row, then blended
-    // across and down a whole block at a time in loops the compiler turns into vector code.
-    Block left, right, top, bottom;
-    for (std::size_t done = 0; done < count; done += kBlock) {
-        const std::size_t n = std::min(kBlock, count - done);
-        const std::size_t from = first + done;
-        const std::uint16_t* weights = columnWeights_.data() + 4 * from;
-        gatherColumns<Masked>(rgb0, mask0, from, n, left, right);
-        blendAcross(left, right, weights, top);
-        if (wy != 0) {
-            gatherColumns<Masked>(rgb1, mask1, from, n, left, right);
-            blendAcross(left, right, weights, bottom);
-            blendDown(top, bottom, static_cast<std::uint16_t>(wy), top);
-        }
-        for (std::size_t i = 0; i < kBlock; ++i)
-            top[i] = swapRedBlue(top[i]);
-        std::memcpy(out + done, top, n * sizeof(QRgb));
-    }
-}
-
-template <bool Masked>
-void DisplayCopy::gatherColumns(const uchar* rgb, const uchar* mask, std::size_t from, std::size_t n, Block& left,
-                                Block& right) const
-{
-    // Four bytes read at once (rows come from canvasRow, which leaves a byte after each); a
-    // masked-out pixel is 0, fully transparent.
-    auto fetch = [rgb, mask](int x) -> std::uint32_t {
-        std::uint32_t v = 0;
-        std::memcpy(&v, rgb + 3 * x, 4);
-        v |= 0xFF000000u;
-        if (Masked)
-            v &= ((mask[x >> 3] << (x & 7)) & 0x80u) ? 0u : ~0u;
-        return v;
+    auto row = [&](int y) {
+        return CanvasRow{y, canvasRow(src.canvas, y), g.masked ? src.mask.constScanLine(y) : nullptr};
     };
-    const int* c0 = col0_.data() + from;
-    const int* c1 = col1_.data() + from;
-    for (std::size_t i = 0; i < n; ++i) {
-        left[i] = fetch(c0[i]);
-        right[i] = fetch(c1[i]);
-    }
-    std::fill(left + n, left + kBlock, 0u);
-    std::fill(right + n, right + kBlock, 0u);
+    sampler_.sample(row(row0), row(row1), wy, static_cast<std::size_t>(x0 - g.area.left()),
+                    static_cast<std::size_t>(x1 - x0), out);
 }
 
-void DisplayCopy::convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out) const
+void DisplayCopy::convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out)
 {
+    sampler_.forgetRows();
     for (int y = rows.top(); y <= rows.bottom(); ++y)
         convertSpan(src, g, y, g.area.left(), g.area.right() + 1,
                     reinterpret_cast<QRgb*>(out.scanLine(y - rows.top())));
@@ -217,9 +141,10 @@ void DisplayCopy::convertAll(const Source& src, const Geometry& g, const QRect& 
 
 void DisplayCopy::affectedColumns(const Geometry& g, int begin, int end, int& first, int& last) const
 {
-    // Both columns read grow with the surface column, so the affected ones are contiguous.
-    first = static_cast<int>(std::lower_bound(col1_.begin(), col1_.end(), begin) - col1_.begin());
-    last = static_cast<int>(std::lower_bound(col0_.begin(), col0_.end(), end) - col0_.begin());
+    // The pairs read grow with the surface column, so the affected columns are contiguous.
+    const std::vector<int>& pairs = sampler_.firstColumns();
+    first = static_cast<int>(std::lower_bound(pairs.begin(), pairs.end(), begin - 1) - pairs.begin());
+    last = static_cast<int>(std::lower_bound(pairs.begin(), pairs.end(), end) - pairs.begin());
     first += g.area.left();
     last += g.area.left();
 }
@@ -228,6 +153,7 @@ void DisplayCopy::convertChanged(const Source& src, const Geometry& g)
 {
     if (!dirty_.any())
         return;
+    sampler_.forgetRows();
     for (int y = g.area.top(); y <= g.area.bottom(); ++y) {
         int row0 = 0, row1 = 0, wy = 0;
         sourceRows(g, y, row0, row1, wy);

@@ -5,6 +5,7 @@
 // is converted and drawn band by band.
 #include "platform/LargeBuffer.h"
 #include "ucGifView/CanvasCompose.h"
+#include "ucGifView/DisplaySampler.h"
 
 #include <QImage>
 #include <QRect>
@@ -58,29 +59,11 @@ private:
     /// memory cannot be had.
     bool reshape(const QSize& size, QImage::Format format);
     void prepareColumns(const Geometry& g);
-    /// Canvas row y, to be read four bytes at a time: the last row comes from a copy of it with
-    /// one byte more.
+    /// Canvas row y, to be read eight bytes at a time from any pixel: the last row comes from a
+    /// copy of it with five bytes more.
     const uchar* canvasRow(const QImage& canvas, int y) const;
-    void convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out) const;
-    /// Surface pixels sampled at a time.
-    static constexpr std::size_t kBlock = 64;
-    using Block = std::uint32_t[kBlock];
-
-    /// Samples `count` surface pixels from column index `first` of the area, between two canvas
-    /// rows (the second weighted wy / 256).
-    template <bool Masked>
-    void sampleRow(const uchar* rgb0, const uchar* rgb1, const uchar* mask0, const uchar* mask1, int wy,
-                   std::size_t first, std::size_t count, QRgb* out) const;
-    /// The two canvas pixels of `n` columns from column index `from` of the area on one canvas row
-    /// (red in the lowest byte, alpha 0 where masked out); the rest of the blocks is 0.
-    template <bool Masked>
-    void gatherColumns(const uchar* rgb, const uchar* mask, std::size_t from, std::size_t n, Block& left,
-                       Block& right) const;
-    /// left and right mixed by each column's weight (four per column, one per byte).
-    static void blendAcross(const Block& left, const Block& right, const std::uint16_t* weights, Block& out);
-    /// top and bottom mixed by one weight.
-    static void blendDown(const Block& top, const Block& bottom, std::uint16_t weight, Block& out);
-    void convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out) const;
+    void convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out);
+    void convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out);
     void convertChanged(const Source& src, const Geometry& g);
     /// The surface columns [first, last) whose pixels read canvas columns [begin, end).
     void affectedColumns(const Geometry& g, int begin, int end, int& first, int& last) const;
@@ -92,9 +75,6 @@ private:
     Geometry geometry_;
     bool valid_ = false;
     DirtyRows dirty_;
-    // Per surface column of the area: the two canvas columns read and the weight of the second.
-    std::vector<int> col0_;
-    std::vector<int> col1_;
-    std::vector<std::uint16_t> columnWeights_; // the second column's weight, four times each
-    mutable std::vector<uchar> lastRow_;       // the canvas's last row with a spare byte
+    DisplaySampler sampler_;             // the canvas columns read by each surface column of the area
+    mutable std::vector<uchar> lastRow_; // the canvas's last row with spare bytes
 };
