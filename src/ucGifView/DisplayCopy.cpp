@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -70,7 +69,6 @@ void DisplayCopy::release()
     dirty_ = DirtyRows();
     valid_ = false;
     sampler_.release();
-    lastRow_ = {};
 }
 
 bool DisplayCopy::reshape(const QSize& size, QImage::Format format)
@@ -110,22 +108,12 @@ void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int
     samplePixels(samplePosition(rel, g.dest.height, g.canvas.height()), g.canvas.height(), row0, row1, weight);
 }
 
-const uchar* DisplayCopy::canvasRow(const QImage& canvas, int y) const
-{
-    if (y < canvas.height() - 1)
-        return canvas.constScanLine(y); // the next row follows it
-    const auto bytes = static_cast<std::size_t>(canvas.width()) * 3;
-    lastRow_.resize(bytes + 5);
-    std::memcpy(lastRow_.data(), canvas.constScanLine(y), bytes);
-    return lastRow_.data();
-}
-
 void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out)
 {
     int row0 = 0, row1 = 0, wy = 0;
     sourceRows(g, surfaceY, row0, row1, wy);
     auto row = [&](int y) {
-        return CanvasRow{y, canvasRow(src.canvas, y), g.masked ? src.mask.constScanLine(y) : nullptr};
+        return CanvasRow{src.canvas.constScanLine(y), g.masked ? src.mask.constScanLine(y) : nullptr};
     };
     sampler_.sample(row(row0), row(row1), wy, static_cast<std::size_t>(x0 - g.area.left()),
                     static_cast<std::size_t>(x1 - x0), out);
@@ -133,7 +121,6 @@ void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY
 
 void DisplayCopy::convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out)
 {
-    sampler_.forgetRows();
     for (int y = rows.top(); y <= rows.bottom(); ++y)
         convertSpan(src, g, y, g.area.left(), g.area.right() + 1,
                     reinterpret_cast<QRgb*>(out.scanLine(y - rows.top())));
@@ -153,7 +140,6 @@ void DisplayCopy::convertChanged(const Source& src, const Geometry& g)
 {
     if (!dirty_.any())
         return;
-    sampler_.forgetRows();
     for (int y = g.area.top(); y <= g.area.bottom(); ++y) {
         int row0 = 0, row1 = 0, wy = 0;
         sourceRows(g, y, row0, row1, wy);

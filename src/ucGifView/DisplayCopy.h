@@ -59,9 +59,6 @@ private:
     /// memory cannot be had.
     bool reshape(const QSize& size, QImage::Format format);
     void prepareColumns(const Geometry& g);
-    /// Canvas row y, to be read eight bytes at a time from any pixel: the last row comes from a
-    /// copy of it with five bytes more.
-    const uchar* canvasRow(const QImage& canvas, int y) const;
     void convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out);
     void convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out);
     void convertChanged(const Source& src, const Geometry& g);
@@ -75,6 +72,5 @@ private:
     Geometry geometry_;
     bool valid_ = false;
     DirtyRows dirty_;
-    DisplaySampler sampler_;             // the canvas columns read by each surface column of the area
-    mutable std::vector<uchar> lastRow_; // the canvas's last row with spare bytes
+    DisplaySampler sampler_; // the canvas columns read by each surface column of the area
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The smooth sampling behind the display copy. Every surface column reads a pair of neighbouring
-// canvas columns; a canvas row is first mixed across (each pair by its column's weight), then two
-// such rows are mixed down by the surface row's weight. A row mixed across is kept for the next
-// surface row that reads it, so that a copy scaled up mixes each canvas row across only once.
+// canvas columns, every surface row a pair of canvas rows. The two rows are mixed down first, by
+// the row's weight, over the canvas columns the surface row reads (long runs of bytes, which the
+// compiler turns into vector code); then each column pair of that mixed row is mixed across by
+// the column's weight. Each mix rounds down per channel: (a * (256 - w) + b * w) / 256, w in
+// 1/256. Colours are premultiplied: a pixel the mask leaves out is 0 before any mixing.
 #include <QRgb>
 #include <QtGlobal>
 #include <cstddef>
@@ -11,8 +13,7 @@
 
 /// One canvas row as the sampler reads it.
 struct CanvasRow {
-    int y = 0;
-    /// The colours (RGB888), readable 8 bytes at a time from any pixel but the last.
+    /// The colours (RGB888).
     const uchar* rgb = nullptr;
     /// The mask's bits (bit 1 = transparent), or null when the canvas has no mask.
     const uchar* mask = nullptr;
@@ -25,8 +26,6 @@ public:
     /// A pair may reach one column past the canvas only with weight 0.
     void setColumns(std::vector<int> first, const std::vector<std::uint16_t>& weight, int canvasWidth);
     const std::vector<int>& firstColumns() const { return first_; }
-    /// Forgets the rows mixed across so far: the canvas may have changed.
-    void forgetRows();
     void release();
 
     /// Surface columns [first, first + count) of a surface row reading canvas rows `top` and
@@ -34,24 +33,22 @@ public:
     void sample(const CanvasRow& top, const CanvasRow& bottom, int wy, std::size_t first, std::size_t count, QRgb* out);
 
 private:
-    struct MixedRow {
-        int y = -1;
-        std::size_t first = 0;
-        std::size_t count = 0;
-        std::vector<QRgb> pixels; // whole blocks
-    };
-
-    /// The slot holding `row` mixed across over the columns asked, mixed now unless kept; the
-    /// slot `keep` (or -1) is not reused for it.
-    int mixedAcross(const CanvasRow& row, std::size_t first, std::size_t count, int keep);
-    template <bool Masked>
-    void mixAcross(const uchar* rgb, const uchar* alpha, std::size_t first, std::size_t count, QRgb* out) const;
-    /// The mask bits of canvas columns [from, to] as alpha bytes (0 or 255) in alpha_, by column.
-    const uchar* expandMask(const uchar* bits, int from, int to);
+    /// Mixes the rows down over canvas columns [from, to] into rgb_ and alpha_ (indexed from
+    /// `from`, a multiple of 8).
+    void mixDown(const CanvasRow& top, const CanvasRow& bottom, int wy, int from, int to);
+    /// The mask bits of canvas columns [from, to] as byte masks of the colours (0 or 255, three
+    /// per pixel) and alpha bytes, indexed from `from`.
+    void expandMask(const uchar* bits, int from, int to, uchar* keep, uchar* alpha) const;
+    template <bool Masked> void mixAcross(int from, std::size_t first, std::size_t count, QRgb* out) const;
 
     std::vector<int> first_;
-    int canvasWidth_ = 0;
     std::vector<std::uint16_t> weights_; // four per column (one per channel), whole blocks
-    std::vector<uchar> alpha_;           // one per canvas column and a spare block
-    MixedRow rows_[2];
+    int canvasWidth_ = 0;
+    // Canvas columns of one surface row, with room for whole blocks and 8-byte reads at the end.
+    std::vector<uchar> rgb_; // mixed down
+    std::vector<uchar> alpha_;
+    std::vector<uchar> keepTop_; // the rows' masks expanded
+    std::vector<uchar> keepBottom_;
+    std::vector<uchar> alphaTop_;
+    std::vector<uchar> alphaBottom_;
 };

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -63,15 +64,42 @@ void reference(int rel, int size, int n, int& a, int& b, int& w)
     b = static_cast<int>(std::clamp<std::int64_t>(whole + 1, 0, n - 1));
 }
 
-/// The surface pixel (x, y) of the canvas stretched over w x h at the origin.
-std::uint32_t expected(const Layers& l, int x, int y, int w, int h)
+/// What the surface pixel (x, y) of the canvas stretched over w x h at the origin reads: the
+/// canvas pixels [row][column] and the weights of the second column and row.
+struct Corners {
+    std::uint32_t p[2][2];
+    int wx, wy;
+};
+
+Corners corners(const Layers& l, int x, int y, int w, int h)
 {
     int x0 = 0, x1 = 0, wx = 0, y0 = 0, y1 = 0, wy = 0;
     reference(x, w, l.canvas.width(), x0, x1, wx);
     reference(y, h, l.canvas.height(), y0, y1, wy);
-    const std::uint32_t top = mix(canvasPixel(l, x0, y0), canvasPixel(l, x1, y0), wx);
-    const std::uint32_t bottom = mix(canvasPixel(l, x0, y1), canvasPixel(l, x1, y1), wx);
-    return mix(top, bottom, wy);
+    return {
+        {{canvasPixel(l, x0, y0), canvasPixel(l, x1, y0)}, {canvasPixel(l, x0, y1), canvasPixel(l, x1, y1)}}, wx, wy};
+}
+
+/// The surface pixel: the two canvas rows mixed down first, then the two columns across (each mix
+/// rounding down).
+std::uint32_t expected(const Corners& c)
+{
+    return mix(mix(c.p[0][0], c.p[1][0], c.wy), mix(c.p[0][1], c.p[1][1], c.wy), c.wx);
+}
+
+/// The same pixel mixed across first, then down: the order differs from the copy's by at most 1 a
+/// channel, as both lose less than 2 to rounding.
+std::uint32_t acrossFirst(const Corners& c)
+{
+    return mix(mix(c.p[0][0], c.p[0][1], c.wx), mix(c.p[1][0], c.p[1][1], c.wx), c.wy);
+}
+
+bool withinOne(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1)
+            return false;
+    return true;
 }
 
 QImage drawOnce(DisplayCopy& copy, const Layers& l, int w, int h, bool scaled)
@@ -100,21 +128,29 @@ TEST_P(DisplayCopyScaling, EveryPixelMatchesTheReferenceSampling)
     const QImage shown = drawOnce(copy, l, c.destW, c.destH, scaled);
     ASSERT_EQ(shown.size(), QSize(c.destW, c.destH));
     for (int y = 0; y < c.destH; ++y)
-        for (int x = 0; x < c.destW; ++x)
-            ASSERT_EQ(shown.pixel(x, y), expected(l, x, y, c.destW, c.destH)) << "at " << x << ", " << y;
+        for (int x = 0; x < c.destW; ++x) {
+            const Corners read = corners(l, x, y, c.destW, c.destH);
+            ASSERT_EQ(shown.pixel(x, y), expected(read)) << "at " << x << ", " << y;
+            ASSERT_TRUE(withinOne(shown.pixel(x, y), acrossFirst(read))) << "at " << x << ", " << y;
+        }
 }
 
 // Widths around the sampler's block of 64, odd sizes, up and down, with and without a mask; the
-// unscaled cases read the canvas's last pixel, which has no byte after it.
+// cases read the canvas's last column and row, which have no byte after them. Canvases one and
+// two columns wide read pairs clamped at both edges.
 INSTANTIATE_TEST_SUITE_P(Sizes, DisplayCopyScaling,
                          ::testing::Values(Case{7, 5, 7, 5, false}, Case{7, 5, 7, 5, true}, Case{64, 3, 64, 3, true},
                                            Case{20, 15, 131, 47, true}, Case{20, 15, 131, 47, false},
                                            Case{203, 150, 65, 33, true}, Case{203, 150, 129, 200, false},
-                                           Case{1, 1, 70, 3, true}));
+                                           Case{1, 1, 70, 3, true}, Case{1, 40, 3, 7, false}, Case{2, 9, 5, 4, true},
+                                           Case{2, 9, 1, 2, false}));
 
-TEST(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
+class DisplayCopyUpdate : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
 {
-    Layers l = makeLayers(150, 90, true);
+    const bool masked = GetParam();
+    Layers l = makeLayers(150, 90, masked);
     for (const auto& [w, h] : {std::pair{301, 77}, std::pair{150, 90}, std::pair{64, 200}}) {
         const bool scaled = w != 150 || h != 90;
         DisplayCopy kept;
@@ -123,7 +159,8 @@ TEST(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
         for (int y = 20; y < 50; ++y) {
             for (int x = 30; x < 97; ++x) {
                 l.canvas.scanLine(y)[3 * x] ^= 0x5A;
-                l.mask.setPixel(x, y, (x + y) % 3 == 0 ? 1 : 0);
+                if (masked)
+                    l.mask.setPixel(x, y, (x + y) % 3 == 0 ? 1 : 0);
             }
             kept.dirty().mark(y, 30, 97);
         }
@@ -134,5 +171,7 @@ TEST(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
         EXPECT_EQ(updated, drawOnce(fresh, l, w, h, scaled)) << w << " x " << h;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MaskedOrNot, DisplayCopyUpdate, ::testing::Bool());
 
 } // namespace
