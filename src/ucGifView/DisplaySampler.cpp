@@ -63,6 +63,20 @@ void mixRuns(const std::uint8_t* top, const std::uint8_t* bottom, const std::uin
     runFrom(done, n - done);
 }
 
+/// Whether all n bytes from p are v; eight at a time.
+bool allBytesAre(const uchar* p, std::size_t n, uchar v)
+{
+    const std::uint64_t pattern = v * 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, p + i, 8);
+        if (bytes != pattern)
+            return false;
+    }
+    return std::all_of(p + i, p + n, [v](uchar b) { return b == v; });
+}
+
 /// A block of left and right pixels mixed by each column's weight (four per column, one per byte).
 void mixBlockAcross(const std::uint32_t* __restrict left, const std::uint32_t* __restrict right,
                     const std::uint16_t* __restrict weights, std::uint32_t* __restrict out)
@@ -100,22 +114,41 @@ void DisplaySampler::sample(const CanvasRow& top, const CanvasRow& bottom, int w
                             QRgb* out)
 {
     const int from = first_[first] & ~7;
-    mixDown(top, bottom, wy, from, first_[first + count - 1] + 1);
-    if (top.mask)
+    // A pair reaching past the canvas reads that column with weight 0: it is not needed.
+    const int to = std::min(first_[first + count - 1] + 1, canvasWidth_ - 1);
+    const Cover cover = coverOf(top, bottom, from, to);
+    if (cover == Cover::None) {
+        std::fill_n(out, count, 0u);
+        return;
+    }
+    mixDown(top, bottom, wy, from, to, cover == Cover::Partly);
+    if (cover == Cover::Partly)
         mixAcross<true>(from, first, count, out);
     else
         mixAcross<false>(from, first, count, out);
 }
 
-void DisplaySampler::mixDown(const CanvasRow& top, const CanvasRow& bottom, int wy, int from, int to)
+DisplaySampler::Cover DisplaySampler::coverOf(const CanvasRow& top, const CanvasRow& bottom, int from, int to)
 {
-    // A pair reaching past the canvas reads that column with weight 0: it is left as it is.
-    to = std::min(to, canvasWidth_ - 1);
+    if (!top.mask)
+        return Cover::Whole;
+    // Whole mask bytes: a bit of the last one past `to` can only make the answer Partly.
+    const auto first = static_cast<std::size_t>(from >> 3);
+    const auto n = static_cast<std::size_t>((to >> 3) + 1) - first;
+    if (allBytesAre(top.mask + first, n, 0) && allBytesAre(bottom.mask + first, n, 0))
+        return Cover::Whole;
+    if (allBytesAre(top.mask + first, n, 0xFF) && allBytesAre(bottom.mask + first, n, 0xFF))
+        return Cover::None;
+    return Cover::Partly;
+}
+
+void DisplaySampler::mixDown(const CanvasRow& top, const CanvasRow& bottom, int wy, int from, int to, bool masked)
+{
     const auto columns = static_cast<std::size_t>(to + 1 - from);
     const uchar* t = top.rgb + 3 * from;
     const uchar* b = bottom.rgb + 3 * from;
     const auto w = static_cast<std::uint16_t>(wy);
-    if (!top.mask) {
+    if (!masked) {
         mixRuns<false>(t, b, nullptr, nullptr, w, 3 * columns, rgb_.data());
         return;
     }

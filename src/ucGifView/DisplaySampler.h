@@ -33,9 +33,12 @@ public:
     void sample(const CanvasRow& top, const CanvasRow& bottom, int wy, std::size_t first, std::size_t count, QRgb* out);
 
 private:
-    /// Mixes the rows down over canvas columns [from, to] into rgb_ and alpha_ (indexed from
-    /// `from`, a multiple of 8).
-    void mixDown(const CanvasRow& top, const CanvasRow& bottom, int wy, int from, int to);
+    /// How much of canvas columns [from, to] of both rows the mask leaves in.
+    enum class Cover { Whole, Partly, None };
+    static Cover coverOf(const CanvasRow& top, const CanvasRow& bottom, int from, int to);
+    /// Mixes the rows down over canvas columns [from, to] into rgb_, and when `masked` the
+    /// alpha into alpha_ (indexed from `from`, a multiple of 8).
+    void mixDown(const CanvasRow& top, const CanvasRow& bottom, int wy, int from, int to, bool masked);
     /// The mask bits of canvas columns [from, to] as byte masks of the colours (0 or 255, three
     /// per pixel) and alpha bytes, indexed from `from`.
     void expandMask(const uchar* bits, int from, int to, uchar* keep, uchar* alpha) const;

@@ -11,7 +11,8 @@
 
 namespace {
 
-/// A canvas whose every byte differs from its neighbours, and a mask with scattered holes.
+/// A canvas whose every byte differs from its neighbours, and a mask with scattered holes in all
+/// rows but two bands of two: one wholly transparent, one wholly opaque.
 struct Layers {
     QImage canvas;
     QImage mask;
@@ -26,9 +27,11 @@ Layers makeLayers(int w, int h, bool masked)
     if (masked) {
         l.mask = QImage(w, h, QImage::Format_Mono);
         l.mask.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+        l.mask.fill(0);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                l.mask.setPixel(x, y, (x * 7 + y * 3) % 5 == 0 ? 1 : 0);
+                l.mask.setPixel(x, y,
+                                y % 8 == 2 || y % 8 == 3 || (y % 8 != 5 && y % 8 != 6 && (x * 7 + y * 3) % 5 == 0));
     }
     return l;
 }
