@@ -58,8 +58,13 @@ void mixRuns(const std::uint8_t* top, const std::uint8_t* bottom, const std::uin
                        Masked ? keepBottom + done : nullptr, weight, length, out + done);
     };
     std::size_t done = 0;
-    for (; done + kRun <= n; done += kRun)
+    for (; done + kRun <= n; done += kRun) {
+        // The rows come from memory far larger than the caches: ask for them well ahead (a
+        // hint, harmless past the row's end).
+        __builtin_prefetch(top + done + 2048);
+        __builtin_prefetch(bottom + done + 2048);
         runFrom(done, kRun);
+    }
     runFrom(done, n - done);
 }
 
