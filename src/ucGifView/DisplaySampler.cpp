@@ -1,16 +1,23 @@
 #include "ucGifView/DisplaySampler.h"
 
+#include "ucGifView/DisplayMix.h"
+#include "ucGifView/DisplayWide.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace {
 
-/// Surface pixels mixed across at a time, and bytes mixed down at a time: loops of a fixed
-/// length, the form the compiler's vectoriser takes at -O2.
-constexpr std::size_t kBlock = 64;
+using displaymix::Block;
+using displaymix::kBlock;
+using displaymix::mixBlockAcross;
+using displaymix::mixBytes;
+
+/// Bytes mixed down at a time (a loop of fixed length, as the blocks across).
 constexpr std::size_t kRun = 64;
-using Block = std::uint32_t[kBlock];
+
+bool wideAllowed = true;
 
 /// Per mask byte, what its eight pixels keep (the first pixel first): 255 where the bit is clear,
 /// 0 where it is set; once per byte (Width 1: alpha) or per colour byte (Width 3).
@@ -24,12 +31,6 @@ template <std::size_t Width> constexpr std::array<std::array<std::uint8_t, 8 * W
 }
 constexpr auto kAlpha = keepTable<1>();
 constexpr auto kKeepColour = keepTable<3>();
-
-/// Per byte (each channel of a pixel): (x * (256 - w) + y * w) / 256, which never leaves 16 bits.
-inline std::uint8_t mixBytes(std::uint8_t x, std::uint8_t y, std::uint16_t w)
-{
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(x * (256 - w) + y * w) >> 8);
-}
 
 /// n bytes of top and bottom (each ANDed with its mask when Masked) mixed by one weight.
 template <bool Masked>
@@ -80,17 +81,6 @@ bool allBytesAre(const uchar* p, std::size_t n, uchar v)
             return false;
     }
     return std::all_of(p + i, p + n, [v](uchar b) { return b == v; });
-}
-
-/// A block of left and right pixels mixed by each column's weight (four per column, one per byte).
-void mixBlockAcross(const std::uint32_t* __restrict left, const std::uint32_t* __restrict right,
-                    const std::uint16_t* __restrict weights, std::uint32_t* __restrict out)
-{
-    const auto* l = reinterpret_cast<const std::uint8_t*>(left);
-    const auto* r = reinterpret_cast<const std::uint8_t*>(right);
-    auto* o = reinterpret_cast<std::uint8_t*>(out);
-    for (std::size_t j = 0; j < 4 * kBlock; ++j)
-        o[j] = mixBytes(l[j], r[j], weights[j]);
 }
 
 } // namespace
@@ -171,32 +161,25 @@ void DisplaySampler::expandMask(const uchar* bits, int from, int to, uchar* keep
     }
 }
 
+void DisplaySampler::allowWide(bool allowed)
+{
+    wideAllowed = allowed;
+}
+
 template <bool Masked> void DisplaySampler::mixAcross(int from, std::size_t first, std::size_t count, QRgb* out) const
 {
-    Block left, right;
+    static const bool wideAvailable = wideSamplingAvailable();
+    const bool wide = wideAvailable && wideAllowed;
     for (std::size_t done = 0; done < count; done += kBlock) {
         const std::size_t n = std::min(kBlock, count - done);
         const int* columns = first_.data() + first + done;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int x = columns[i] - from;
-            // Both pixels in one read, byte-swapped: red, green, blue of x in the top three
-            // bytes, then those of x + 1.
-            std::uint64_t v = 0;
-            std::memcpy(&v, rgb_.data() + 3 * x, 8);
-            v = __builtin_bswap64(v);
-            std::uint32_t l = static_cast<std::uint32_t>(v >> 40);
-            std::uint32_t r = static_cast<std::uint32_t>(v >> 16) & 0xFFFFFFu;
-            if (Masked) {
-                l |= std::uint32_t{alpha_[x]} << 24;
-                r |= std::uint32_t{alpha_[x + 1]} << 24;
-            } else {
-                l |= 0xFF000000u;
-                r |= 0xFF000000u;
-            }
-            left[i] = l;
-            right[i] = r;
-        }
         const std::uint16_t* weights = weights_.data() + 4 * (first + done);
+        if (wide && n == kBlock) {
+            mixBlockAcrossWide(rgb_.data(), Masked ? alpha_.data() : nullptr, columns, from, weights, out + done);
+            continue;
+        }
+        Block left, right;
+        readPairs<Masked>(columns, n, from, left, right);
         if (n == kBlock) {
             mixBlockAcross(left, right, weights, out + done);
         } else {
@@ -206,5 +189,30 @@ template <bool Masked> void DisplaySampler::mixAcross(int from, std::size_t firs
             mixBlockAcross(left, right, weights, last);
             std::memcpy(out + done, last, n * sizeof(QRgb));
         }
+    }
+}
+
+template <bool Masked>
+void DisplaySampler::readPairs(const int* columns, std::size_t n, int from, std::uint32_t* left,
+                               std::uint32_t* right) const
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = columns[i] - from;
+        // Both pixels in one read, byte-swapped: red, green, blue of x in the top three bytes,
+        // then those of x + 1.
+        std::uint64_t v = 0;
+        std::memcpy(&v, rgb_.data() + 3 * x, 8);
+        v = __builtin_bswap64(v);
+        std::uint32_t l = static_cast<std::uint32_t>(v >> 40);
+        std::uint32_t r = static_cast<std::uint32_t>(v >> 16) & 0xFFFFFFu;
+        if (Masked) {
+            l |= std::uint32_t{alpha_[x]} << 24;
+            r |= std::uint32_t{alpha_[x + 1]} << 24;
+        } else {
+            l |= 0xFF000000u;
+            r |= 0xFF000000u;
+        }
+        left[i] = l;
+        right[i] = r;
     }
 }

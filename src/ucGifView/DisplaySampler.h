@@ -27,6 +27,9 @@ public:
     void setColumns(std::vector<int> first, const std::vector<std::uint16_t>& weight, int canvasWidth);
     const std::vector<int>& firstColumns() const { return first_; }
     void release();
+    /// Lets samplers use the processor's wide instructions where it has them (the default);
+    /// tests turn them off to check the portable path.
+    static void allowWide(bool allowed);
 
     /// Surface columns [first, first + count) of a surface row reading canvas rows `top` and
     /// `bottom`, the second weighted wy / 256, as QRgb (premultiplied, alpha from the mask).
@@ -43,6 +46,9 @@ private:
     /// per pixel) and alpha bytes, indexed from `from`.
     void expandMask(const uchar* bits, int from, int to, uchar* keep, uchar* alpha) const;
     template <bool Masked> void mixAcross(int from, std::size_t first, std::size_t count, QRgb* out) const;
+    /// The pixels of n column pairs of the row mixed down (alpha 255 unless Masked).
+    template <bool Masked>
+    void readPairs(const int* columns, std::size_t n, int from, std::uint32_t* left, std::uint32_t* right) const;
 
     std::vector<int> first_;
     std::vector<std::uint16_t> weights_; // four per column (one per channel), whole blocks

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -115,16 +116,26 @@ QImage drawOnce(DisplayCopy& copy, const Layers& l, int w, int h, bool scaled)
     return copy.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+/// The sampler's wide instructions allowed (where the processor has them) or not, for one test.
+class WideSampling {
+public:
+    explicit WideSampling(bool allowed) { DisplaySampler::allowWide(allowed); }
+    ~WideSampling() { DisplaySampler::allowWide(true); }
+    WideSampling(const WideSampling&) = delete;
+    WideSampling& operator=(const WideSampling&) = delete;
+};
+
 struct Case {
     int canvasW, canvasH, destW, destH;
     bool masked;
 };
 
-class DisplayCopyScaling : public ::testing::TestWithParam<Case> {};
+class DisplayCopyScaling : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
 
 TEST_P(DisplayCopyScaling, EveryPixelMatchesTheReferenceSampling)
 {
-    const Case c = GetParam();
+    const auto [c, wide] = GetParam();
+    const WideSampling sampling(wide);
     const Layers l = makeLayers(c.canvasW, c.canvasH, c.masked);
     const bool scaled = c.destW != c.canvasW || c.destH != c.canvasH;
     DisplayCopy copy;
@@ -140,19 +151,22 @@ TEST_P(DisplayCopyScaling, EveryPixelMatchesTheReferenceSampling)
 
 // Widths around the sampler's block of 64, odd sizes, up and down, with and without a mask; the
 // cases read the canvas's last column and row, which have no byte after them. Canvases one and
-// two columns wide read pairs clamped at both edges.
-INSTANTIATE_TEST_SUITE_P(Sizes, DisplayCopyScaling,
-                         ::testing::Values(Case{7, 5, 7, 5, false}, Case{7, 5, 7, 5, true}, Case{64, 3, 64, 3, true},
-                                           Case{20, 15, 131, 47, true}, Case{20, 15, 131, 47, false},
-                                           Case{203, 150, 65, 33, true}, Case{203, 150, 129, 200, false},
-                                           Case{1, 1, 70, 3, true}, Case{1, 40, 3, 7, false}, Case{2, 9, 5, 4, true},
-                                           Case{2, 9, 1, 2, false}));
+// two columns wide read pairs clamped at both edges. Each case with and without wide instructions.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DisplayCopyScaling,
+    ::testing::Combine(::testing::Values(Case{7, 5, 7, 5, false}, Case{7, 5, 7, 5, true}, Case{64, 3, 64, 3, true},
+                                         Case{20, 15, 131, 47, true}, Case{20, 15, 131, 47, false},
+                                         Case{203, 150, 65, 33, true}, Case{203, 150, 129, 200, false},
+                                         Case{1, 1, 70, 3, true}, Case{1, 40, 3, 7, false}, Case{2, 9, 5, 4, true},
+                                         Case{2, 9, 1, 2, false}),
+                       ::testing::Bool()));
 
-class DisplayCopyUpdate : public ::testing::TestWithParam<bool> {};
+class DisplayCopyUpdate : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
 
 TEST_P(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
 {
-    const bool masked = GetParam();
+    const auto [masked, wide] = GetParam();
+    const WideSampling sampling(wide);
     Layers l = makeLayers(150, 90, masked);
     for (const auto& [w, h] : {std::pair{301, 77}, std::pair{150, 90}, std::pair{64, 200}}) {
         const bool scaled = w != 150 || h != 90;
@@ -175,6 +189,7 @@ TEST_P(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MaskedOrNot, DisplayCopyUpdate, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(MaskedOrNotWideOrNot, DisplayCopyUpdate,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 } // namespace
