@@ -45,6 +45,8 @@ private:
     /// The mask bits of canvas columns [from, to] as byte masks of the colours (0 or 255, three
     /// per pixel) and alpha bytes, indexed from `from`.
     void expandMask(const uchar* bits, int from, int to, uchar* keep, uchar* alpha) const;
+    /// Mixes the column pairs of surface columns [first, first + count) across, from the row
+    /// mixed down over canvas columns from `from` on.
     template <bool Masked> void mixAcross(int from, std::size_t first, std::size_t count, QRgb* out) const;
     /// The pixels of n column pairs of the row mixed down (alpha 255 unless Masked).
     template <bool Masked>
