@@ -94,10 +94,8 @@ void DisplaySampler::setColumns(std::vector<int> first, const std::vector<std::u
         std::fill_n(weights_.begin() + static_cast<std::ptrdiff_t>(4 * i), 4, weight[i]);
     canvasWidth_ = canvasWidth;
     const auto w = static_cast<std::size_t>(canvasWidth);
-    for (auto* bytes : {&rgb_, &keepTop_, &keepBottom_})
-        bytes->assign(3 * (w + 8) + 8, 0);
-    for (auto* bytes : {&alpha_, &alphaTop_, &alphaBottom_})
-        bytes->assign(w + 16, 0);
+    rgb_.assign(3 * (w + 8) + 8, 0);
+    alpha_.assign(w + 16, 0);
 }
 
 void DisplaySampler::release()
@@ -147,10 +145,17 @@ void DisplaySampler::mixDown(const CanvasRow& top, const CanvasRow& bottom, int 
         mixRuns<false>(t, b, nullptr, nullptr, w, 3 * columns, rgb_.data());
         return;
     }
-    expandMask(top.mask, from, to, keepTop_.data(), alphaTop_.data());
-    expandMask(bottom.mask, from, to, keepBottom_.data(), alphaBottom_.data());
-    mixRuns<true>(t, b, keepTop_.data(), keepBottom_.data(), w, 3 * columns, rgb_.data());
-    mixRuns<false>(alphaTop_.data(), alphaBottom_.data(), nullptr, nullptr, w, columns, alpha_.data());
+    // A chunk at a time, so that the masks expanded stay in the nearest cache.
+    for (int c = from; c <= to; c += kMaskChunk) {
+        const int last = std::min(to, c + kMaskChunk - 1);
+        const auto n = static_cast<std::size_t>(last + 1 - c);
+        const auto done = static_cast<std::size_t>(c - from);
+        expandMask(top.mask, c, last, keepTop_.data(), alphaTop_.data());
+        expandMask(bottom.mask, c, last, keepBottom_.data(), alphaBottom_.data());
+        mixRuns<true>(t + 3 * done, b + 3 * done, keepTop_.data(), keepBottom_.data(), w, 3 * n,
+                      rgb_.data() + 3 * done);
+        mixRuns<false>(alphaTop_.data(), alphaBottom_.data(), nullptr, nullptr, w, n, alpha_.data() + done);
+    }
 }
 
 void DisplaySampler::expandMask(const uchar* bits, int from, int to, uchar* keep, uchar* alpha) const

@@ -7,6 +7,7 @@
 // 1/256. Colours are premultiplied: a pixel the mask leaves out is 0 before any mixing.
 #include <QRgb>
 #include <QtGlobal>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,8 +59,10 @@ private:
     // Canvas columns of one surface row, with room for whole blocks and 8-byte reads at the end.
     std::vector<uchar> rgb_; // mixed down
     std::vector<uchar> alpha_;
-    std::vector<uchar> keepTop_; // the rows' masks expanded
-    std::vector<uchar> keepBottom_;
-    std::vector<uchar> alphaTop_;
-    std::vector<uchar> alphaBottom_;
+    // The rows' masks expanded, a chunk of columns (a multiple of 8) at a time.
+    static constexpr int kMaskChunk = 256;
+    std::array<uchar, 3 * kMaskChunk> keepTop_;
+    std::array<uchar, 3 * kMaskChunk> keepBottom_;
+    std::array<uchar, kMaskChunk> alphaTop_;
+    std::array<uchar, kMaskChunk> alphaBottom_;
 };
