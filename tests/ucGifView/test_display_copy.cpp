@@ -106,13 +106,20 @@ bool withinOne(std::uint32_t a, std::uint32_t b)
     return true;
 }
 
-QImage drawOnce(DisplayCopy& copy, const Layers& l, int w, int h, bool scaled)
+/// The surface the copy draws on, the copy keeping at most maxPixels.
+QImage drawnSurface(DisplayCopy& copy, const Layers& l, int w, int h, bool scaled, std::int64_t maxPixels)
 {
     QImage surface(w, h, QImage::Format_ARGB32_Premultiplied);
     surface.fill(0);
     QPainter painter(&surface);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    copy.draw(painter, l.canvas, l.mask, WideRect{0, 0, w, h}, scaled, surface.rect(), std::int64_t{w} * h);
+    copy.draw(painter, l.canvas, l.mask, WideRect{0, 0, w, h}, scaled, surface.rect(), maxPixels);
+    return surface;
+}
+
+QImage drawOnce(DisplayCopy& copy, const Layers& l, int w, int h, bool scaled)
+{
+    drawnSurface(copy, l, w, h, scaled, std::int64_t{w} * h);
     return copy.image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -187,6 +194,17 @@ TEST_P(DisplayCopyUpdate, ChangedCanvasRowsDrawAsAFreshConversion)
         DisplayCopy fresh;
         EXPECT_EQ(updated, drawOnce(fresh, l, w, h, scaled)) << w << " x " << h;
     }
+}
+
+TEST(DisplayCopyBands, AnAreaLargerThanTheCopyIsDrawnBandByBandAsAWhole)
+{
+    const Layers l = makeLayers(203, 150, true);
+    DisplayCopy whole;
+    drawOnce(whole, l, 131, 47, true);
+    DisplayCopy banded;
+    // Bands of 5 rows (the last one 2 rows), none kept after the paint.
+    EXPECT_EQ(drawnSurface(banded, l, 131, 47, true, 131 * 5), whole.image());
+    EXPECT_EQ(banded.image().height(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(MaskedOrNotWideOrNot, DisplayCopyUpdate,
