@@ -5,7 +5,7 @@
 namespace {
 
 /// Below this a thread costs more than it saves.
-constexpr std::size_t kThreadThreshold = std::size_t{16} << 20;
+constexpr std::size_t kThreadThreshold = std::size_t{1} << 20;
 constexpr std::size_t kPage = 4096;
 
 void touch(std::uint8_t* data, std::size_t bytes)
