@@ -4,6 +4,7 @@
 // where the canvas changed. It never exceeds one screen's worth of pixels: a larger area to paint
 // is converted and drawn band by band.
 #include "platform/LargeBuffer.h"
+#include "platform/PageToucher.h"
 #include "ucGifView/CanvasCompose.h"
 #include "ucGifView/DisplaySampler.h"
 
@@ -28,6 +29,10 @@ public:
     DirtyRows& dirty() { return dirty_; }
     /// A canvas of this size was made, mirrored or cleared: everything is to be converted again.
     void canvasReplaced(const QImage& canvas);
+    /// Readies the copy's memory for `pixels` pixels before the first paint (at a load): a fresh
+    /// block has its pages mapped on a thread of its own meanwhile, so that the paint does not
+    /// pay for them. Forgets the copy.
+    void prepare(std::int64_t pixels);
     /// Frees the record and forgets the copy (the GIF is cleared); the copy's memory, one screen
     /// at most, stays for the next GIF.
     void release();
@@ -72,5 +77,6 @@ private:
     Geometry geometry_;
     bool valid_ = false;
     DirtyRows dirty_;
-    DisplaySampler sampler_; // the canvas columns read by each surface column of the area
+    DisplaySampler sampler_;      // the canvas columns read by each surface column of the area
+    platform::PageToucher pages_; // maps a fresh block of memory_ after prepare; goes before it
 };

@@ -242,6 +242,8 @@ bool ucGifView::CreateCanvas(bool WithMask)
     m_Canvas = imageOver(m_CanvasMemory, info.Width, info.Height, QImage::Format_RGB888);
     if (m_Canvas.isNull())
         return false;
+    // The display copy's memory is mapped meanwhile too: the control's size, one screen at most.
+    m_Shown.prepare(std::min(std::int64_t{width()} * height(), screenPixels()));
     m_Shown.canvasReplaced(m_Canvas);
     if (!WithMask)
         return true;

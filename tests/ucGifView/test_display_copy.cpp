@@ -207,6 +207,25 @@ TEST(DisplayCopyBands, AnAreaLargerThanTheCopyIsDrawnBandByBandAsAWhole)
     EXPECT_EQ(banded.image().height(), 2);
 }
 
+TEST(DisplayCopyPrepare, APreparedCopyDrawsAsAFreshOne)
+{
+    // Prepared for more than it had (a fresh block, its pages mapped on a thread), for less (the
+    // block kept), for nothing, and twice in a row: each draw after it equals a fresh copy's, even
+    // when the canvas changed unmarked in between, since preparing forgets the copy.
+    Layers l = makeLayers(203, 150, true);
+    DisplayCopy prepared;
+    drawOnce(prepared, l, 131, 47, true);
+    for (const std::int64_t pixels :
+         {std::int64_t{1920} * 1080, std::int64_t{100}, std::int64_t{0}, std::int64_t{-5}, std::int64_t{640} * 480}) {
+        l.canvas.scanLine(10)[30] ^= 0x77;
+        prepared.prepare(pixels);
+        if (pixels == 0)
+            prepared.prepare(std::int64_t{3} << 20);
+        DisplayCopy fresh;
+        EXPECT_EQ(drawOnce(prepared, l, 131, 47, true), drawOnce(fresh, l, 131, 47, true)) << pixels;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MaskedOrNotWideOrNot, DisplayCopyUpdate,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
