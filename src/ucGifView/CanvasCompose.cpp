@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -278,15 +277,13 @@ void copyRows(QImage& image, int top, int rows, int byte0, int count, SavedRows&
     if (rows <= 0 || count <= 0)
         return; // a frame without pixels saves nothing
     const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(count);
-    if (!restore) {
-        saved.bytes.reset(new (std::nothrow) std::uint8_t[size]);
-        saved.size = saved.bytes ? size : 0;
-    }
+    if (!restore)
+        saved.size = saved.memory.fit(size) ? size : 0;
     if (saved.size != size)
         return;
     for (int k = 0; k < rows; ++k) {
         uchar* row = image.scanLine(top + k) + byte0;
-        std::uint8_t* keep = saved.bytes.get() + static_cast<std::size_t>(k) * count;
+        std::uint8_t* keep = saved.memory.data() + static_cast<std::size_t>(k) * count;
         if (restore)
             std::memcpy(row, keep, count);
         else

@@ -3,13 +3,13 @@
 // opaque pixel drawn there): every operation works on a frame's own rectangle only and records
 // the columns of each canvas row it changed (a frame's pixels by groups of eight), so that the
 // display copy converts just those.
+#include "platform/LargeBuffer.h"
 #include "ucGifView/core/GifParser.h"
 
 #include <QImage>
 #include <QRect>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 /// Per canvas row, the columns [begin, end) changed since the last clear (empty when begin >= end).
@@ -53,10 +53,11 @@ void clearCanvasRect(CanvasLayers layers, const QRect& rect);
 /// is about to cover with opaque pixels anyway.
 void clearCanvasOutside(CanvasLayers layers, const QRect& keep);
 
-/// Bytes of some rows kept for a while (uninitialised until filled: they are written before read).
+/// Bytes of some rows kept for a while (written before read). The block stays from one save to
+/// the next while it fits: a fresh block for every frame would have its pages mapped every time.
 struct SavedRows {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
+    platform::LargeBuffer memory;
+    std::size_t size = 0; ///< bytes saved, 0 when nothing is
 };
 
 /// Copies the canvas bytes (and the mask bytes) under `rect` into the two buffers, or back from

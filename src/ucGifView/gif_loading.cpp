@@ -62,6 +62,8 @@ void ucGifView::ClearGif()
     m_Canvas = QImage();
     m_CanvasMask = QImage();
     m_Shown.release();
+    m_SavedCanvas = SavedRows();
+    m_SavedMask = SavedRows();
     m_Gif.colorTables = {};
     m_ColorCache = {};
     m_Decoder.reset();

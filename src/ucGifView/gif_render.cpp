@@ -69,12 +69,10 @@ bool ucGifView::RenderFrame(int Frame, QPainter& painter)
     const bool scaled = info.ScaleX != 1.0f || info.ScaleY != 1.0f;
     const gifcore::GifFrame f = m_Gif.frames[Frame - 1];
     if (!m_Canvas.isNull()) {
-        SavedRows savedMask;
-        SavedRows savedCanvas;
-        ComposeCanvasFrame(Frame, false, savedMask, savedCanvas);
+        ComposeCanvasFrame(Frame, false);
         BltFrame(-Frame, painter, scaled, WideRect{m_OffsetX, m_OffsetY, width(), height()});
         if (f.Disposal == 2 || f.Disposal == 3)
-            ComposeCanvasFrame(Frame, true, savedMask, savedCanvas);
+            ComposeCanvasFrame(Frame, true);
     } else {
         // The offsets are scaled with the frame here (not on the canvas path); 64-bit, since an
         // offset near the 32-bit limit plus the frame's place leaves that range.
@@ -137,7 +135,7 @@ void ucGifView::loadStripTable(const gifcore::GifFrame& f)
     sets.Count = transparent ? -1 : f.TableIndex;
 }
 
-void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay, SavedRows& SavedMask, SavedRows& SavedCanvas)
+void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay)
 {
     m_CanvasPages.wait(); // a paint during the load (a resize repaints) may come first
     const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
@@ -151,13 +149,13 @@ void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay, SavedRows& Save
         if (Frame == 1)
             clearCanvasOutside(layers, f.TransFlag == 1 ? QRect() : frameRect);
         if (f.Disposal == 3)
-            saveCanvasRect(layers, frameRect, SavedCanvas, SavedMask, false);
+            saveCanvasRect(layers, frameRect, m_SavedCanvas, m_SavedMask, false);
         drawFrameOnCanvas(layers, m_Strip.constBits() + f.stripX, m_Strip.bytesPerLine(), f,
                           m_Gif.colorTables.Table[static_cast<std::size_t>(f.TableIndex)]);
     } else if (f.Disposal == 2) {
         clearCanvasRect(layers, frameRect);
     } else if (f.Disposal == 3) {
-        saveCanvasRect(layers, frameRect, SavedCanvas, SavedMask, true);
+        saveCanvasRect(layers, frameRect, m_SavedCanvas, m_SavedMask, true);
     }
 }
 

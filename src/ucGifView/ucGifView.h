@@ -178,7 +178,7 @@ private:
     bool RenderFrame(int Frame, QPainter& painter);
     void BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRect& Dest);
     void fillBackground(QPainter& painter);
-    void ComposeCanvasFrame(int Frame, bool AfterDisplay, SavedRows& SavedMask, SavedRows& SavedCanvas);
+    void ComposeCanvasFrame(int Frame, bool AfterDisplay);
     void CalcScaledSize(int& W, int& H);
     void MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas);
     bool CreateCanvas(bool WithMask);
@@ -225,6 +225,8 @@ private:
     platform::PageToucher m_CanvasPages;  // maps a fresh canvas block during the load; goes before it
     QImage m_CanvasMask;                  // Mono: white where nothing opaque covers the canvas
     DisplayCopy m_Shown;                  // the canvas with the mask as alpha, at the size it goes on screen
+    SavedRows m_SavedCanvas;              // what a frame that restores its rectangle covered, while shown
+    SavedRows m_SavedMask;                // the same of the mask
     QRect m_PaintArea;                    // the part of the surface the paint under way covers
 
     std::intptr_t m_hWndTimer = 0;
