@@ -1,10 +1,10 @@
 // gif-render-bench [RADAR.gif]: what the GIF control costs on screen, shown full screen (1920 x
 // 1080, stretched). For an 800 x 600 and a 4000 x 3000 photo-like animation (12 frames, frames 2..n
 // a quarter of the image, with transparency and disposal 2 and 3, so every frame goes through the
-// canvas and its mask) and a hostile 56-byte file (three 8192 x 8192 frames without data, inside
-// every limit): the load, the median and the slowest frame step (paint included). For RADAR, a
-// long-running animation: the same figures, its share of one core playing at 10 frames per second
-// full screen, and a reload of it against its decoding alone into memory already mapped.
+// canvas and its mask), an 8192 x 8192 one of 3 frames (the largest canvas, every pixel changing) and a hostile 56-byte
+// file (three 8192 x 8192 frames without data, inside every limit): the load, the median and the slowest frame step
+// (paint included). For RADAR, a long-running animation: the same figures, its share of one core playing at 10 frames
+// per second full screen, and a reload of it against its decoding alone into memory already mapped.
 #include "platform/LargeBuffer.h"
 #include "ucGifView/ByteSpan.h"
 #include "ucGifView/core/GifEncoder.h"
@@ -252,6 +252,7 @@ int main(int argc, char** argv)
     std::printf("screen %d x %d px\n", kScreenW, kScreenH);
     bool ok = reportAnimation("800 x 600 animation", benchGif(800, 600, 12));
     ok = reportAnimation("4000 x 3000 animation", benchGif(4000, 3000, 12)) && ok;
+    ok = reportAnimation("8192 x 8192 animation", benchGif(8192, 8192, 3)) && ok;
     ok = reportAnimation("hostile 56-byte file", hostileGif()) && ok;
     if (argc > 1) {
         QFile file(QString::fromLocal8Bit(argv[1]));
