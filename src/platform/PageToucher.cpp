@@ -34,6 +34,17 @@ void PageToucher::start(std::uint8_t* data, std::size_t bytes)
     touch(data, bytes);
 }
 
+bool PageToucher::fit(LargeBuffer& buffer, std::size_t bytes)
+{
+    wait();
+    const std::uint8_t* kept = buffer.data();
+    if (!buffer.fit(bytes))
+        return false;
+    if (buffer.data() != kept)
+        start(buffer.data(), bytes);
+    return true;
+}
+
 void PageToucher::wait()
 {
     if (thread_.joinable())

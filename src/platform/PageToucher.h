@@ -4,6 +4,8 @@
 // a thread of its own, so that this overlaps other work, such as decoding the frames, instead of
 // falling on the first paint. The thread only writes zeros into the block it was given; the owner
 // waits for it before using or freeing the block.
+#include "platform/LargeBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -23,6 +25,10 @@ public:
     void start(std::uint8_t* data, std::size_t bytes);
     /// Returns once the block is touched; the caller may then use or free it.
     void wait();
+    /// Fits `buffer` to `bytes` for a new use (LargeBuffer::fit, after waiting for any block still
+    /// being touched) and starts touching the block when it is a fresh one. False when the memory
+    /// cannot be had.
+    bool fit(LargeBuffer& buffer, std::size_t bytes);
 
 private:
     std::thread thread_;

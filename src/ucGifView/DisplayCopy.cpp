@@ -73,13 +73,11 @@ void DisplayCopy::release()
 
 void DisplayCopy::prepare(std::int64_t pixels)
 {
-    pages_.wait();
     shown_ = QImage();
     valid_ = false;
-    const std::uint8_t* kept = memory_.data();
     const auto bytes = static_cast<std::size_t>(std::max<std::int64_t>(pixels, 0)) * sizeof(QRgb);
-    if (bytes > 0 && memory_.fit(bytes) && memory_.data() != kept)
-        pages_.start(memory_.data(), bytes);
+    if (bytes > 0)
+        pages_.fit(memory_, bytes);
 }
 
 bool DisplayCopy::reshape(const QSize& size, QImage::Format format)

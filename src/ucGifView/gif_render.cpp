@@ -229,14 +229,12 @@ bool ucGifView::CreateCanvas(bool WithMask)
 {
     const gifcore::GifInfo& info = m_Gif.info;
     // The canvas's memory stays from load to load while it fits, like the strip's; what it holds
-    // is never read, since frame 1 clears all it does not cover. A fresh block has its pages
-    // mapped while the frames decode (BuildFrameStrip waits for it), not at the first paint.
-    const std::uint8_t* kept = m_CanvasMemory.data();
+    // never shows, since frame 1 clears all it does not cover and writes all it does. A fresh
+    // block has its pages mapped while the frames decode (BuildFrameStrip waits for it), not at
+    // the first paint.
     const std::size_t bytes = imageBytes(info.Width, info.Height, QImage::Format_RGB888);
-    if (bytes == 0 || !m_CanvasMemory.fit(bytes))
+    if (bytes == 0 || !m_CanvasPages.fit(m_CanvasMemory, bytes))
         return false;
-    if (m_CanvasMemory.data() != kept)
-        m_CanvasPages.start(m_CanvasMemory.data(), bytes);
     m_Canvas = imageOver(m_CanvasMemory, info.Width, info.Height, QImage::Format_RGB888);
     if (m_Canvas.isNull())
         return false;

@@ -20,4 +20,20 @@ TEST(PageToucher, LeavesZeroFilledBlocksOfEverySizeAsTheyWere)
     }
 }
 
+TEST(PageToucher, FitKeepsABlockThatFitsAndMapsAFreshOne)
+{
+    platform::PageToucher toucher;
+    platform::LargeBuffer buffer;
+    ASSERT_TRUE(toucher.fit(buffer, std::size_t{4} << 20)); // fresh: touched on a thread
+    const std::uint8_t* first = buffer.data();
+    buffer.data()[123] = 7;
+    ASSERT_TRUE(toucher.fit(buffer, std::size_t{3} << 20)); // fits: kept as it is, nothing touched
+    EXPECT_EQ(buffer.data(), first);
+    EXPECT_EQ(buffer.data()[123], 7);
+    ASSERT_TRUE(toucher.fit(buffer, std::size_t{64} << 20)); // too small: a fresh zero-filled block
+    toucher.wait();
+    EXPECT_GE(buffer.size(), std::size_t{64} << 20);
+    EXPECT_TRUE(std::all_of(buffer.data(), buffer.data() + buffer.size(), [](std::uint8_t b) { return b == 0; }));
+}
+
 } // namespace
