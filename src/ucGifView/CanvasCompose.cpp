@@ -64,19 +64,16 @@ void store64(uchar* p, std::uint64_t v)
     std::memcpy(p, &v, 8);
 }
 
-/// The 24 bytes of eight opaque pixels, in three 64-bit words; a run of one colour needs one
-/// look-up.
-void packEight(const std::uint8_t* src, std::uint64_t indices, const std::uint32_t* colours, std::uint64_t* w)
+/// The 24 bytes of eight opaque pixels (their indices packed in memory order), in three 64-bit
+/// words; written out in full, so that the pixels stay in registers.
+inline void packEight(std::uint64_t indices, const std::uint32_t* colours, std::uint64_t* w)
 {
-    std::uint64_t p[8];
-    if (indices == 0x0101010101010101ull * (indices & 0xFF))
-        std::fill_n(p, 8, colours[src[0]]);
-    else
-        for (int k = 0; k < 8; ++k)
-            p[k] = colours[src[k]];
-    w[0] = p[0] | p[1] << 24 | p[2] << 48;
-    w[1] = p[2] >> 16 | p[3] << 8 | p[4] << 32 | p[5] << 56;
-    w[2] = p[5] >> 8 | p[6] << 16 | p[7] << 40;
+    auto colour = [&](int k) -> std::uint64_t { return colours[(indices >> (8 * k)) & 0xFF]; };
+    const std::uint64_t p0 = colour(0), p1 = colour(1), p2 = colour(2), p3 = colour(3);
+    const std::uint64_t p4 = colour(4), p5 = colour(5), p6 = colour(6), p7 = colour(7);
+    w[0] = p0 | p1 << 24 | p2 << 48;
+    w[1] = p2 >> 16 | p3 << 8 | p4 << 32 | p5 << 56;
+    w[2] = p5 >> 8 | p6 << 16 | p7 << 40;
 }
 
 /// Per mask byte of eight pixels (bit 0x80 the first), the 24 pixel bytes it selects, as three
@@ -152,7 +149,7 @@ void drawRow(RowTarget& row, const std::uint8_t* src, int x0, int x1)
         if (opaque == 0)
             continue;
         if (!havePacked || indices != packedIndices) {
-            packEight(s, indices, row.colours, packed);
+            packEight(indices, row.colours, packed);
             packedIndices = indices;
             havePacked = true;
         }
@@ -208,12 +205,6 @@ void DirtyRows::mark(int row, int begin, int end)
     any_ = true;
 }
 
-void DirtyRows::markRect(const QRect& rect)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        mark(y, rect.left(), rect.right() + 1);
-}
-
 void DirtyRows::clear()
 {
     if (!any_)
@@ -235,6 +226,8 @@ void drawFrameOnCanvas(CanvasLayers layers, const std::uint8_t* indices, std::pt
     const int x0 = area.left();
     const int x1 = area.right() + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (!layers.touches(y))
+            continue;
         RowTarget row{layers.canvas.scanLine(y), layers.mask.isNull() ? nullptr : layers.mask.scanLine(y), colours,
                       f.TransFlag == 1 ? f.TransIndex : -1};
         drawRow(row, indices + (y - f.Top) * stride + (x0 - f.Left), x0, x1);
@@ -248,11 +241,13 @@ void clearCanvasRect(CanvasLayers layers, const QRect& rect)
     if (area.isEmpty())
         return;
     for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (!layers.touches(y))
+            continue;
         std::memset(layers.canvas.scanLine(y) + 3 * area.left(), 0, static_cast<std::size_t>(area.width()) * 3);
         if (!layers.mask.isNull())
             setMaskSpan(layers.mask.scanLine(y), area.left(), area.right() + 1, true);
+        layers.dirty.mark(y, area.left(), area.right() + 1);
     }
-    layers.dirty.markRect(area);
 }
 
 void clearCanvasOutside(CanvasLayers layers, const QRect& keep)
@@ -271,23 +266,31 @@ void clearCanvasOutside(CanvasLayers layers, const QRect& keep)
 
 namespace {
 
-/// Copies `count` bytes from byte0 of rows [top, top + rows) of image into saved, or back.
-void copyRows(QImage& image, int top, int rows, int byte0, int count, SavedRows& saved, bool restore)
+/// Copies `count` bytes from byte0 of the chosen rows among [top, top + rows) of the layer image
+/// into saved, one after the other, or back.
+void copyRows(const CanvasLayers& layers, QImage& image, int top, int rows, int byte0, int count, SavedRows& saved,
+              bool restore)
 {
-    if (rows <= 0 || count <= 0)
+    std::size_t chosen = 0;
+    for (int k = 0; k < rows; ++k)
+        chosen += layers.touches(top + k) ? 1 : 0;
+    if (chosen == 0 || count <= 0)
         return; // a frame without pixels saves nothing
-    const std::size_t size = static_cast<std::size_t>(rows) * static_cast<std::size_t>(count);
+    const std::size_t size = chosen * static_cast<std::size_t>(count);
     if (!restore)
         saved.size = saved.memory.fit(size) ? size : 0;
     if (saved.size != size)
         return;
+    std::uint8_t* keep = saved.memory.data();
     for (int k = 0; k < rows; ++k) {
+        if (!layers.touches(top + k))
+            continue;
         uchar* row = image.scanLine(top + k) + byte0;
-        std::uint8_t* keep = saved.memory.data() + static_cast<std::size_t>(k) * count;
         if (restore)
             std::memcpy(row, keep, count);
         else
             std::memcpy(keep, row, count);
+        keep += count;
     }
 }
 
@@ -298,12 +301,16 @@ void saveCanvasRect(CanvasLayers layers, const QRect& rect, SavedRows& savedCanv
     const QRect area = clipped(layers.canvas, rect);
     if (area.isEmpty())
         return;
-    copyRows(layers.canvas, area.top(), area.height(), area.left() * 3, area.width() * 3, savedCanvas, restore);
+    copyRows(layers, layers.canvas, area.top(), area.height(), area.left() * 3, area.width() * 3, savedCanvas, restore);
     if (!layers.mask.isNull()) {
         // The mask bytes that hold the rectangle's columns.
         const int byte0 = area.left() >> 3;
-        copyRows(layers.mask, area.top(), area.height(), byte0, (area.right() >> 3) - byte0 + 1, savedMask, restore);
+        copyRows(layers, layers.mask, area.top(), area.height(), byte0, (area.right() >> 3) - byte0 + 1, savedMask,
+                 restore);
     }
-    if (restore)
-        layers.dirty.markRect(area);
+    if (!restore)
+        return;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        if (layers.touches(y))
+            layers.dirty.mark(y, area.left(), area.right() + 1);
 }

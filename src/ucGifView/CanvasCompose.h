@@ -1,8 +1,8 @@
 #pragma once
 // Composition on the canvas (RGB888, the image composed so far) and its mask (Mono, bit 1 = no
-// opaque pixel drawn there): every operation works on a frame's own rectangle only and records
-// the columns of each canvas row it changed (a frame's pixels by groups of eight), so that the
-// display copy converts just those.
+// opaque pixel drawn there): every operation works on a frame's own rectangle only, and on the
+// canvas rows chosen (those the display reads), and records the columns of each canvas row it
+// changed (a frame's pixels by groups of eight), so that the display copy converts just those.
 #include "platform/LargeBuffer.h"
 #include "ucGifView/core/GifParser.h"
 
@@ -20,7 +20,6 @@ public:
     /// Every column of every row (up to `columns`) changed.
     void markAll(int columns);
     void mark(int row, int begin, int end);
-    void markRect(const QRect& rect);
     void clear();
     int rows() const { return static_cast<int>(begin_.size()); }
     int begin(int row) const { return begin_[static_cast<std::size_t>(row)]; }
@@ -33,11 +32,15 @@ private:
     bool any_ = false;
 };
 
-/// The canvas, its mask (null without one) and the record of changed columns.
+/// The canvas, its mask (null without one), the record of changed columns and the rows to work
+/// on: those whose flag is set, every row when null.
 struct CanvasLayers {
     QImage& canvas;
     QImage& mask;
     DirtyRows& dirty;
+    const std::vector<std::uint8_t>* rows = nullptr;
+
+    bool touches(int row) const { return rows == nullptr || (*rows)[static_cast<std::size_t>(row)] != 0; }
 };
 
 /// Draws frame f's opaque pixels at (f.Left, f.Top) in the colours of `table`; `indices` is the
@@ -61,6 +64,6 @@ struct SavedRows {
 };
 
 /// Copies the canvas bytes (and the mask bytes) under `rect` into the two buffers, or back from
-/// them with restore; a restore marks the rectangle changed. When the memory for a copy cannot be
-/// had nothing is saved, and the restore leaves the canvas as it is.
+/// them with restore (the same rows chosen both times); a restore marks the rectangle changed. When the memory for a
+/// copy cannot be had nothing is saved, and the restore leaves the canvas as it is.
 void saveCanvasRect(CanvasLayers layers, const QRect& rect, SavedRows& savedCanvas, SavedRows& savedMask, bool restore);

@@ -80,6 +80,24 @@ void DisplayCopy::prepare(std::int64_t pixels)
         pages_.fit(memory_, bytes);
 }
 
+bool DisplayCopy::geometryOf(const QSize& canvas, bool masked, const WideRect& dest, bool scaled, const QRect& area,
+                             Geometry& g)
+{
+    if (canvas.isEmpty() || dest.width < 1 || dest.height < 1)
+        return false;
+    g = Geometry{dest, scaled, {}, canvas, masked};
+    // Unscaled, only the canvas's own pixels are drawn; scaled, the whole destination.
+    const std::int64_t w = scaled ? dest.width : std::min<std::int64_t>(dest.width, canvas.width());
+    const std::int64_t h = scaled ? dest.height : std::min<std::int64_t>(dest.height, canvas.height());
+    int left = 0, right = 0, top = 0, bottom = 0;
+    overlap(dest.x, w, area.left(), area.right() + 1, left, right);
+    overlap(dest.y, h, area.top(), area.bottom() + 1, top, bottom);
+    if (left >= right || top >= bottom)
+        return false;
+    g.area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return true;
+}
+
 bool DisplayCopy::reshape(const QSize& size, QImage::Format format)
 {
     pages_.wait();
@@ -107,7 +125,7 @@ void DisplayCopy::prepareColumns(const Geometry& g)
     sampler_.setColumns(std::move(columns), weights, g.canvas.width());
 }
 
-void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight) const
+void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight)
 {
     const std::int64_t rel = y - g.dest.y;
     if (!g.scaled) {
@@ -116,6 +134,22 @@ void DisplayCopy::sourceRows(const Geometry& g, int y, int& row0, int& row1, int
         return;
     }
     samplePixels(samplePosition(rel, g.dest.height, g.canvas.height()), g.canvas.height(), row0, row1, weight);
+    if (weight == 0)
+        row1 = row0; // a row of weight 0 is not read at all, so it need not be composed
+}
+
+void DisplayCopy::flagRowsRead(const QSize& canvas, const WideRect& dest, bool scaled, const QRect& surface,
+                               std::vector<std::uint8_t>& rows)
+{
+    Geometry g;
+    if (!geometryOf(canvas, false, dest, scaled, surface, g))
+        return;
+    for (int y = g.area.top(); y <= g.area.bottom(); ++y) {
+        int row0 = 0, row1 = 0, weight = 0;
+        sourceRows(g, y, row0, row1, weight);
+        rows[static_cast<std::size_t>(row0)] = 1;
+        rows[static_cast<std::size_t>(row1)] = 1;
+    }
 }
 
 void DisplayCopy::convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out)
@@ -153,8 +187,8 @@ void DisplayCopy::convertChanged(const Source& src, const Geometry& g)
     for (int y = g.area.top(); y <= g.area.bottom(); ++y) {
         int row0 = 0, row1 = 0, wy = 0;
         sourceRows(g, y, row0, row1, wy);
-        const int begin = std::min(dirty_.begin(row0), wy ? dirty_.begin(row1) : dirty_.begin(row0));
-        const int end = std::max(dirty_.end(row0), wy ? dirty_.end(row1) : dirty_.end(row0));
+        const int begin = std::min(dirty_.begin(row0), dirty_.begin(row1));
+        const int end = std::max(dirty_.end(row0), dirty_.end(row1));
         if (begin >= end)
             continue;
         int first = 0, last = 0;
@@ -168,18 +202,9 @@ void DisplayCopy::convertChanged(const Source& src, const Geometry& g)
 void DisplayCopy::draw(QPainter& painter, const QImage& canvas, const QImage& mask, const WideRect& dest, bool scaled,
                        const QRect& area, std::int64_t maxPixels)
 {
-    if (canvas.isNull() || dest.width < 1 || dest.height < 1)
+    Geometry g;
+    if (canvas.isNull() || !geometryOf(canvas.size(), !mask.isNull(), dest, scaled, area, g))
         return;
-    Geometry g{dest, scaled, {}, canvas.size(), !mask.isNull()};
-    // Unscaled, only the canvas's own pixels are drawn; scaled, the whole destination.
-    const std::int64_t w = scaled ? dest.width : std::min<std::int64_t>(dest.width, canvas.width());
-    const std::int64_t h = scaled ? dest.height : std::min<std::int64_t>(dest.height, canvas.height());
-    int left = 0, right = 0, top = 0, bottom = 0;
-    overlap(dest.x, w, area.left(), area.right() + 1, left, right);
-    overlap(dest.y, h, area.top(), area.bottom() + 1, top, bottom);
-    if (left >= right || top >= bottom)
-        return;
-    g.area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     if (dirty_.rows() != canvas.height())
         canvasReplaced(canvas);
     const Source src{canvas, mask};

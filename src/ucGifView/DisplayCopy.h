@@ -43,6 +43,11 @@ public:
     void draw(QPainter& painter, const QImage& canvas, const QImage& mask, const WideRect& dest, bool scaled,
               const QRect& area, std::int64_t maxPixels);
 
+    /// Flags in `rows` (one entry per row of `canvas`) the canvas rows that drawing it over `dest`
+    /// reads anywhere on `surface`; the others need not be composed.
+    static void flagRowsRead(const QSize& canvas, const WideRect& dest, bool scaled, const QRect& surface,
+                             std::vector<std::uint8_t>& rows);
+
     /// The copy as last drawn (for tests).
     const QImage& image() const { return shown_; }
 
@@ -60,6 +65,10 @@ private:
         const QImage& mask;
     };
 
+    /// The geometry of drawing a canvas of size `canvas` over `dest` within `area`; false when
+    /// nothing of it lies there.
+    static bool geometryOf(const QSize& canvas, bool masked, const WideRect& dest, bool scaled, const QRect& area,
+                           Geometry& g);
     /// Makes the copy an image of this size and format over the kept memory; false when the
     /// memory cannot be had.
     bool reshape(const QSize& size, QImage::Format format);
@@ -69,8 +78,9 @@ private:
     void convertChanged(const Source& src, const Geometry& g);
     /// The surface columns [first, last) whose pixels read canvas columns [begin, end).
     void affectedColumns(const Geometry& g, int begin, int end, int& first, int& last) const;
-    /// Canvas rows read by surface row y (the same row twice when unscaled).
-    void sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight) const;
+    /// Canvas rows read by surface row y: the second weighted `weight` / 256, the same row twice
+    /// when that weight is 0.
+    static void sourceRows(const Geometry& g, int y, int& row0, int& row1, int& weight);
 
     platform::LargeBuffer memory_; // the copy's pixels, kept from GIF to GIF
     QImage shown_;                 // over memory_

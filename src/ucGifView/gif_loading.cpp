@@ -62,6 +62,7 @@ void ucGifView::ClearGif()
     m_Canvas = QImage();
     m_CanvasMask = QImage();
     m_Shown.release();
+    m_ComposedRows.reset(0);
     m_SavedCanvas = SavedRows();
     m_SavedMask = SavedRows();
     m_Gif.colorTables = {};

@@ -69,10 +69,13 @@ bool ucGifView::RenderFrame(int Frame, QPainter& painter)
     const bool scaled = info.ScaleX != 1.0f || info.ScaleY != 1.0f;
     const gifcore::GifFrame f = m_Gif.frames[Frame - 1];
     if (!m_Canvas.isNull()) {
+        const WideRect dest{m_OffsetX, m_OffsetY, width(), height()};
+        keepRowsRead(dest, scaled);
         ComposeCanvasFrame(Frame, false);
-        BltFrame(-Frame, painter, scaled, WideRect{m_OffsetX, m_OffsetY, width(), height()});
+        BltFrame(-Frame, painter, scaled, dest);
         if (f.Disposal == 2 || f.Disposal == 3)
             ComposeCanvasFrame(Frame, true);
+        m_ComposedRows.frameDrawn(Frame, static_cast<int>(m_Gif.frames.size()));
     } else {
         // The offsets are scaled with the frame here (not on the canvas path); 64-bit, since an
         // offset near the 32-bit limit plus the frame's place leaves that range.
@@ -135,12 +138,31 @@ void ucGifView::loadStripTable(const gifcore::GifFrame& f)
     sets.Count = transparent ? -1 : f.TableIndex;
 }
 
+void ucGifView::keepRowsRead(const WideRect& dest, bool scaled)
+{
+    DisplayCopy::flagRowsRead(m_Canvas.size(), dest, scaled, rect(), m_ComposedRows.startWanting());
+    const std::vector<std::uint8_t>* fresh = m_ComposedRows.keepWanted();
+    if (fresh == nullptr)
+        return;
+    // Rows read from now on that were left out so far: the frames drawn since frame 1 are drawn
+    // again over them alone, and they hold what they would had they been kept all along.
+    for (const int k : m_ComposedRows.drawn()) {
+        composeCanvasRows(k, false, fresh);
+        composeCanvasRows(k, true, fresh);
+    }
+}
+
 void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay)
+{
+    composeCanvasRows(Frame, AfterDisplay, m_ComposedRows.kept());
+}
+
+void ucGifView::composeCanvasRows(int Frame, bool AfterDisplay, const std::vector<std::uint8_t>* rows)
 {
     m_CanvasPages.wait(); // a paint during the load (a resize repaints) may come first
     const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
     const QRect frameRect(f.Left, f.Top, f.Width, f.Height);
-    const CanvasLayers layers{m_Canvas, m_CanvasMask, m_Shown.dirty()};
+    const CanvasLayers layers{m_Canvas, m_CanvasMask, m_Shown.dirty(), rows};
     if (m_Shown.dirty().rows() != m_Canvas.height())
         m_Shown.canvasReplaced(m_Canvas);
     if (!AfterDisplay) {
@@ -221,6 +243,8 @@ void ucGifView::MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas)
         m_Canvas.mirror(flip & 1, flip & 2);
         if (!m_CanvasMask.isNull())
             m_CanvasMask.mirror(flip & 1, flip & 2);
+        if (flip & 2)
+            m_ComposedRows.flipRows();
         m_Shown.canvasReplaced(m_Canvas);
     }
 }
@@ -241,6 +265,7 @@ bool ucGifView::CreateCanvas(bool WithMask)
     // The display copy's memory is mapped meanwhile too: the control's size, one screen at most.
     m_Shown.prepare(std::min(std::int64_t{width()} * height(), screenPixels()));
     m_Shown.canvasReplaced(m_Canvas);
+    m_ComposedRows.reset(m_Canvas.height());
     if (!WithMask)
         return true;
     m_CanvasMask = QImage(info.Width, info.Height, QImage::Format_Mono);

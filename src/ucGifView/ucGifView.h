@@ -7,6 +7,7 @@
 // Sizes handed to the container (ActualWidth, mouse positions, RemoteLoadComplete) are in twips.
 #include "platform/LargeBuffer.h"
 #include "platform/PageToucher.h"
+#include "ucGifView/ComposedRows.h"
 #include "ucGifView/DisplayCopy.h"
 #include "ucGifView/GifTimerBridge.h"
 #include "ucGifView/core/GifLzwDecoder.h"
@@ -179,6 +180,10 @@ private:
     void BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRect& Dest);
     void fillBackground(QPainter& painter);
     void ComposeCanvasFrame(int Frame, bool AfterDisplay);
+    /// ComposeCanvasFrame over the canvas rows flagged in `rows` alone.
+    void composeCanvasRows(int Frame, bool AfterDisplay, const std::vector<std::uint8_t>* rows);
+    /// Keeps the canvas rows a paint over `dest` reads, bringing those not kept so far up to date.
+    void keepRowsRead(const WideRect& dest, bool scaled);
     void CalcScaledSize(int& W, int& H);
     void MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas);
     bool CreateCanvas(bool WithMask);
@@ -225,6 +230,7 @@ private:
     platform::PageToucher m_CanvasPages;  // maps a fresh canvas block during the load; goes before it
     QImage m_CanvasMask;                  // Mono: white where nothing opaque covers the canvas
     DisplayCopy m_Shown;                  // the canvas with the mask as alpha, at the size it goes on screen
+    ComposedRows m_ComposedRows;          // the canvas rows kept up to date: those the display reads
     SavedRows m_SavedCanvas;              // what a frame that restores its rectangle covered, while shown
     SavedRows m_SavedMask;                // the same of the mask
     QRect m_PaintArea;                    // the part of the surface the paint under way covers

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -223,6 +225,59 @@ TEST(DisplayCopyPrepare, APreparedCopyDrawsAsAFreshOne)
             prepared.prepare(std::int64_t{3} << 20);
         DisplayCopy fresh;
         EXPECT_EQ(drawOnce(prepared, l, 131, 47, true), drawOnce(fresh, l, 131, 47, true)) << pixels;
+    }
+}
+
+TEST(DisplayCopyRowsRead, AStretchedCanvasReadsTwoRowsASurfaceRow)
+{
+    // 16 canvas rows over 4 surface rows: surface row r reads canvas rows 4r + 1 and 4r + 2, half
+    // and half. Unscaled at y = -5 on 8 surface rows: canvas rows 5..12.
+    std::vector<std::uint8_t> rows(16, 0);
+    DisplayCopy::flagRowsRead(QSize(9, 16), WideRect{0, 0, 9, 4}, true, QRect(0, 0, 9, 4), rows);
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0}));
+    rows.assign(16, 0);
+    DisplayCopy::flagRowsRead(QSize(9, 16), WideRect{0, -5, 9, 30}, false, QRect(0, 0, 9, 8), rows);
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0}));
+}
+
+TEST(DisplayCopyRowsRead, RowsNotFlaggedNeverReachTheSurface)
+{
+    // Whatever an unflagged canvas row holds, the surface is drawn the same: down, up, unscaled
+    // with an offset, a destination partly off the surface, and one whose rows fall exactly on
+    // canvas rows (weight 0, the second row not read).
+    struct Geometry {
+        WideRect dest;
+        bool scaled;
+    };
+    const QSize surface(40, 30);
+    const std::vector<Geometry> cases = {{{0, 0, 40, 30}, true},    {{0, 0, 40, 11}, true},  {{3, -7, 40, 90}, true},
+                                         {{-4, -9, 70, 70}, false}, {{0, 5, 40, 200}, true}, {{0, 0, 40, 25}, true}};
+    const Layers l = makeLayers(61, 75, true);
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Geometry& g = cases[c];
+        std::vector<std::uint8_t> rows(75, 0);
+        DisplayCopy::flagRowsRead(l.canvas.size(), g.dest, g.scaled, QRect(QPoint(0, 0), surface), rows);
+        auto draw = [&](const Layers& layers) {
+            QImage out(surface, QImage::Format_ARGB32_Premultiplied);
+            out.fill(0);
+            QPainter painter(&out);
+            DisplayCopy copy;
+            copy.draw(painter, layers.canvas, layers.mask, g.dest, g.scaled, out.rect(), 40 * 30);
+            return out;
+        };
+        const QImage reference = draw(l);
+        Layers spoiled{l.canvas.copy(), l.mask.copy()};
+        int flagged = 0;
+        for (int y = 0; y < 75; ++y) {
+            flagged += rows[static_cast<std::size_t>(y)];
+            if (rows[static_cast<std::size_t>(y)] != 0)
+                continue;
+            std::memset(spoiled.canvas.scanLine(y), 0xA5, static_cast<std::size_t>(spoiled.canvas.bytesPerLine()));
+            std::memset(spoiled.mask.scanLine(y), 0x3C, static_cast<std::size_t>(spoiled.mask.bytesPerLine()));
+        }
+        EXPECT_EQ(draw(spoiled), reference) << "case " << c;
+        EXPECT_GT(flagged, 0) << "case " << c;
+        EXPECT_LE(flagged, 2 * surface.height()) << "case " << c;
     }
 }
 

@@ -165,3 +165,41 @@ TEST(GifRenderRegressions, EveryInputLoadsOrFailsCleanlyAndDrawsAsComposed)
     }
     EXPECT_GT(inputs, 25);
 }
+
+TEST(GifRenderRegressions, RowsLeftOutWhileShownSmallDrawAsComposedAfterAResize)
+{
+    // Shown squeezed into a few rows first (only the canvas rows read are composed), up to the
+    // middle frame; then at scale 1 over the whole surface, where every frame, the middle one
+    // painted again included, must match the model that composes every pixel.
+    for (const fs::path& path : replayedInputs()) {
+        const std::string name = path.filename().string();
+        QFile file(QString::fromStdString(path.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = file.readAll();
+        const std::optional<Decoded> decoded = decode(bytes);
+        if (!decoded)
+            continue;
+        ucGifView view;
+        view.resize(kSurface.width(), 9);
+        view.setStretch(2);
+        view.setOffsetY(2);
+        view.setDelayAnimation(0);
+        ASSERT_TRUE(view.LoadAnimatedGIF_Array(bytes)) << name;
+        CompositionModel model(*decoded, 0);
+        const int middle = (view.FrameCount() + 1) / 2;
+        for (int k = 0; k < middle; ++k) {
+            renderControl(view);
+            model.show(k);
+            if (k + 1 < middle)
+                view.setAction(3);
+        }
+        view.setStretch(0);
+        view.setOffsetY(0);
+        view.resize(kSurface);
+        EXPECT_EQ(renderControl(view), model.show(middle - 1)) << name << " frame " << middle << " again";
+        for (int k = middle; k < view.FrameCount(); ++k) {
+            view.setAction(3);
+            EXPECT_EQ(renderControl(view), model.show(k)) << name << " frame " << k + 1;
+        }
+    }
+}
