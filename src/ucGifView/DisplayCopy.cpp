@@ -199,6 +199,43 @@ void DisplayCopy::convertChanged(const Source& src, const Geometry& g)
     }
 }
 
+template <typename ConvertRow>
+void DisplayCopy::drawBands(QPainter& painter, const Geometry& g, QImage::Format format, std::int64_t maxPixels,
+                            ConvertRow convertRow)
+{
+    const int band = static_cast<int>(std::clamp<std::int64_t>(maxPixels / g.area.width(), 1, g.area.height()));
+    for (int top = g.area.top(); top <= g.area.bottom(); top += band) {
+        const QRect rows(g.area.left(), top, g.area.width(), std::min(band, g.area.bottom() + 1 - top));
+        if (!reshape(rows.size(), format))
+            return;
+        for (int y = rows.top(); y <= rows.bottom(); ++y)
+            convertRow(y, reinterpret_cast<QRgb*>(shown_.scanLine(y - rows.top())));
+        painter.drawImage(rows.topLeft(), shown_);
+    }
+}
+
+void DisplayCopy::drawIndexed(QPainter& painter, const IndexedFrame& frame, const WideRect& dest, bool scaled,
+                              const QRect& area, std::int64_t maxPixels)
+{
+    Geometry g;
+    if (frame.indices == nullptr || !geometryOf(frame.size, false, dest, scaled, area, g))
+        return;
+    valid_ = false; // the copy's memory is used for the frame: the canvas's copy is gone
+    prepareColumns(g);
+    const std::vector<int>& pairs = sampler_.firstColumns();
+    if (!indexed_.start(frame, pairs.front(), pairs.back() + 1))
+        return;
+    g.masked = indexed_.masked();
+    const QImage::Format format = g.masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    drawBands(painter, g, format, maxPixels, [&](int y, QRgb* out) {
+        int row0 = 0, row1 = 0, wy = 0;
+        sourceRows(g, y, row0, row1, wy);
+        CanvasRow upper, lower;
+        indexed_.fetch(row0, row1, upper, lower);
+        sampler_.sample(upper, lower, wy, 0, static_cast<std::size_t>(g.area.width()), out);
+    });
+}
+
 void DisplayCopy::draw(QPainter& painter, const QImage& canvas, const QImage& mask, const WideRect& dest, bool scaled,
                        const QRect& area, std::int64_t maxPixels)
 {
@@ -212,15 +249,9 @@ void DisplayCopy::draw(QPainter& painter, const QImage& canvas, const QImage& ma
     const std::int64_t pixels = std::int64_t{g.area.width()} * g.area.height();
     if (pixels > maxPixels) {
         // More than a screen to paint: band by band, and nothing kept for the next paint.
-        const int band = static_cast<int>(std::max<std::int64_t>(1, maxPixels / g.area.width()));
         prepareColumns(g);
-        for (int y = g.area.top(); y <= g.area.bottom(); y += band) {
-            const QRect rows(g.area.left(), y, g.area.width(), std::min(band, g.area.bottom() + 1 - y));
-            if (!reshape(rows.size(), format))
-                return;
-            convertAll(src, g, rows, shown_);
-            painter.drawImage(rows.topLeft(), shown_);
-        }
+        drawBands(painter, g, format, maxPixels,
+                  [&](int y, QRgb* out) { convertSpan(src, g, y, g.area.left(), g.area.right() + 1, out); });
         valid_ = false;
         dirty_.clear();
         return;

@@ -7,6 +7,7 @@
 #include "platform/PageToucher.h"
 #include "ucGifView/CanvasCompose.h"
 #include "ucGifView/DisplaySampler.h"
+#include "ucGifView/IndexedRows.h"
 
 #include <QImage>
 #include <QRect>
@@ -43,6 +44,12 @@ public:
     void draw(QPainter& painter, const QImage& canvas, const QImage& mask, const WideRect& dest, bool scaled,
               const QRect& area, std::int64_t maxPixels);
 
+    /// Draws a frame straight from its colour indices over `dest`, as draw() draws the canvas
+    /// (transparent colours left transparent), converting only the frame rows and columns read,
+    /// band by band; nothing is kept for the next paint.
+    void drawIndexed(QPainter& painter, const IndexedFrame& frame, const WideRect& dest, bool scaled, const QRect& area,
+                     std::int64_t maxPixels);
+
     /// Flags in `rows` (one entry per row of `canvas`) the canvas rows that drawing it over `dest`
     /// reads anywhere on `surface`; the others need not be composed.
     static void flagRowsRead(const QSize& canvas, const WideRect& dest, bool scaled, const QRect& surface,
@@ -73,6 +80,11 @@ private:
     /// memory cannot be had.
     bool reshape(const QSize& size, QImage::Format format);
     void prepareColumns(const Geometry& g);
+    /// Draws the area band by band through the copy, at most maxPixels at a time, each surface
+    /// row y converted by convertRow(y, out).
+    template <typename ConvertRow>
+    void drawBands(QPainter& painter, const Geometry& g, QImage::Format format, std::int64_t maxPixels,
+                   ConvertRow convertRow);
     void convertSpan(const Source& src, const Geometry& g, int surfaceY, int x0, int x1, QRgb* out);
     void convertAll(const Source& src, const Geometry& g, const QRect& rows, QImage& out);
     void convertChanged(const Source& src, const Geometry& g);
@@ -88,5 +100,6 @@ private:
     bool valid_ = false;
     DirtyRows dirty_;
     DisplaySampler sampler_;      // the canvas columns read by each surface column of the area
+    IndexedRows indexed_;         // the frame rows read, when a frame is drawn from its indices
     platform::PageToucher pages_; // maps a fresh block of memory_ after prepare; goes before it
 };

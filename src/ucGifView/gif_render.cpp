@@ -35,18 +35,6 @@ std::int64_t roundedWide(double v)
     return static_cast<std::int64_t>(platform::roundHalfEven(std::clamp(v, -kLimit, kLimit)));
 }
 
-/// The part of a destination that matters to a surface, as a QRect that cannot overflow: corners
-/// far outside are pulled in to a distance no surface reaches.
-QRect boundedRect(const WideRect& r)
-{
-    constexpr std::int64_t kFar = std::int64_t{1} << 28;
-    const std::int64_t x = std::clamp(r.x, -kFar, kFar);
-    const std::int64_t y = std::clamp(r.y, -kFar, kFar);
-    const std::int64_t w = std::clamp(r.width, std::int64_t{0}, kFar);
-    const std::int64_t h = std::clamp(r.height, std::int64_t{0}, kFar);
-    return QRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
-}
-
 /// Pixels of the largest screen, and at least those of a 1920 x 1080 one: the most the display
 /// copy keeps between paints.
 std::int64_t screenPixels()
@@ -96,18 +84,17 @@ void ucGifView::BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRe
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (m_BackStyle == 1 || m_Windowed)
         fillBackground(painter);
+    const QRect area = m_PaintArea.isEmpty() ? rect() : m_PaintArea.intersected(rect());
     if (Frame < 0) {
-        const QRect area = m_PaintArea.isEmpty() ? rect() : m_PaintArea.intersected(rect());
         m_Shown.draw(painter, m_Canvas, m_CanvasMask, Dest, Scaled, area, screenPixels());
     } else {
+        // Sampled like the canvas, from the rows and columns of the frame that are shown alone.
         const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
         loadStripTable(f);
-        const QRect source(f.stripX, 0, f.Width, f.Height);
-        const QRect dest = boundedRect(Dest);
-        if (Scaled)
-            painter.drawImage(dest, m_Strip, source);
-        else
-            painter.drawImage(dest.topLeft(), m_Strip, source);
+        const QList<QRgb> table = m_Strip.colorTable();
+        const IndexedFrame frame{m_Strip.constBits() + f.stripX, m_Strip.bytesPerLine(), QSize(f.Width, f.Height),
+                                 &table};
+        m_Shown.drawIndexed(painter, frame, Dest, Scaled, area, screenPixels());
     }
     painter.restore();
 }
@@ -249,6 +236,12 @@ void ucGifView::MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas)
     }
 }
 
+void ucGifView::prepareDisplayCopy()
+{
+    // Mapped while the frames decode: the control's size, one screen at most.
+    m_Shown.prepare(std::min(std::int64_t{width()} * height(), screenPixels()));
+}
+
 bool ucGifView::CreateCanvas(bool WithMask)
 {
     const gifcore::GifInfo& info = m_Gif.info;
@@ -262,8 +255,7 @@ bool ucGifView::CreateCanvas(bool WithMask)
     m_Canvas = imageOver(m_CanvasMemory, info.Width, info.Height, QImage::Format_RGB888);
     if (m_Canvas.isNull())
         return false;
-    // The display copy's memory is mapped meanwhile too: the control's size, one screen at most.
-    m_Shown.prepare(std::min(std::int64_t{width()} * height(), screenPixels()));
+    prepareDisplayCopy();
     m_Shown.canvasReplaced(m_Canvas);
     m_ComposedRows.reset(m_Canvas.height());
     if (!WithMask)

@@ -42,6 +42,8 @@ bool ucGifView::BuildFrameStrip(bool& First)
         needMask = layout.needMask || f1.TransFlag == 1 || (layout.anyTransparent && !coversImage);
         if (!CreateCanvas(needMask))
             return false;
+    } else {
+        prepareDisplayCopy(); // frames drawn from the strip are sampled through it too
     }
 
     // No fill: the decoder writes every pixel of a frame's area (index 0 where the data is corrupt

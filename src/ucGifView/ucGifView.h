@@ -187,6 +187,8 @@ private:
     void CalcScaledSize(int& W, int& H);
     void MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas);
     bool CreateCanvas(bool WithMask);
+    /// Readies the display copy's memory for the first paint.
+    void prepareDisplayCopy();
     void loadStripTable(const gifcore::GifFrame& f);
 
     // animation timer (gif_timer.cpp)

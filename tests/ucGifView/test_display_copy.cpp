@@ -281,6 +281,71 @@ TEST(DisplayCopyRowsRead, RowsNotFlaggedNeverReachTheSurface)
     }
 }
 
+TEST(DisplayCopyIndexed, AFrameDrawnFromItsIndicesMatchesTheCanvasHoldingItsColours)
+{
+    // Indices varying by row and column (with a stride wider than the frame and a frame starting
+    // inside its strip row), entry 7 transparent or not; the same pixels as a canvas and mask
+    // must draw the same surface, whatever the geometry: down, up, unscaled with an offset, partly
+    // off the surface, a frame a column wide, and band by band.
+    struct Geometry {
+        WideRect dest;
+        bool scaled;
+        std::int64_t maxPixels;
+    };
+    const QSize surface(50, 40);
+    const std::vector<Geometry> cases = {{{0, 0, 50, 40}, true, 2000},    {{3, 2, 29, 13}, true, 2000},
+                                         {{-6, -3, 140, 90}, true, 2000}, {{5, -9, 300, 300}, false, 2000},
+                                         {{0, 0, 50, 40}, true, 50 * 3},  {{-20, 4, 50, 17}, true, 2000}};
+    for (const QSize frameSize : {QSize(83, 67), QSize(1, 9)})
+        for (const bool transparent : {false, true}) {
+            const int stride = frameSize.width() + 13;
+            std::vector<uchar> strip(static_cast<std::size_t>(stride * frameSize.height()));
+            for (std::size_t i = 0; i < strip.size(); ++i)
+                strip[i] = static_cast<uchar>((i * 7 + i / 11) % 12);
+            QList<QRgb> table(256);
+            for (int i = 0; i < 256; ++i)
+                table[i] = qRgb(i * 20, 255 - i * 9, i * 31);
+            if (transparent)
+                table[7] = 0;
+            const uchar* first = strip.data() + 5;
+            Layers l{QImage(frameSize, QImage::Format_RGB888), {}};
+            if (transparent) {
+                l.mask = QImage(frameSize, QImage::Format_Mono);
+                l.mask.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+            }
+            for (int y = 0; y < frameSize.height(); ++y)
+                for (int x = 0; x < frameSize.width(); ++x) {
+                    const uchar index = first[y * stride + x];
+                    l.canvas.setPixel(x, y, table[index] | 0xFF000000u);
+                    if (transparent)
+                        l.mask.setPixel(x, y, index == 7 ? 1 : 0);
+                }
+            const IndexedFrame frame{first, stride, frameSize, &table};
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                const Geometry& g = cases[c];
+                auto surfaceImage = [&] {
+                    QImage out(surface, QImage::Format_ARGB32_Premultiplied);
+                    out.fill(0x40302010u);
+                    return out;
+                };
+                QImage fromIndices = surfaceImage();
+                QImage fromCanvas = surfaceImage();
+                {
+                    QPainter painter(&fromIndices);
+                    DisplayCopy copy;
+                    copy.drawIndexed(painter, frame, g.dest, g.scaled, fromIndices.rect(), g.maxPixels);
+                }
+                {
+                    QPainter painter(&fromCanvas);
+                    DisplayCopy copy;
+                    copy.draw(painter, l.canvas, l.mask, g.dest, g.scaled, fromCanvas.rect(), 1);
+                }
+                EXPECT_EQ(fromIndices, fromCanvas)
+                    << frameSize.width() << " wide, transparent " << transparent << ", case " << c;
+            }
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(MaskedOrNotWideOrNot, DisplayCopyUpdate,
                          ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 

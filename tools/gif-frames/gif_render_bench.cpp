@@ -254,6 +254,7 @@ int main(int argc, char** argv)
     ok = reportAnimation("4000 x 3000 animation", benchGif(4000, 3000, 12)) && ok;
     ok = reportAnimation("8192 x 8192 animation", benchGif(8192, 8192, 3)) && ok;
     ok = reportAnimation("hostile 56-byte file", hostileGif()) && ok;
+    ok = reportAnimation("8192 x 8192 still picture", benchGif(8192, 8192, 1)) && ok;
     if (argc > 1) {
         QFile file(QString::fromLocal8Bit(argv[1]));
         if (!file.open(QIODevice::ReadOnly)) {

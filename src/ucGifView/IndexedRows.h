@@ -1,0 +1,51 @@
+#pragma once
+// A frame drawn straight from the strip (no canvas) is sampled as the canvas is: the frame rows a
+// surface row reads are turned into canvas-like rows (RGB888 and mask bits) one at a time, only
+// over the columns read, so that drawing a large frame small costs what is shown, not the frame.
+#include "ucGifView/DisplaySampler.h"
+
+#include <QList>
+#include <QRgb>
+#include <QSize>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// A frame's colour indices as the strip holds them, and the colours they stand for (a colour of
+/// alpha 0 is transparent).
+struct IndexedFrame {
+    const uchar* indices = nullptr; ///< the top-left pixel's index
+    std::ptrdiff_t stride = 0;
+    QSize size;
+    const QList<QRgb>* table = nullptr; ///< 256 colours
+};
+
+class IndexedRows {
+public:
+    /// Starts reading `frame` over its columns [first, last]; false when its table has no 256
+    /// colours. Rows converted before are forgotten.
+    bool start(const IndexedFrame& frame, int first, int last);
+    /// Whether any colour of the table is transparent (the rows then carry a mask).
+    bool masked() const { return masked_; }
+    /// Frame rows `top` and `bottom` as canvas rows, converted unless they are the last ones.
+    void fetch(int top, int bottom, CanvasRow& topRow, CanvasRow& bottomRow);
+
+private:
+    struct Row {
+        int index = -1;
+        std::vector<uchar> rgb;
+        std::vector<uchar> mask;
+    };
+    /// The slot holding frame row `row`, converted into a slot other than `keep` when not held.
+    std::size_t slotOf(int row, std::size_t keep);
+    void convert(int row, Row& out) const;
+
+    IndexedFrame frame_;
+    int first_ = 0; // a multiple of 8, so that mask bytes are whole
+    int last_ = -1;
+    bool masked_ = false;
+    std::array<std::uint32_t, 256> colours_{}; // RGB888 bytes, red first, as one little-endian value
+    std::array<uchar, 256> transparent_{};
+    std::array<Row, 2> rows_;
+};
