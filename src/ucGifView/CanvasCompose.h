@@ -63,7 +63,8 @@ struct SavedRows {
     std::size_t size = 0; ///< bytes saved, 0 when nothing is
 };
 
-/// Copies the canvas bytes (and the mask bytes) under `rect` into the two buffers, or back from
-/// them with restore (the same rows chosen both times); a restore marks the rectangle changed. When the memory for a
-/// copy cannot be had nothing is saved, and the restore leaves the canvas as it is.
+/// Copies the canvas bytes (and the mask bytes) of the chosen rows under `rect` into the two
+/// buffers, or back from them with restore (the same rows chosen both times); a restore marks the
+/// rectangle changed. When the memory for a copy cannot be had nothing is saved, and the restore
+/// leaves the canvas as it is.
 void saveCanvasRect(CanvasLayers layers, const QRect& rect, SavedRows& savedCanvas, SavedRows& savedMask, bool restore);
