@@ -51,7 +51,7 @@ int ucGifView::LoadGifFromBuffer()
 
 void ucGifView::ClearGif()
 {
-    m_CanvasPages.wait();
+    waitForPages();
     StartStopAnimation(false, false);
     m_Gif.frames.clear();
     m_Action = 0;

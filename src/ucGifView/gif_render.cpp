@@ -146,7 +146,7 @@ void ucGifView::ComposeCanvasFrame(int Frame, bool AfterDisplay)
 
 void ucGifView::composeCanvasRows(int Frame, bool AfterDisplay, const std::vector<std::uint8_t>* rows)
 {
-    m_CanvasPages.wait(); // a paint during the load (a resize repaints) may come first
+    waitForPages(); // a paint during the load (a resize repaints) may come first
     const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
     const QRect frameRect(f.Left, f.Top, f.Width, f.Height);
     const CanvasLayers layers{m_Canvas, m_CanvasMask, m_Shown.dirty(), rows};
@@ -226,7 +226,7 @@ void ucGifView::MirrorFrames(int NewMirror, bool FirstOnly, bool IncludeCanvas)
         }
     }
     if (IncludeCanvas && !m_Canvas.isNull()) {
-        m_CanvasPages.wait();
+        waitForPages();
         m_Canvas.mirror(flip & 1, flip & 2);
         if (!m_CanvasMask.isNull())
             m_CanvasMask.mirror(flip & 1, flip & 2);
@@ -240,6 +240,28 @@ void ucGifView::prepareDisplayCopy()
 {
     // Mapped while the frames decode: the control's size, one screen at most.
     m_Shown.prepare(std::min(std::int64_t{width()} * height(), screenPixels()));
+}
+
+void ucGifView::prepareSavedRows()
+{
+    // At most two canvas rows are read a surface row, so the copy holds at most that many rows of
+    // the largest restoring frame; mapped while the frames decode, like the canvas.
+    const QRect canvas(0, 0, m_Gif.info.Width, m_Gif.info.Height);
+    const std::int64_t rowsRead = 2 * std::int64_t{height()};
+    std::int64_t bytes = 0;
+    for (const gifcore::GifFrame& f : m_Gif.frames) {
+        const QRect area = QRect(f.Left, f.Top, f.Width, f.Height).intersected(canvas);
+        if (f.Disposal == 3 && !area.isEmpty())
+            bytes = std::max(bytes, std::min<std::int64_t>(area.height(), rowsRead) * area.width() * 3);
+    }
+    if (bytes > 0)
+        m_SavedPages.fit(m_SavedCanvas.memory, static_cast<std::size_t>(bytes));
+}
+
+void ucGifView::waitForPages()
+{
+    m_CanvasPages.wait();
+    m_SavedPages.wait();
 }
 
 bool ucGifView::CreateCanvas(bool WithMask)
@@ -256,6 +278,7 @@ bool ucGifView::CreateCanvas(bool WithMask)
     if (m_Canvas.isNull())
         return false;
     prepareDisplayCopy();
+    prepareSavedRows();
     m_Shown.canvasReplaced(m_Canvas);
     m_ComposedRows.reset(m_Canvas.height());
     if (!WithMask)

@@ -24,7 +24,7 @@ QList<QRgb> identityTable()
 
 bool ucGifView::BuildFrameStrip(bool& First)
 {
-    const auto canvasMapped = qScopeGuard([this] { m_CanvasPages.wait(); });
+    const auto blocksMapped = qScopeGuard([this] { waitForPages(); });
     if (!First)
         return decodeRemainingFrames();
 

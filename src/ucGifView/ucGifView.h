@@ -189,6 +189,10 @@ private:
     bool CreateCanvas(bool WithMask);
     /// Readies the display copy's memory for the first paint.
     void prepareDisplayCopy();
+    /// Readies the memory of the copy that frames restoring their rectangle keep.
+    void prepareSavedRows();
+    /// Returns once the blocks readied during the load are mapped.
+    void waitForPages();
     void loadStripTable(const gifcore::GifFrame& f);
 
     // animation timer (gif_timer.cpp)
@@ -235,6 +239,7 @@ private:
     ComposedRows m_ComposedRows;          // the canvas rows kept up to date: those the display reads
     SavedRows m_SavedCanvas;              // what a frame that restores its rectangle covered, while shown
     SavedRows m_SavedMask;                // the same of the mask
+    platform::PageToucher m_SavedPages;   // maps a fresh block for m_SavedCanvas during the load; goes before it
     QRect m_PaintArea;                    // the part of the surface the paint under way covers
 
     std::intptr_t m_hWndTimer = 0;

@@ -65,6 +65,7 @@ struct ucGifViewProbe {
     static const QImage& canvas(const ucGifView& v) { return v.m_Canvas; }
     static const void* canvasMemory(const ucGifView& v) { return v.m_CanvasMemory.data(); }
     static const QImage& mask(const ucGifView& v) { return v.m_CanvasMask; }
+    static const platform::LargeBuffer& savedCanvasMemory(const ucGifView& v) { return v.m_SavedCanvas.memory; }
     static const gifcore::ParsedGif& gif(const ucGifView& v) { return v.m_Gif; }
     static const QByteArray& gifBytes(const ucGifView& v) { return v.m_GifBytes; }
     static int rawMirrored(const ucGifView& v) { return v.m_Mirrored; }

@@ -172,3 +172,26 @@ TEST(ComposedRowsInTheControl, ACanvasShownSmallerComposesOnlyTheRowsRead)
     EXPECT_GE(green, 16);
     EXPECT_LE(green, 32);
 }
+
+TEST(ComposedRowsInTheControl, TheCopyOfARestoringFrameIsReadiedAtTheLoadForTheRowsRead)
+{
+    // Frame 2 (30 x 150) restores what it covered. Shown 20 rows high, at most 40 of its rows are
+    // composed; shown 200 high, all 150. The block is there after the load and is the one the
+    // paint of frame 2 uses.
+    const QByteArray gif =
+        makeGif(40, 200, basicPalette(), {solidFrame(0, 0, 40, 200, 0), solidFrame(5, 20, 30, 150, 1, 3)});
+    for (const auto& [height, rows] : {std::pair{20, 40}, std::pair{200, 150}}) {
+        auto v = std::make_unique<ucGifView>();
+        v->resize(40, height);
+        v->setStretch(2);
+        v->setDelayAnimation(0);
+        ASSERT_TRUE(v->LoadAnimatedGIF_Array(gif));
+        const platform::LargeBuffer& saved = ucGifViewProbe::savedCanvasMemory(*v);
+        EXPECT_EQ(saved.size(), static_cast<std::size_t>(rows * 30 * 3)) << height;
+        const std::uint8_t* block = saved.data();
+        renderControl(*v);
+        v->setAction(3);
+        renderControl(*v);
+        EXPECT_EQ(saved.data(), block) << height;
+    }
+}
