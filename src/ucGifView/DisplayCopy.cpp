@@ -222,8 +222,7 @@ void DisplayCopy::drawIndexed(QPainter& painter, const IndexedFrame& frame, cons
         return;
     valid_ = false; // the copy's memory is used for the frame: the canvas's copy is gone
     prepareColumns(g);
-    const std::vector<int>& pairs = sampler_.firstColumns();
-    if (!indexed_.start(frame, pairs.front(), pairs.back() + 1))
+    if (!indexed_.start(frame, sampler_.firstColumns()))
         return;
     g.masked = indexed_.masked();
     const QImage::Format format = g.masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;

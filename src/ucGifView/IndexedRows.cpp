@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
-bool IndexedRows::start(const IndexedFrame& frame, int first, int last)
+bool IndexedRows::start(const IndexedFrame& frame, const std::vector<int>& pairs)
 {
-    if (frame.table == nullptr || frame.table->size() < 256)
+    if (frame.table == nullptr || frame.table->size() < 256 || pairs.empty())
         return false;
     frame_ = frame;
-    first_ = std::max(first, 0) & ~7;
-    last_ = std::min(last, frame.size.width() - 1);
+    first_ = std::max(pairs.front(), 0) & ~7;
+    last_ = std::min(pairs.back() + 1, frame.size.width() - 1);
+    columns_.clear();
+    for (const int pair : pairs)
+        for (const int column : {pair, pair + 1})
+            if (column <= last_ && (columns_.empty() || column > columns_.back()))
+                columns_.push_back(column);
+    if (2 * columns_.size() > static_cast<std::size_t>(last_ - first_ + 1))
+        columns_.clear(); // most columns are read: one run over them all is quicker
     masked_ = false;
     for (std::size_t i = 0; i < 256; ++i) {
         const QRgb c = (*frame.table)[static_cast<qsizetype>(i)];
@@ -51,6 +58,16 @@ void IndexedRows::convert(int row, Row& out) const
     out.index = row;
     const uchar* src = frame_.indices + row * frame_.stride;
     uchar* rgb = out.rgb.data();
+    if (!columns_.empty()) {
+        // Columns not read keep what they held: the sampler mixes them too, but uses none of it.
+        uchar* mask = out.mask.data();
+        for (const int x : columns_) {
+            std::memcpy(rgb + 3 * x, &colours_[src[x]], 4); // a fourth byte past the pixel, see below
+            const auto bit = static_cast<uchar>(0x80 >> (x & 7));
+            mask[x >> 3] = static_cast<uchar>(transparent_[src[x]] != 0 ? mask[x >> 3] | bit : mask[x >> 3] & ~bit);
+        }
+        return;
+    }
     for (int x = first_; x <= last_; ++x)
         std::memcpy(rgb + 3 * x, &colours_[src[x]], 4); // the fourth byte is the next pixel's, written next
     if (!masked_)

@@ -23,9 +23,10 @@ struct IndexedFrame {
 
 class IndexedRows {
 public:
-    /// Starts reading `frame` over its columns [first, last]; false when its table has no 256
-    /// colours. Rows converted before are forgotten.
-    bool start(const IndexedFrame& frame, int first, int last);
+    /// Starts reading `frame` where the sampler reads it: columns pairs[i] and pairs[i] + 1
+    /// (pairs never decreasing); false when its table has no 256 colours. Rows converted before
+    /// are forgotten.
+    bool start(const IndexedFrame& frame, const std::vector<int>& pairs);
     /// Whether any colour of the table is transparent (the rows then carry a mask).
     bool masked() const { return masked_; }
     /// Frame rows `top` and `bottom` as canvas rows, converted unless they are the last ones.
@@ -42,6 +43,9 @@ private:
     void convert(int row, Row& out) const;
 
     IndexedFrame frame_;
+    // The columns read, ascending, when they are few enough to be worth picking out (a frame
+    // shown at less than half its width); else every column of [first_, last_] is converted.
+    std::vector<int> columns_;
     int first_ = 0; // a multiple of 8, so that mask bytes are whole
     int last_ = -1;
     bool masked_ = false;

@@ -285,8 +285,9 @@ TEST(DisplayCopyIndexed, AFrameDrawnFromItsIndicesMatchesTheCanvasHoldingItsColo
 {
     // Indices varying by row and column (with a stride wider than the frame and a frame starting
     // inside its strip row), entry 7 transparent or not; the same pixels as a canvas and mask
-    // must draw the same surface, whatever the geometry: down, up, unscaled with an offset, partly
-    // off the surface, a frame a column wide, and band by band.
+    // must draw the same surface, whatever the geometry: down, down to less than half the width
+    // (only the columns read are converted), up, unscaled with an offset, partly off the surface,
+    // a frame a column wide, and band by band.
     struct Geometry {
         WideRect dest;
         bool scaled;
@@ -295,7 +296,8 @@ TEST(DisplayCopyIndexed, AFrameDrawnFromItsIndicesMatchesTheCanvasHoldingItsColo
     const QSize surface(50, 40);
     const std::vector<Geometry> cases = {{{0, 0, 50, 40}, true, 2000},    {{3, 2, 29, 13}, true, 2000},
                                          {{-6, -3, 140, 90}, true, 2000}, {{5, -9, 300, 300}, false, 2000},
-                                         {{0, 0, 50, 40}, true, 50 * 3},  {{-20, 4, 50, 17}, true, 2000}};
+                                         {{0, 0, 50, 40}, true, 50 * 3},  {{-20, 4, 50, 17}, true, 2000},
+                                         {{1, 1, 17, 30}, true, 2000}};
     for (const QSize frameSize : {QSize(83, 67), QSize(1, 9)})
         for (const bool transparent : {false, true}) {
             const int stride = frameSize.width() + 13;
