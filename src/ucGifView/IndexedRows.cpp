@@ -62,7 +62,8 @@ void IndexedRows::convert(int row, Row& out) const
         // Columns not read keep what they held: the sampler mixes them too, but uses none of it.
         uchar* mask = out.mask.data();
         for (const int x : columns_) {
-            std::memcpy(rgb + 3 * x, &colours_[src[x]], 4); // a fourth byte past the pixel, see below
+            // The fourth byte lands on the next pixel: rewritten next when that one is read.
+            std::memcpy(rgb + 3 * x, &colours_[src[x]], 4);
             const auto bit = static_cast<uchar>(0x80 >> (x & 7));
             mask[x >> 3] = static_cast<uchar>(transparent_[src[x]] != 0 ? mask[x >> 3] | bit : mask[x >> 3] & ~bit);
         }

@@ -235,7 +235,7 @@ private:
     QImage m_Canvas;                      // RGB888 over m_CanvasMemory: the image composed so far
     platform::PageToucher m_CanvasPages;  // maps a fresh canvas block during the load; goes before it
     QImage m_CanvasMask;                  // Mono: white where nothing opaque covers the canvas
-    DisplayCopy m_Shown;                  // the canvas with the mask as alpha, at the size it goes on screen
+    DisplayCopy m_Shown;                  // the canvas (or a frame drawn from the strip) as it goes on screen
     ComposedRows m_ComposedRows;          // the canvas rows kept up to date: those the display reads
     SavedRows m_SavedCanvas;              // what a frame that restores its rectangle covered, while shown
     SavedRows m_SavedMask;                // the same of the mask
