@@ -214,22 +214,35 @@ void DirtyRows::clear()
     any_ = false;
 }
 
+CanvasColours canvasColours(const gifcore::GifColorTable& table)
+{
+    CanvasColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = packedRgb(table[i]);
+    return colours;
+}
+
+void drawIndexRow(uchar* rgb, uchar* mask, const CanvasColours& colours, int transIndex, const std::uint8_t* src,
+                  int x0, int x1)
+{
+    RowTarget row{rgb, mask, colours.data(), transIndex};
+    drawRow(row, src, x0, x1);
+}
+
 void drawFrameOnCanvas(CanvasLayers layers, const std::uint8_t* indices, std::ptrdiff_t stride,
                        const gifcore::GifFrame& f, const gifcore::GifColorTable& table)
 {
     const QRect area = clipped(layers.canvas, QRect(f.Left, f.Top, f.Width, f.Height));
     if (area.isEmpty())
         return;
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = packedRgb(table[static_cast<std::size_t>(i)]);
+    const CanvasColours colours = canvasColours(table);
     const int x0 = area.left();
     const int x1 = area.right() + 1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         if (!layers.touches(y))
             continue;
-        RowTarget row{layers.canvas.scanLine(y), layers.mask.isNull() ? nullptr : layers.mask.scanLine(y), colours,
-                      f.TransFlag == 1 ? f.TransIndex : -1};
+        RowTarget row{layers.canvas.scanLine(y), layers.mask.isNull() ? nullptr : layers.mask.scanLine(y),
+                      colours.data(), f.TransFlag == 1 ? f.TransIndex : -1};
         drawRow(row, indices + (y - f.Top) * stride + (x0 - f.Left), x0, x1);
         layers.dirty.mark(y, row.first, row.end);
     }

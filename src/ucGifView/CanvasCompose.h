@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,17 @@ struct CanvasLayers {
 
     bool touches(int row) const { return rows == nullptr || (*rows)[static_cast<std::size_t>(row)] != 0; }
 };
+
+/// The canvas's pixel bytes for each of the 256 entries of `table`: red, green and blue as one
+/// little-endian value (an entry beyond the table's colours is black).
+using CanvasColours = std::array<std::uint32_t, 256>;
+CanvasColours canvasColours(const gifcore::GifColorTable& table);
+
+/// Turns columns [x0, x1) of one canvas row (`rgb`, and `mask` unless null) into the colours of
+/// their indices (`src` holds column x0's): pixels of index `transIndex` (-1: none) are left as
+/// they are, the others written and their mask bits cleared.
+void drawIndexRow(uchar* rgb, uchar* mask, const CanvasColours& colours, int transIndex, const std::uint8_t* src,
+                  int x0, int x1);
 
 /// Draws frame f's opaque pixels at (f.Left, f.Top) in the colours of `table`; `indices` is the
 /// frame's top-left colour index in the strip, rows `stride` bytes apart. With a mask, the pixels

@@ -5,7 +5,7 @@
 
 bool IndexedRows::start(const IndexedFrame& frame, const std::vector<int>& pairs)
 {
-    if (frame.table == nullptr || frame.table->size() < 256 || pairs.empty())
+    if (frame.colours == nullptr || pairs.empty())
         return false;
     frame_ = frame;
     first_ = std::max(pairs.front(), 0) & ~7;
@@ -17,14 +17,6 @@ bool IndexedRows::start(const IndexedFrame& frame, const std::vector<int>& pairs
                 columns_.push_back(column);
     if (2 * columns_.size() > static_cast<std::size_t>(last_ - first_ + 1))
         columns_.clear(); // most columns are read: one run over them all is quicker
-    masked_ = false;
-    for (std::size_t i = 0; i < 256; ++i) {
-        const QRgb c = (*frame.table)[static_cast<qsizetype>(i)];
-        colours_[i] = static_cast<std::uint32_t>(qRed(c)) | static_cast<std::uint32_t>(qGreen(c)) << 8 |
-                      static_cast<std::uint32_t>(qBlue(c)) << 16;
-        transparent_[i] = qAlpha(c) == 0 ? 1 : 0;
-        masked_ = masked_ || transparent_[i] != 0;
-    }
     // Room for the whole width (the sampler reads by canvas column) and a 4-byte store at the end.
     const auto width = static_cast<std::size_t>(std::max(frame.size.width(), 0));
     for (Row& row : rows_) {
@@ -49,34 +41,29 @@ void IndexedRows::fetch(int top, int bottom, CanvasRow& topRow, CanvasRow& botto
 {
     const std::size_t t = slotOf(top, rows_.size());
     const std::size_t b = bottom == top ? t : slotOf(bottom, t);
-    topRow = {rows_[t].rgb.data(), masked_ ? rows_[t].mask.data() : nullptr};
-    bottomRow = {rows_[b].rgb.data(), masked_ ? rows_[b].mask.data() : nullptr};
+    topRow = {rows_[t].rgb.data(), masked() ? rows_[t].mask.data() : nullptr};
+    bottomRow = {rows_[b].rgb.data(), masked() ? rows_[b].mask.data() : nullptr};
 }
 
 void IndexedRows::convert(int row, Row& out) const
 {
     out.index = row;
     const uchar* src = frame_.indices + row * frame_.stride;
+    const CanvasColours& colours = *frame_.colours;
     uchar* rgb = out.rgb.data();
+    uchar* mask = out.mask.data();
     if (!columns_.empty()) {
         // Columns not read keep what they held: the sampler mixes them too, but uses none of it.
-        uchar* mask = out.mask.data();
         for (const int x : columns_) {
             // The fourth byte lands on the next pixel: rewritten next when that one is read.
-            std::memcpy(rgb + 3 * x, &colours_[src[x]], 4);
+            std::memcpy(rgb + 3 * x, &colours[src[x]], 4);
             const auto bit = static_cast<uchar>(0x80 >> (x & 7));
-            mask[x >> 3] = static_cast<uchar>(transparent_[src[x]] != 0 ? mask[x >> 3] | bit : mask[x >> 3] & ~bit);
+            mask[x >> 3] = static_cast<uchar>(src[x] == frame_.transIndex ? mask[x >> 3] | bit : mask[x >> 3] & ~bit);
         }
         return;
     }
-    for (int x = first_; x <= last_; ++x)
-        std::memcpy(rgb + 3 * x, &colours_[src[x]], 4); // the fourth byte is the next pixel's, written next
-    if (!masked_)
-        return;
-    for (int x = first_; x <= last_; x += 8) {
-        uchar bits = 0;
-        for (int k = 0; k < 8 && x + k <= last_; ++k)
-            bits = static_cast<uchar>(bits | transparent_[src[x + k]] << (7 - k));
-        out.mask[static_cast<std::size_t>(x >> 3)] = bits;
-    }
+    // As a frame is drawn on a canvas row that is still wholly transparent.
+    if (masked())
+        std::memset(mask + (first_ >> 3), 0xFF, static_cast<std::size_t>((last_ >> 3) - (first_ >> 3) + 1));
+    drawIndexRow(rgb, masked() ? mask : nullptr, colours, frame_.transIndex, src + first_, first_, last_ + 1);
 }

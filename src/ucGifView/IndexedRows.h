@@ -2,33 +2,32 @@
 // A frame drawn straight from the strip (no canvas) is sampled as the canvas is: the frame rows a
 // surface row reads are turned into canvas-like rows (RGB888 and mask bits) one at a time, only
 // over the columns read, so that drawing a large frame small costs what is shown, not the frame.
+#include "ucGifView/CanvasCompose.h"
 #include "ucGifView/DisplaySampler.h"
 
-#include <QList>
-#include <QRgb>
 #include <QSize>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-/// A frame's colour indices as the strip holds them, and the colours they stand for (a colour of
-/// alpha 0 is transparent).
+/// A frame's colour indices as the strip holds them, and the colours they stand for.
 struct IndexedFrame {
     const uchar* indices = nullptr; ///< the top-left pixel's index
     std::ptrdiff_t stride = 0;
     QSize size;
-    const QList<QRgb>* table = nullptr; ///< 256 colours
+    const CanvasColours* colours = nullptr;
+    int transIndex = -1; ///< the transparent index, -1 for none
 };
 
 class IndexedRows {
 public:
     /// Starts reading `frame` where the sampler reads it: columns pairs[i] and pairs[i] + 1
-    /// (pairs never decreasing); false when its table has no 256 colours. Rows converted before
-    /// are forgotten.
+    /// (pairs never decreasing); false without colours or pairs. Rows converted before are
+    /// forgotten.
     bool start(const IndexedFrame& frame, const std::vector<int>& pairs);
-    /// Whether any colour of the table is transparent (the rows then carry a mask).
-    bool masked() const { return masked_; }
+    /// Whether the frame has a transparent index (the rows then carry a mask).
+    bool masked() const { return frame_.transIndex >= 0; }
     /// Frame rows `top` and `bottom` as canvas rows, converted unless they are the last ones.
     void fetch(int top, int bottom, CanvasRow& topRow, CanvasRow& bottomRow);
 
@@ -48,8 +47,5 @@ private:
     std::vector<int> columns_;
     int first_ = 0; // a multiple of 8, so that mask bytes are whole
     int last_ = -1;
-    bool masked_ = false;
-    std::array<std::uint32_t, 256> colours_{}; // RGB888 bytes, red first, as one little-endian value
-    std::array<uchar, 256> transparent_{};
     std::array<Row, 2> rows_;
 };

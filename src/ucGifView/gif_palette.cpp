@@ -45,7 +45,6 @@ bool ucGifView::SetPalette(int FrameIndex, const PaletteEntries& paletteEntries)
     if (ok) {
         // The table keeps its size; further entries of the caller's array are ignored.
         std::copy_n(paletteEntries.begin(), (*table)[256], table->begin());
-        m_Gif.colorTables.Count = -1; // the strip must load the changed table
     }
     if (wasPlaying)
         setAction(1);
@@ -68,7 +67,6 @@ bool ucGifView::RestoreColorTables(bool bReleaseCache)
     if (m_ColorCache.Count == 0)
         return false;
     m_Gif.colorTables = m_ColorCache;
-    m_Gif.colorTables.Count = -1;
     if (bReleaseCache)
         m_ColorCache = {};
     return true;

@@ -1,12 +1,11 @@
-// Drawing frames: the strip's colour table is switched to the frame's table, frames of animations
-// that keep earlier frames are composed on a 24-bit canvas with a 1-bit mask of the pixels still
-// transparent, disposal 2 and 3 are applied after a frame was shown, and the result is stretched
-// smoothly only when the scale is not 1.
+// Drawing frames: frames of animations that keep earlier frames are composed, in the colours of
+// their own tables, on a 24-bit canvas with a 1-bit mask of the pixels still transparent, disposal
+// 2 and 3 are applied after a frame was shown; other frames are drawn straight from the strip's
+// indices. Either is stretched smoothly only when the scale is not 1.
 //
-// Transparency is drawn in one pass with the transparent entry of the loaded table made fully
-// transparent (and, for the canvas, with the mask folded into an alpha channel): wherever the GIF
-// has a transparent pixel the destination is left as it was, and every other pixel is replaced,
-// on any destination including a transparent one.
+// Transparency is drawn in one pass, the mask (or the frame's transparent index) folded into an
+// alpha channel: wherever the GIF has a transparent pixel the destination is left as it was, and
+// every other pixel is replaced, on any destination including a transparent one.
 #include "platform/Units.h"
 #include "ucGifView/LargeImage.h"
 #include "ucGifView/OleColor.h"
@@ -90,10 +89,9 @@ void ucGifView::BltFrame(int Frame, QPainter& painter, bool Scaled, const WideRe
     } else {
         // Sampled like the canvas, from the rows and columns of the frame that are shown alone.
         const gifcore::GifFrame& f = m_Gif.frames[Frame - 1];
-        loadStripTable(f);
-        const QList<QRgb> table = m_Strip.colorTable();
+        const CanvasColours colours = canvasColours(m_Gif.colorTables.Table[static_cast<std::size_t>(f.TableIndex)]);
         const IndexedFrame frame{m_Strip.constBits() + f.stripX, m_Strip.bytesPerLine(), QSize(f.Width, f.Height),
-                                 &table};
+                                 &colours, f.TransFlag == 1 ? f.TransIndex : -1};
         m_Shown.drawIndexed(painter, frame, Dest, Scaled, area, screenPixels());
     }
     painter.restore();
@@ -105,24 +103,6 @@ void ucGifView::fillBackground(QPainter& painter)
     const QRect area(0, 0, rounded(info.ScaleX * double(info.Width)),
                      rounded(info.ScaleY * double(std::abs(info.Height))));
     painter.fillRect(area, oleColorToQColor(m_BackColor).value_or(Qt::black));
-}
-
-void ucGifView::loadStripTable(const gifcore::GifFrame& f)
-{
-    // The strip keeps the last table loaded; an opaque frame using that table loads nothing.
-    gifcore::ColorTableSet& sets = m_Gif.colorTables;
-    const bool transparent = f.TransFlag == 1;
-    if (!transparent && f.TableIndex == sets.Count)
-        return;
-    const gifcore::GifColorTable& source = sets.Table[f.TableIndex];
-    // All 256 entries are set, so an index beyond the frame's table draws black.
-    QList<QRgb> table(256);
-    for (int i = 0; i < 256; ++i)
-        table[i] = kOpaqueBlack | source[i];
-    if (transparent)
-        table[f.TransIndex] = 0u;
-    m_Strip.setColorTable(table);
-    sets.Count = transparent ? -1 : f.TableIndex;
 }
 
 void ucGifView::keepRowsRead(const WideRect& dest, bool scaled)

@@ -9,19 +9,6 @@
 #include <QScopeGuard>
 #include <memory>
 
-namespace {
-
-/// The strip's table while it only holds indices: entry i is (red 0, green 0, blue i).
-QList<QRgb> identityTable()
-{
-    QList<QRgb> table(256);
-    for (int i = 0; i < 256; ++i)
-        table[i] = qRgb(0, 0, i);
-    return table;
-}
-
-} // namespace
-
 bool ucGifView::BuildFrameStrip(bool& First)
 {
     const auto blocksMapped = qScopeGuard([this] { waitForPages(); });
@@ -56,8 +43,6 @@ bool ucGifView::BuildFrameStrip(bool& First)
     m_Strip = imageOver(m_StripMemory, layout.width, layout.height, QImage::Format_Indexed8);
     if (m_Strip.isNull())
         return false;
-    m_Strip.setColorTable(identityTable());
-    m_Gif.colorTables.Count = -1; // the strip holds none of the frame tables yet
 
     m_Decoder = std::make_unique<gifcore::GifLzwDecoder>();
     gifcore::DecodeFramesIntoStrip(m_Gif, byteSpan(m_GifBytes), 0, 0, m_Strip.bits(), m_Strip.bytesPerLine(),
@@ -115,7 +100,6 @@ void ucGifView::finishDeferredDecoding()
 
 void ucGifView::decodeFramesAfterFirst()
 {
-    m_Gif.colorTables.Count = -1;
     const int frames = static_cast<int>(m_Gif.frames.size());
     if (frames > 1)
         gifcore::DecodeFramesIntoStrip(m_Gif, byteSpan(m_GifBytes), 1, frames - 1, m_Strip.bits(),

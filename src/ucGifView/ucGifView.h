@@ -193,7 +193,6 @@ private:
     void prepareSavedRows();
     /// Returns once the blocks readied during the load are mapped.
     void waitForPages();
-    void loadStripTable(const gifcore::GifFrame& f);
 
     // animation timer (gif_timer.cpp)
     bool StartStopAnimation(bool Start, bool Deferred);

@@ -304,11 +304,13 @@ TEST(DisplayCopyIndexed, AFrameDrawnFromItsIndicesMatchesTheCanvasHoldingItsColo
             std::vector<uchar> strip(static_cast<std::size_t>(stride * frameSize.height()));
             for (std::size_t i = 0; i < strip.size(); ++i)
                 strip[i] = static_cast<uchar>((i * 7 + i / 11) % 12);
-            QList<QRgb> table(256);
-            for (int i = 0; i < 256; ++i)
-                table[i] = qRgb(i * 20, 255 - i * 9, i * 31);
-            if (transparent)
-                table[7] = 0;
+            gifcore::GifColorTable table{};
+            for (std::size_t i = 0; i < 256; ++i)
+                table[i] =
+                    qRgb(static_cast<int>(i) * 20, 255 - static_cast<int>(i) * 9, static_cast<int>(i) * 31) & 0xFFFFFFu;
+            table[256] = 256;
+            const CanvasColours colours = canvasColours(table);
+            const int transIndex = transparent ? 7 : -1;
             const uchar* first = strip.data() + 5;
             Layers l{QImage(frameSize, QImage::Format_RGB888), {}};
             if (transparent) {
@@ -320,9 +322,9 @@ TEST(DisplayCopyIndexed, AFrameDrawnFromItsIndicesMatchesTheCanvasHoldingItsColo
                     const uchar index = first[y * stride + x];
                     l.canvas.setPixel(x, y, table[index] | 0xFF000000u);
                     if (transparent)
-                        l.mask.setPixel(x, y, index == 7 ? 1 : 0);
+                        l.mask.setPixel(x, y, index == transIndex ? 1 : 0);
                 }
-            const IndexedFrame frame{first, stride, frameSize, &table};
+            const IndexedFrame frame{first, stride, frameSize, &colours, transIndex};
             for (std::size_t c = 0; c < cases.size(); ++c) {
                 const Geometry& g = cases[c];
                 auto surfaceImage = [&] {
