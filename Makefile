@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test clean
+.PHONY: deps configure build build-app run test clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -15,7 +15,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The slide show needs only the program and the local picture server; the suites wait for `make test`.
+build-app: configure
+	cmake --build $(BUILD) -j $(JOBS) --target cirrolux picture-server
+
+run: build-app
 	bash scripts/run.sh $(BUILD)
 
 test: build
