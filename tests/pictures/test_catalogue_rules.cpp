@@ -1,19 +1,12 @@
 // Reading the picture-list file, the saved selection for the server, stamps and texts.
 #include "pictures/CatalogueRules.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 using namespace pictures;
 
 namespace {
-
-QStringList lines(std::initializer_list<const char*> items)
-{
-    QStringList l;
-    for (const char* s : items)
-        l.append(QString::fromUtf8(s));
-    return l;
-}
 
 TEST(SavedPairs, FourPairsAndTheEndLine)
 {

@@ -3,6 +3,7 @@
 #include "shell/SettingsFiles.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
+#include "support/TextLines.h"
 
 #include "platform/Files.h"
 #include "platform/TextFile.h"
@@ -12,14 +13,6 @@
 using namespace settings_files;
 
 namespace {
-
-QStringList lines(std::initializer_list<const char*> texts)
-{
-    QStringList out;
-    for (const char* t : texts)
-        out.append(QString::fromUtf8(t));
-    return out;
-}
 
 // ---- Rules without a window ----
 
