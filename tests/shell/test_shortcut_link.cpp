@@ -1,5 +1,7 @@
 // The bytes of a shortcut: the recent-documents link copied up to its string data, the link flags,
-// icon index and show command set, the counted strings and the terminal block appended.
+// icon index and show command set, the counted strings and the terminal block appended; what comes
+// out is read by a strict reader of the shell-link layout.
+#include "shell/StrictShellLink.h"
 #include "shell/setup/ShortcutLink.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +9,6 @@
 using namespace setup;
 
 namespace {
-// An 80-byte recent link: 'A' everywhere, a zero pair at positions 70-71, 'B' up to position 76 and
-// the four-byte terminal block; the copy ends with the pair (71 bytes).
-QByteArray recentLink()
-{
-    QByteArray link(80, 'A');
-    link[69] = '\0';
-    link[70] = '\0';
-    for (int i = 71; i < 76; ++i)
-        link[i] = 'B';
-    for (int i = 76; i < 80; ++i)
-        link[i] = '\0';
-    return link;
-}
-
 QByteArray bytes(std::initializer_list<int> values)
 {
     QByteArray out;
@@ -28,25 +16,23 @@ QByteArray bytes(std::initializer_list<int> values)
         out.append(static_cast<char>(v));
     return out;
 }
+
+// A recent link with a string and an extra-data block of its own behind its link info, and its
+// leading structures (header, item-id list, link info), which the shortcut keeps.
+const QByteArray kRecent = strict_link::sampleLink("C:\\app.exe", true);
+const qsizetype kBodyEnd = strict_link::read(kRecent).value_or(strict_link::Link{}).bodyEnd;
+
+std::optional<QByteArray> ansi(const QString& s)
+{
+    return s.isEmpty() ? std::nullopt : std::optional(s.toLatin1());
+}
 } // namespace
 
-TEST(ShortcutLink, CopyLengthEndsWithTheLastZeroPairBeforeTheTail)
+TEST(ShortcutLink, CopyEndsWithTheLinkInfo)
 {
-    const struct {
-        QByteArray recent;
-        qsizetype n;
-    } cases[] = {
-        {recentLink(), 71},
-        {bytes({1, 0, 0, 1, 1, 1, 1}), 3},
-        {bytes({1, 1, 1, 1, 0, 0, 1}), 2}, // a pair in the last three bytes is not looked at
-        {bytes({1, 1, 1, 1, 1}), 2},       // no pair
-        {bytes({0, 0, 0, 0, 0, 0, 0, 0}), 5},
-        {bytes({1, 2, 3, 4}), 2},
-        {bytes({1, 2}), 0},
-        {QByteArray(), -2},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(linkCopyLength(c.recent), c.n) << c.recent.toHex().toStdString();
+    ASSERT_GT(kBodyEnd, 0x4C);
+    EXPECT_EQ(linkCopyLength(kRecent), kBodyEnd);
+    EXPECT_EQ(linkCopyLength(strict_link::sampleLink("C:\\app.exe", false)), kBodyEnd) << "without a tail";
 }
 
 TEST(ShortcutLink, WorkingFolderAndTargetIconAreAppendedAsCountedStrings)
@@ -55,48 +41,78 @@ TEST(ShortcutLink, WorkingFolderAndTargetIconAreAppendedAsCountedStrings)
     o.TargetPath = QStringLiteral("C:\\app.exe"); // 10 characters
     o.StartFolder = QStringLiteral("C:\\w");      // 4 characters
     o.IcoNum = 2;
-    const QByteArray link = buildShortcutLink(recentLink(), o);
-    QByteArray expected = recentLink().left(71);
+    const auto link = buildShortcutLink(kRecent, o);
+    ASSERT_TRUE(link);
+    QByteArray expected = kRecent.left(kBodyEnd);
     expected[20] = 0x53;
     expected[56] = 2;
     expected[60] = 0;
     expected += bytes({4, 0}) + "C:\\w" + bytes({10, 0}) + "C:\\app.exe" + bytes({0, 0, 0, 0});
-    EXPECT_EQ(link.toHex(), expected.toHex());
+    EXPECT_EQ(link->toHex(), expected.toHex());
 }
 
-TEST(ShortcutLink, EveryFlagAndStringInOrder)
+TEST(ShortcutLink, EveryCombinationOfStringsIsAValidLink)
 {
-    const struct {
+    // Each of working folder, arguments and icon (by file, or by index from the target) present or
+    // not; a strict reader finds exactly these strings, in order, and nothing of the recent link's tail.
+    for (int mask = 0; mask < 16; ++mask) {
         ShortcutOptions o;
-        int flags;
-        QByteArray tail;
-    } cases[] = {
-        {{QStringLiteral("t"), {}, {}, 0, {}, 0}, 0x03, bytes({0, 0, 0, 0})},
-        {{QStringLiteral("t"), QStringLiteral("-x"), {}, 0, {}, 7}, 0x23, bytes({2, 0}) + "-x" + bytes({0, 0, 0, 0})},
-        {{QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("d"), 0, QStringLiteral("i.ico"), 3},
-         0x73,
-         bytes({1, 0}) + "d" + bytes({1, 0}) + "p" + bytes({5, 0}) + "i.ico" + bytes({0, 0, 0, 0})},
-        {{QStringLiteral("t"), {}, {}, 255, QStringLiteral("\u00e9"), 255},
-         0x43,
-         bytes({1, 0, 0xE9, 0, 0, 0, 0})}, // the icon path in the ANSI code page
-    };
-    for (const auto& c : cases) {
-        const QByteArray link = buildShortcutLink(recentLink(), c.o);
-        ASSERT_EQ(link.size(), 71 + c.tail.size());
-        EXPECT_EQ(static_cast<unsigned char>(link[20]), c.flags);
-        EXPECT_EQ(static_cast<unsigned char>(link[56]), c.o.IcoNum);
-        EXPECT_EQ(static_cast<unsigned char>(link[60]), c.o.WindowMode);
-        EXPECT_EQ(link.mid(71).toHex(), c.tail.toHex());
-        EXPECT_EQ(link.left(20), recentLink().left(20)); // the rest of the copy is unchanged
+        o.TargetPath = QStringLiteral("C:\\Programs\\prog.exe");
+        o.StartFolder = (mask & 1) ? QStringLiteral("C:\\Work") : QString();
+        o.ScParam = (mask & 2) ? QStringLiteral("-LOCALHOST \u00e9") : QString();
+        o.IcoPath = (mask & 4) ? QStringLiteral("C:\\i.ico") : QString();
+        o.IcoNum = (mask & 8) ? 3 : 0;
+        o.WindowMode = 7;
+        const QString icon = !o.IcoPath.isEmpty() ? o.IcoPath : o.IcoNum > 0 ? o.TargetPath : QString();
+        const auto bytes = buildShortcutLink(kRecent, o);
+        ASSERT_TRUE(bytes) << "mask " << mask;
+        const auto link = strict_link::read(*bytes);
+        ASSERT_TRUE(link) << "mask " << mask << ": " << bytes->toHex().toStdString();
+        EXPECT_EQ(link->flags & 0xFF, 0x03u | (mask & 1 ? 0x10 : 0) | (mask & 2 ? 0x20 : 0) | (mask & 12 ? 0x40 : 0));
+        EXPECT_EQ(link->iconIndex, static_cast<quint32>(o.IcoNum));
+        EXPECT_EQ(link->showCommand, 7u);
+        EXPECT_EQ(link->localBasePath, QByteArray("C:\\app.exe"));
+        EXPECT_EQ(link->strings[0], std::nullopt) << "mask " << mask;
+        EXPECT_EQ(link->strings[1], std::nullopt) << "mask " << mask;
+        EXPECT_EQ(link->strings[2], ansi(o.StartFolder)) << "mask " << mask;
+        EXPECT_EQ(link->strings[3], ansi(o.ScParam)) << "mask " << mask;
+        EXPECT_EQ(link->strings[4], ansi(icon)) << "mask " << mask;
+        EXPECT_EQ(link->extraBlocks, 0);
+        EXPECT_EQ(bytes->left(20), kRecent.left(20)); // the rest of the copy is unchanged
+        EXPECT_EQ(bytes->mid(61, kBodyEnd - 61), kRecent.mid(61, kBodyEnd - 61));
     }
 }
 
-TEST(ShortcutLink, ShortRecentLinkGetsOnlyTheBytesItHas)
+TEST(ShortcutLink, RecentLinkThatCannotBeCopiedIsRefused)
 {
+    const auto with = [](qsizetype offset, QByteArray value) {
+        QByteArray link = kRecent;
+        return link.replace(offset, value.size(), value);
+    };
+    const qsizetype linkInfo = 0x4C + 2 + 7; // the sample's item-id list holds 7 bytes
+    const struct {
+        const char* name;
+        QByteArray recent;
+    } cases[] = {
+        {"empty", {}},
+        {"header only", kRecent.left(0x4C)},
+        {"cut in the item-id list", kRecent.left(0x4C + 6)},
+        {"cut in the link info", kRecent.left(kBodyEnd - 1)},
+        {"header of another size", with(0, bytes({0x4D}))},
+        {"no item-id list", with(0x14, bytes({0x02}))},
+        {"no link info", with(0x14, bytes({0x01}))},
+        {"item-id list past the end", with(0x4C, bytes({0xFF, 0xFF}))},
+        {"link info past the end", with(linkInfo, bytes({0xFF, 0xFF, 0, 0}))},
+        {"link info smaller than its header", with(linkInfo, bytes({0x1B, 0, 0, 0}))},
+    };
     ShortcutOptions o;
     o.TargetPath = QStringLiteral("t");
-    EXPECT_EQ(buildShortcutLink(bytes({1, 2, 3, 4, 5, 6}), o).toHex(), bytes({1, 2, 0, 0, 0, 0}).toHex());
-    EXPECT_EQ(buildShortcutLink(QByteArray(), o).toHex(), bytes({0, 0, 0, 0}).toHex());
+    o.StartFolder = QStringLiteral("w");
+    ASSERT_TRUE(buildShortcutLink(kRecent, o));
+    for (const auto& c : cases) {
+        EXPECT_EQ(linkCopyLength(c.recent), std::nullopt) << c.name;
+        EXPECT_EQ(buildShortcutLink(c.recent, o), std::nullopt) << c.name;
+    }
 }
 
 TEST(ShortcutLink, OnlyWhatFitsTheFormatIsAccepted)

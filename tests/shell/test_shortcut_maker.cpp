@@ -2,6 +2,7 @@
 // into the chosen folder with the header bytes and string data of the shortcut, and removed.
 #include "platform/Files.h"
 #include "platform/Shell.h"
+#include "shell/StrictShellLink.h"
 #include "shell/setup/ShortcutLink.h"
 #include "support/MainWindowFixture.h"
 
@@ -58,10 +59,33 @@ TEST_F(ShortcutMaker, LinkIsTheRecentLinkWithTheShortcutsHeaderAndStrings)
                        3, {}, 7);
     const QByteArray link = readAll(folder() + QStringLiteral("/My prog.lnk"));
     setup::ShortcutOptions o{target, QStringLiteral("-LOCALHOST"), QStringLiteral("/tmp"), 3, {}, 7};
-    EXPECT_EQ(link.toHex(), setup::buildShortcutLink(recent, o).toHex());
+    EXPECT_EQ(link.toHex(), setup::buildShortcutLink(recent, o).value_or("none").toHex());
     EXPECT_EQ(static_cast<unsigned char>(link[20]), 0x73);
     EXPECT_EQ(link.right(4), QByteArray(4, '\0'));
     EXPECT_FALSE(platform::fileExists(recentFolder() + QStringLiteral("/prog.lnk"))); // removed again
+    EXPECT_TRUE(boxPrompts().isEmpty());
+}
+
+TEST_F(ShortcutMaker, EveryStringCombinationGivesALinkAStrictReaderParses)
+{
+    FormPicture& f = create();
+    const QString target = root() + QStringLiteral("/bin/prog");
+    for (int mask = 0; mask < 8; ++mask) {
+        const QString workDir = (mask & 1) ? QStringLiteral("/tmp") : QString();
+        const QString args = (mask & 2) ? QStringLiteral("-LOCALHOST") : QString();
+        const int16_t icon = (mask & 4) ? 1 : 0;
+        QVariant where = folder();
+        f.m_CreateShortcut(where, QStringLiteral("link"), target, args, workDir, icon, {}, 1);
+        const auto link = strict_link::read(readAll(folder() + QStringLiteral("/link.lnk")));
+        ASSERT_TRUE(link) << "mask " << mask;
+        EXPECT_EQ(link->localBasePath, target.toLatin1()) << "mask " << mask;
+        const std::optional<QByteArray> expected[] = {workDir.isEmpty() ? std::nullopt
+                                                                        : std::optional(workDir.toLatin1()),
+                                                      args.isEmpty() ? std::nullopt : std::optional(args.toLatin1()),
+                                                      icon ? std::optional(target.toLatin1()) : std::nullopt};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(link->strings[2 + i], expected[i]) << "mask " << mask << " string " << i;
+    }
     EXPECT_TRUE(boxPrompts().isEmpty());
 }
 

@@ -11,6 +11,21 @@ constexpr qsizetype kShowCommandPos = 61;
 
 constexpr int kMaxString = 255;
 
+// The layout of the link's leading structures (offsets from 0).
+constexpr qsizetype kHeaderSize = 0x4C;
+constexpr qsizetype kLinkFlagsOffset = 0x14;
+constexpr quint32 kHasIdListAndLinkInfo = 0x03;
+constexpr qsizetype kLinkInfoHeaderSize = 0x1C;
+
+// The little-endian number of `size` bytes at `offset`; the caller has checked that they exist.
+quint32 readLittleEndian(const QByteArray& bytes, qsizetype offset, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
 // The icon location written: the icon file, else the target when an icon index is given.
 QString iconLocation(const ShortcutOptions& o)
 {
@@ -50,27 +65,36 @@ bool shortcutOptionsFit(const ShortcutOptions& o)
     return inByte(o.IcoNum) && inByte(o.WindowMode);
 }
 
-qsizetype linkCopyLength(const QByteArray& recent)
+std::optional<qsizetype> linkCopyLength(const QByteArray& recent)
 {
+    // The copy keeps the header, the item-id list (its 16-bit size, then that many bytes) and the
+    // link info (its 32-bit size counts itself): the shortcut's flags announce both, and whatever
+    // followed them in the recent link (its own strings, extra data, terminal block) is left out,
+    // since the shortcut's own strings and terminal block come next.
     const qsizetype length = recent.size();
-    if (length - 4 < 1)
-        return length - 2;
-    for (qsizetype p = length - 4; p >= 1; --p)
-        if (recent[p - 1] == '\0' && recent[p] == '\0')
-            return p + 1;
-    return 2;
+    if (length < kHeaderSize + 2 || readLittleEndian(recent, 0, 4) != kHeaderSize ||
+        (readLittleEndian(recent, kLinkFlagsOffset, 4) & kHasIdListAndLinkInfo) != kHasIdListAndLinkInfo)
+        return std::nullopt;
+    const qsizetype linkInfo = kHeaderSize + 2 + readLittleEndian(recent, kHeaderSize, 2);
+    if (linkInfo + 4 > length)
+        return std::nullopt;
+    const qsizetype linkInfoSize = readLittleEndian(recent, linkInfo, 4);
+    if (linkInfoSize < kLinkInfoHeaderSize || linkInfoSize > length - linkInfo)
+        return std::nullopt;
+    return linkInfo + linkInfoSize;
 }
 
-QByteArray buildShortcutLink(const QByteArray& recent, const ShortcutOptions& o)
+std::optional<QByteArray> buildShortcutLink(const QByteArray& recent, const ShortcutOptions& o)
 {
-    const qsizetype n = linkCopyLength(recent);
-    QByteArray link = recent.left(std::max<qsizetype>(n, 0));
+    const std::optional<qsizetype> n = linkCopyLength(recent);
+    if (!n)
+        return std::nullopt;
+    QByteArray link = recent.left(*n);
     const std::pair<qsizetype, char> header[] = {{kLinkFlagsPos, linkFlags(o)},
                                                  {kIconIndexPos, static_cast<char>(o.IcoNum)},
                                                  {kShowCommandPos, static_cast<char>(o.WindowMode)}};
     for (const auto& [pos, value] : header)
-        if (pos <= link.size())
-            link[pos - 1] = value;
+        link[pos - 1] = value;
     for (const QString& s : {o.StartFolder, o.ScParam, iconLocation(o)})
         if (!s.isEmpty())
             appendCounted(link, s);

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace setup {
 
 /// What the shortcut holds besides its target.
@@ -22,13 +24,15 @@ struct ShortcutOptions {
 /// icon index and show command 0 to 255.
 bool shortcutOptionsFit(const ShortcutOptions& options);
 
-/// How many leading bytes of the recent-documents link are copied: up to and including the last pair
-/// of zero bytes that starts at least four bytes before the end (2 when there is none; length - 2
-/// for a link of four bytes or less, which may be below zero: nothing is copied).
-qsizetype linkCopyLength(const QByteArray& recent);
+/// How many leading bytes of the recent-documents link are copied: its header, item-id list and
+/// link info, found by their sizes, so that the copy ends exactly where string data may start.
+/// nullopt when the link is not one to copy: a header of another size, no item-id list or no link
+/// info, or a size that runs past the end.
+std::optional<qsizetype> linkCopyLength(const QByteArray& recent);
 
-/// The shortcut's bytes. Options that do not fit (shortcutOptionsFit) are the caller's to refuse.
-QByteArray buildShortcutLink(const QByteArray& recent, const ShortcutOptions& options);
+/// The shortcut's bytes; nullopt when the recent link is not one to copy (linkCopyLength). Options
+/// that do not fit (shortcutOptionsFit) are the caller's to refuse.
+std::optional<QByteArray> buildShortcutLink(const QByteArray& recent, const ShortcutOptions& options);
 
 /// The file-name part of a path: the text after its last "\" or "/", the whole path when it holds
 /// neither, empty when it ends with one.

@@ -93,10 +93,10 @@ void FormPicture::m_CreateShortcut(QVariant& ScFolder, const QString& ScCaption,
         refuseShortcut();
         return;
     }
-    const QByteArray link = setup::buildShortcutLink(recentFile.readAll(), options);
+    const std::optional<QByteArray> link = setup::buildShortcutLink(recentFile.readAll(), options);
     recentFile.close();
     deleteFileForced(recent);
-    if (!writeWhole(folder + u'/' + ScCaption + QStringLiteral(".lnk"), link))
+    if (!link || !writeWhole(folder + u'/' + ScCaption + QStringLiteral(".lnk"), *link))
         refuseShortcut();
 }
 
