@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl1-mesa-dev
-  libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev zlib1g-dev
+  libcurl4-openssl-dev libssl-dev libpugixml-dev libcpp-httplib-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libstb-dev
   imagemagick gifsicle tinyproxy

@@ -1,5 +1,6 @@
 #include "platform/Config.h"
 
+#include "platform/Base64.h"
 #include "platform/TextFile.h"
 
 #include <QCoreApplication>
@@ -59,9 +60,18 @@ std::optional<qint64> parseMiB(const QString& value)
     return mib * kMiB;
 }
 
+constexpr qsizetype kPublicKeyBytes = 32;
+const QLatin1String kExtractorKey("extractor_public_key");
+
 // Applies one key=value to c; false when the value is bad. nullopt when the key is unknown.
 std::optional<bool> applyKey(AppConfig& c, const QString& key, const QString& value)
 {
+    if (key == kExtractorKey) {
+        const std::optional<QByteArray> raw = fromBase64Exact(value, kPublicKeyBytes);
+        if (raw)
+            c.extractor_public_key = *raw;
+        return raw.has_value();
+    }
     for (const Key& k : kKeys) {
         if (key != QLatin1String(k.name))
             continue;
@@ -133,10 +143,28 @@ AppConfig loadConfig(const QString& path)
     return c;
 }
 
+AppConfig applyEnvironment(AppConfig config, QStringList* problems)
+{
+    const QString value = qEnvironmentVariable(kExtractorKeyVariable);
+    if (value.isEmpty())
+        return config;
+    // The variable stands for the key of this run: a bad one is no key, not the file's key.
+    config.extractor_public_key.clear();
+    if (!applyKey(config, kExtractorKey, value).value_or(false) && problems)
+        problems->append(QStringLiteral("%1 is not the standard base64 of a 32-byte key; no extractor key")
+                             .arg(QLatin1String(kExtractorKeyVariable)));
+    return config;
+}
+
 const AppConfig& appConfig()
 {
-    if (!g_override)
-        g_override = loadConfig(QCoreApplication::applicationDirPath() + QStringLiteral("/cirrolux.conf"));
+    if (!g_override) {
+        QStringList problems;
+        g_override = applyEnvironment(
+            loadConfig(QCoreApplication::applicationDirPath() + QStringLiteral("/cirrolux.conf")), &problems);
+        for (const QString& p : problems)
+            std::fprintf(stderr, "cirrolux: %s\n", qPrintable(p));
+    }
     return *g_override;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Values left to the installation: the picture server's script address (and its local form for
-// "LOCALHOST"), the maker's web site and the bounds on what downloaded pictures may cost. They live in cirrolux.conf
-// beside the executable as key=value lines; every key has a compiled-in default, unknown keys are reported and bad
-// values fall back to the default.
+// "LOCALHOST"), the maker's web site, the bounds on what downloaded pictures may cost and the key the
+// collections extractor must be signed with. They live in cirrolux.conf beside the executable as key=value lines;
+// every key has a compiled-in default, unknown keys are reported and bad values fall back to the default.
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +17,15 @@ struct AppConfig {
     qint64 max_download_bytes = 64LL * 1024 * 1024;
     /// Decoded downloaded pictures held at once may take this much; key picture_memory_mib.
     qint64 picture_memory_bytes = 1536LL * 1024 * 1024;
+    /// The Ed25519 public key (32 raw bytes) the collections extractor must be signed with; key
+    /// extractor_public_key, the standard base64 of those bytes. No default: empty, and then no
+    /// downloaded extractor ever runs.
+    QByteArray extractor_public_key;
 };
+
+/// The environment variable that, when set and not empty, replaces extractor_public_key for one run
+/// (the demonstration site of `make run` passes its key so, never through the file).
+inline constexpr char kExtractorKeyVariable[] = "CIRROLUX_EXTRACTOR_PUBLIC_KEY";
 
 /// The compiled-in defaults.
 AppConfig defaultConfig();
@@ -29,7 +37,12 @@ AppConfig parseConfig(const QString& text, QStringList* problems = nullptr);
 /// Reads the file (missing file: the defaults); problems are reported on stderr.
 AppConfig loadConfig(const QString& path);
 
-/// The configuration of this run, read once from cirrolux.conf beside the executable.
+/// `config` with the extractor key of kExtractorKeyVariable when that is set; a bad value there
+/// leaves no key at all and is appended to problems.
+AppConfig applyEnvironment(AppConfig config, QStringList* problems = nullptr);
+
+/// The configuration of this run, read once from cirrolux.conf beside the executable, then the
+/// environment (applyEnvironment); problems are reported on stderr.
 const AppConfig& appConfig();
 
 /// Test hook: replaces the configuration of this run.

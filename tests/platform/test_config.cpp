@@ -11,11 +11,15 @@ using namespace platform;
 
 namespace {
 
+// Any 32 bytes make an Ed25519 public key as far as the file is concerned.
+const QByteArray kKey = QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+
 bool sameConfig(const AppConfig& a, const AppConfig& b)
 {
     return a.server_script_url == b.server_script_url && a.local_server_script_url == b.local_server_script_url &&
            a.site_url == b.site_url && a.local_site_url == b.local_site_url &&
-           a.max_download_bytes == b.max_download_bytes && a.picture_memory_bytes == b.picture_memory_bytes;
+           a.max_download_bytes == b.max_download_bytes && a.picture_memory_bytes == b.picture_memory_bytes &&
+           a.extractor_public_key == b.extractor_public_key;
 }
 
 bool isWebAddress(const QString& value)
@@ -45,6 +49,7 @@ TEST(Config, DefaultsAreUsableAddresses)
     EXPECT_TRUE(isWebAddress(c.site_url)) << c.site_url.toStdString();
     EXPECT_EQ(c.max_download_bytes, 64LL * 1024 * 1024);
     EXPECT_EQ(c.picture_memory_bytes, 1536LL * 1024 * 1024);
+    EXPECT_TRUE(c.extractor_public_key.isEmpty()) << "no extractor key unless the user gives one";
 }
 
 TEST(Config, EmptyTextGivesTheDefaultsWithoutProblems)
@@ -59,13 +64,16 @@ TEST(Config, EveryKeyCanBeSet)
                                    "site_url=https://www.example.org/cirrolux\r\n"
                                    "local_site_url=http://127.0.0.1:9000\r\n"
                                    "max_download_mib=8\r\n"
-                                   "picture_memory_mib=4096\r\n");
+                                   "picture_memory_mib=4096\r\n"
+                                   "extractor_public_key=" +
+                                   QString::fromLatin1(kKey.toBase64()) + "\r\n");
     EXPECT_EQ(c.server_script_url, QStringLiteral("https://pics.example.org/s.php?"));
     EXPECT_EQ(c.local_server_script_url, QStringLiteral("http://localhost:9000/server.php?"));
     EXPECT_EQ(c.site_url, QStringLiteral("https://www.example.org/cirrolux"));
     EXPECT_EQ(c.local_site_url, QStringLiteral("http://127.0.0.1:9000"));
     EXPECT_EQ(c.max_download_bytes, 8LL * 1024 * 1024);
     EXPECT_EQ(c.picture_memory_bytes, 4096LL * 1024 * 1024);
+    EXPECT_EQ(c.extractor_public_key, kKey);
 }
 
 TEST(Config, BlanksCommentsAndEmptyLinesAreIgnored)
@@ -128,7 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"size negative", "picture_memory_mib=-5", "picture_memory_mib"},
         BadCase{"size with unit", "max_download_mib=64MB", "max_download_mib"},
         BadCase{"size with decimals", "picture_memory_mib=1.5", "picture_memory_mib"},
-        BadCase{"size that would overflow", "picture_memory_mib=99999999999999999", "picture_memory_mib"}));
+        BadCase{"size that would overflow", "picture_memory_mib=99999999999999999", "picture_memory_mib"},
+        BadCase{"key of 31 bytes", "extractor_public_key=" + kKey.left(31).toBase64(), "extractor_public_key"},
+        BadCase{"key of 64 bytes", "extractor_public_key=" + (kKey + kKey).toBase64(), "extractor_public_key"},
+        BadCase{"key without padding", "extractor_public_key=" + kKey.toBase64().chopped(1), "extractor_public_key"},
+        BadCase{"key in the URL alphabet", "extractor_public_key=" + kKey.toBase64(QByteArray::Base64UrlEncoding),
+                "extractor_public_key"},
+        BadCase{"key in hexadecimal", "extractor_public_key=" + kKey.toHex(), "extractor_public_key"},
+        BadCase{"empty key", "extractor_public_key=", "extractor_public_key"}));
 
 class ConfigFile : public ::testing::Test {
 protected:
@@ -154,6 +169,33 @@ TEST_F(ConfigFile, FileValuesOverrideAndBadOnesFallBack)
     EXPECT_NE(report.find("colour"), std::string::npos) << report;
     EXPECT_NE(report.find("server_script_url"), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2) << "one line per problem: " << report;
+}
+
+TEST(ConfigEnvironment, TheVariableStandsForTheExtractorKeyOfThisRun)
+{
+    const QByteArray other(32, '\x07');
+    AppConfig fromFile = defaultConfig();
+    fromFile.extractor_public_key = other;
+    const struct {
+        const char* name;
+        QByteArray value;
+        QByteArray key;
+        int problems;
+    } cases[] = {
+        {"not set", {}, other, 0},
+        {"a key", kKey.toBase64(), kKey, 0},
+        {"a bad key: none at all", kKey.toHex(), {}, 1},
+    };
+    const QByteArray saved = qgetenv(kExtractorKeyVariable);
+    for (const auto& c : cases) {
+        qputenv(kExtractorKeyVariable, c.value);
+        QStringList problems;
+        const AppConfig applied = applyEnvironment(fromFile, &problems);
+        EXPECT_EQ(applied.extractor_public_key, c.key) << c.name;
+        EXPECT_EQ(problems.size(), c.problems) << c.name;
+        EXPECT_EQ(applied.site_url, fromFile.site_url) << c.name;
+    }
+    qputenv(kExtractorKeyVariable, saved);
 }
 
 TEST(AppConfig, SetAppConfigReplacesTheConfigurationOfThisRun)
