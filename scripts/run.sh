@@ -2,6 +2,9 @@
 # What `make run` does: starts the local picture server with the sample catalogue on
 # 127.0.0.1:8765, waits until it answers, runs the slide show against it (-LOCALHOST), and stops
 # the server when the slide show ends.  Usage: bash scripts/run.sh BUILD_DIR
+# The sample site signs its collections extractor with a demonstration key whose private half is in
+# the repository; the slide show trusts its public half for this run only (an environment variable
+# of this one process, never cirrolux.conf), so the upgrade shows here and no installation trusts it.
 set -euo pipefail
 
 build=${1:-build}
@@ -59,6 +62,7 @@ if [ "$ready" -ne 1 ]; then
   exit 1
 fi
 
+extractor_key=$("$server" --demo-extractor-key)
 status=0
-"$app" -LOCALHOST || status=$?
+CIRROLUX_EXTRACTOR_PUBLIC_KEY="$extractor_key" "$app" -LOCALHOST || status=$?
 exit "$status"

@@ -1,18 +1,11 @@
 #include "pictures/VersionRules.h"
 
+#include "platform/Base64.h"
 #include "platform/FieldReader.h"
-
-#include <QCryptographicHash>
-#include <QFile>
-#include <QRegularExpression>
 
 namespace pictures {
 namespace {
-bool isSha256Hex(const QString& text)
-{
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
-    return hex.match(text).hasMatch();
-}
+constexpr qsizetype kSignatureBytes = 64; // an Ed25519 signature
 } // namespace
 
 std::optional<VersionPage> parseVersionPage(const QString& text)
@@ -22,8 +15,10 @@ std::optional<VersionPage> parseVersionPage(const QString& text)
     const auto collections = reader.next();
     if (!program || !collections)
         return std::nullopt;
-    const auto digest = reader.next();
-    return VersionPage{*program, *collections, digest && isSha256Hex(*digest) ? digest->toLower() : QString()};
+    const auto signature = reader.next();
+    return VersionPage{*program, *collections,
+                       signature ? platform::fromBase64Exact(*signature, kSignatureBytes).value_or(QByteArray())
+                                 : QByteArray()};
 }
 
 QString updateNotice(const VersionPage& page, const QString& localCollectionsTag)
@@ -39,19 +34,6 @@ QString updateNotice(const VersionPage& page, const QString& localCollectionsTag
 QString localCollectionsTag(const QString& fileText)
 {
     return platform::FieldReader(fileText).next().value_or(QString());
-}
-
-bool fileMatchesSha256(const QString& path, const QString& hexDigest)
-{
-    if (!isSha256Hex(hexDigest))
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return false;
-    return hash.result().toHex() == hexDigest.toLower().toLatin1();
 }
 
 QString Estract_Host_Name(const QString& url_completo)

@@ -1,6 +1,7 @@
 #pragma once
-// Rules of the version check that need no window: reading the version page, the update notice,
-// the extractor's digest and the host part of an address.
+// Rules of the version check that need no window: reading the version page (with the extractor's
+// signature), the update notice and the host part of an address.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -13,12 +14,12 @@ inline const QString kOwnVersionTag = QStringLiteral("Cirrolux_6.1.1P");
 inline const QString kFirstCollectionTag = QStringLiteral("Collection_001");
 
 /// The fields of the version page: the newest program tag, the newest collections tag and, when the
-/// page carries one, the SHA-256 of the collections extractor (64 hexadecimal digits, any case;
-/// empty when missing or malformed). Further fields are ignored.
+/// page carries one, the Ed25519 signature of the collections extractor's whole file (the third
+/// field, standard base64 of 64 bytes; empty when missing or malformed). Further fields are ignored.
 struct VersionPage {
     QString programTag;
     QString collectionsTag;
-    QString extractorDigest;
+    QByteArray extractorSignature;
 };
 
 /// Reads the page's fields with the comma/line field reader; nullopt when it holds fewer than two
@@ -32,11 +33,6 @@ QString updateNotice(const VersionPage& page, const QString& localCollectionsTag
 
 /// The one field of the local collections file (empty text for an empty file).
 QString localCollectionsTag(const QString& fileText);
-
-/// True when the file's bytes have the SHA-256 `hexDigest` (64 hexadecimal digits, any case). A
-/// missing or malformed digest, or a file that cannot be read, never matches. The file is hashed
-/// in pieces, whatever its size.
-bool fileMatchesSha256(const QString& path, const QString& hexDigest);
 
 /// The host part of an address of the form scheme://host/path: the text from the character after
 /// the first "//" up to the next "/" (to the end when no "/" follows); without a "/" at all the

@@ -4,12 +4,21 @@
 #include "pictures/VersionRules.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
+#include "platform/HttpTransfer.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
+#include "platform/Signature.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
-#include "platform/UrlDownload.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <utility>
 
 using namespace platform;
 
@@ -17,9 +26,33 @@ namespace {
 constexpr quint32 kCurrentColour = 0x404040; // dark grey: the program is current
 constexpr quint32 kOutdatedColour = 0xFF;    // red: a newer program exists
 
+// The version page holds a few short fields: a longer or slower one is no version page, and the
+// check must not hold the window (it runs at start-up and on the setup button) for long.
+constexpr qint64 kVersionPageMaxBytes = 64 * 1024;
+constexpr std::chrono::milliseconds kVersionPageTimeLimit{10000};
+
 QString versionPageFile(const QString& workPath)
 {
     return workPath + QStringLiteral("currentversion.html");
+}
+
+// The whole body of `url`, fetched blocking through the program's Internet settings, at most
+// `maxBytes` long and within `timeLimit` (or the settings' own shorter bound); nullopt on any
+// failure, a refused address or a longer body, which ends the transfer as soon as it is passed.
+std::optional<QByteArray> fetchBounded(const QString& url, qint64 maxBytes, std::chrono::milliseconds timeLimit)
+{
+    TransferSettings settings = transferSettings();
+    settings.totalTimeout = std::min(settings.totalTimeout, timeLimit);
+    QByteArray body;
+    const BodySink append = [&](QByteArrayView chunk) {
+        if (body.size() + chunk.size() > maxBytes)
+            return false;
+        body.append(chunk);
+        return true;
+    };
+    if (httpGet(url, settings, append) != TransferStatus::Ok)
+        return std::nullopt;
+    return body;
 }
 } // namespace
 
@@ -35,10 +68,11 @@ QString FormPicture::extractorPath() const
 
 void FormPicture::CheckVersion()
 {
-    const QString pageFile = versionPageFile(Work_Path);
-    if (!URLDownloadToFile(siteRoot() + QStringLiteral("/currentversion.html"), pageFile))
+    const auto bytes =
+        fetchBounded(siteRoot() + QStringLiteral("/currentversion.html"), kVersionPageMaxBytes, kVersionPageTimeLimit);
+    if (!bytes || !writeFileWhole(versionPageFile(Work_Path), *bytes))
         return;
-    const auto page = pictures::parseVersionPage(readTextFile(pageFile).value_or(QString()));
+    const auto page = pictures::parseVersionPage(fromAnsi(*bytes));
     if (!page)
         return; // a page without both tags says nothing: the last state stays
     const QString localFile = Cirrolux_Collections_Dir + QStringLiteral("/LocalCollection.dat");
@@ -55,16 +89,29 @@ void FormPicture::Update_Collections_Extractor()
     if (!flagCollectionsUpdate)
         return;
     const QString extractor = extractorPath();
-    if (!URLDownloadToFile(siteRoot() + QStringLiteral("/collections.exe"), extractor))
+    const QByteArray& key = appConfig().extractor_public_key;
+    if (key.isEmpty()) {
+        // Downloaded code runs only when signed by a key the user chose; without one it never does.
+        deleteFileForced(extractor);
+        if (!std::exchange(extractorKeyReported, true))
+            std::fprintf(stderr, "cirrolux: the collections extractor is never run: cirrolux.conf has no valid "
+                                 "extractor_public_key (the standard base64 of a 32-byte Ed25519 public key)\n");
         return;
-    // Downloaded code runs only when its bytes are the ones the version page vouches for; anything
-    // else is removed before it could ever be started.
+    }
+    if (!folderExists(QFileInfo(extractor).path()))
+        return;
+    const auto bytes = fetchBounded(siteRoot() + QStringLiteral("/collections.exe"), appConfig().max_download_bytes,
+                                    transferSettings().totalTimeout);
+    if (!bytes)
+        return;
+    // The bytes checked here are the bytes written and started: the file on disk is never what is
+    // checked. Anything unsigned, or signed by another key, is removed instead.
     const auto page = pictures::parseVersionPage(readTextFile(versionPageFile(Work_Path)).value_or(QString()));
-    if (!page || !pictures::fileMatchesSha256(extractor, page->extractorDigest)) {
+    if (!page || !verifyEd25519(key, page->extractorSignature, *bytes) || !writeFileWhole(extractor, *bytes) ||
+        !QFile::setPermissions(extractor, QFile::permissions(extractor) | QFile::ExeOwner)) {
         deleteFileForced(extractor);
         return;
     }
-    QFile::setPermissions(extractor, QFile::permissions(extractor) | QFile::ExeOwner);
     MsgBox(Lingua == 2 ? QStringLiteral("Collections Aggiornate - Estrazione automatica dei files collections")
                        : QStringLiteral("Collections Upgraded - Automatic collections-files extraction"),
            vbOKOnly);

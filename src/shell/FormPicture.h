@@ -406,6 +406,8 @@ public:
     QString siteRoot() const;
     /// Where the collections extractor is downloaded: below the program folder.
     QString extractorPath() const;
+    /// Standard error has said that no extractor runs without a configured key (said once).
+    bool extractorKeyReported = false;
 
     // ---- Picture server queries (pictures/server_query.cpp) ----
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);

@@ -1,7 +1,9 @@
 // The version check and the collections extractor against the local picture server: the notice,
-// the caption colour and the update flag from the version page, the local collections file, and
-// the extractor that starts only when its bytes match the digest the page gives.
+// the caption colour and the update flag from the version page (a short page, fetched within a
+// short time), the local collections file, and the extractor that starts only when the page carries
+// its signature by the key the user configured.
 #include "picture-server/PictureServer.h"
+#include "picture-server/SigningKey.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -10,16 +12,25 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 using namespace platform;
+using picture_server::SigningKey;
 
 namespace {
 const QByteArray kScript = "#!/bin/sh\nprintf ran > ran.txt\n";
+const QString kNewCollections = QStringLiteral("Cirrolux_6.1.1P,Collection_002,");
 
-QString sha256(const QByteArray& bytes)
+QByteArray bytes(const std::string& s)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The version page's third field: the base64 of `key`'s signature of `signed_`.
+QString signatureField(const SigningKey& key, const QByteArray& signed_)
+{
+    return QString::fromLatin1(bytes(key.sign(signed_.toStdString())).toBase64());
 }
 } // namespace
 
@@ -48,16 +59,27 @@ protected:
     }
     void putPage(const QString& text) { putFile(QStringLiteral("currentversion.html"), text.toLatin1()); }
 
-    /// Serves `folder` and loads the window with the given command line.
-    FormPicture& start(const QString& commandLine = QStringLiteral("-LOCALHOST"), const QString& folder = {})
+    /// Serves `folder` and loads the window with the given command line; the extractor key is the
+    /// public half of `signer` unless `config` gives the configuration's text.
+    FormPicture& start(const QString& commandLine = QStringLiteral("-LOCALHOST"), const QString& folder = {},
+                       const std::optional<QString>& configText = {})
     {
         EXPECT_TRUE(server.loadCatalogue((folder.isEmpty() ? site() : folder).toStdString()));
         EXPECT_TRUE(server.start());
         AppConfig config = loopbackConfig();
         config.local_site_url = QString::fromStdString(server.siteUrl()).chopped(1);
+        config.extractor_public_key =
+            configText ? parseConfig(*configText).extractor_public_key : bytes(signer.publicKey());
         setAppConfig(config);
         return load(commandLine);
     }
+    /// Leaves an executable file where the extractor is downloaded, as an earlier run might have.
+    void putStaleExtractor()
+    {
+        ASSERT_TRUE(writeFileWhole(extractor(), kScript));
+        ASSERT_TRUE(QFile::setPermissions(extractor(), QFile::permissions(extractor()) | QFile::ExeOwner));
+    }
+    QString ranMarker() const { return root() + QStringLiteral("/Data/Cirrolux_Collections/ran.txt"); }
     QString localTagFile() const { return root() + QStringLiteral("/Data/Cirrolux_Collections/LocalCollection.dat"); }
     QString extractor() const { return appFolder() + QStringLiteral("/Cirrolux_Collections/collections.exe"); }
     int requestsFor(const std::string& path) const
@@ -69,6 +91,7 @@ protected:
     }
 
     picture_server::PictureServer server;
+    const SigningKey signer = SigningKey::generate();
 };
 
 TEST_F(VersionCheck, NoticeColourAndFlagFromThePage)
@@ -137,11 +160,42 @@ TEST_F(VersionCheck, OnlyTheWordLocalhostInPlaceOneAsksTheLocalSite)
     EXPECT_EQ(form->Aggiornare, QStringLiteral("\r\nCirrolux_7.0 AVAILABLE"));
 }
 
-TEST_F(VersionCheck, SampleExtractorIsCheckedStartedAndInstallsItsCollection)
+TEST_F(VersionCheck, VersionPageLongerThan64KiBIsNoPage)
 {
-    // The shipped site announces newer collections and vouches for its extractor.
-    FormPicture& f = start(QStringLiteral("-LOCALHOST"),
-                           QString::fromStdString(picture_server::PictureServer::sampleCatalogueDir().string()));
+    // The tags come first, so only the bound keeps such a page from counting.
+    const QString tags = QStringLiteral("Cirrolux_7.0,Collection_002\r\n");
+    putPage(QStringLiteral("x,y"));
+    FormPicture& f = start();
+    for (const qsizetype size : {qsizetype{64 * 1024}, qsizetype{64 * 1024 + 1}, qsizetype{16 * 1024 * 1024}}) {
+        f.Aggiornare = QStringLiteral("before");
+        putPage(tags + QString(size - tags.size(), u' '));
+        f.CheckVersion();
+        EXPECT_EQ(f.Aggiornare == QStringLiteral("before"), size > 64 * 1024) << size;
+    }
+}
+
+TEST_F(VersionCheck, SlowVersionPageIsGivenUpAfterTenSeconds)
+{
+    putPage(QStringLiteral("Cirrolux_7.0,Collection_002"));
+    FormPicture& f = start();
+    f.Aggiornare = QStringLiteral("before");
+    server.setReplyDelay(std::chrono::milliseconds(12000));
+    QElapsedTimer waited;
+    waited.start();
+    f.CheckVersion();
+    EXPECT_LT(waited.elapsed(), 11500);
+    EXPECT_GE(waited.elapsed(), 9500);
+    EXPECT_EQ(f.Aggiornare, QStringLiteral("before"));
+}
+
+TEST_F(VersionCheck, SampleExtractorSignedByTheDemonstrationKeyInstallsItsCollection)
+{
+    // The shipped site signs its extractor with the demonstration key, which `make run` hands over.
+    const QString demoKey = QStringLiteral("extractor_public_key=") +
+                            QString::fromLatin1(bytes(picture_server::demoExtractorKey().publicKey()).toBase64());
+    FormPicture& f =
+        start(QStringLiteral("-LOCALHOST"),
+              QString::fromStdString(picture_server::PictureServer::sampleCatalogueDir().string()), demoKey);
     ASSERT_TRUE(f.flagCollectionsUpdate);
     f.Update_Collections_Extractor();
     EXPECT_EQ(boxPrompts(),
@@ -157,47 +211,95 @@ TEST_F(VersionCheck, SampleExtractorIsCheckedStartedAndInstallsItsCollection)
     EXPECT_FALSE(f.flagCollectionsUpdate);
 }
 
-TEST_F(VersionCheck, ExtractorWithoutAMatchingDigestIsDeletedAndNeverStarted)
+TEST_F(VersionCheck, SignedExtractorStartsInTheCollectionsFolder)
 {
-    const QString wrong = sha256("other bytes");
-    for (const QString& page :
-         {QStringLiteral("Cirrolux_6.1.1P,Collection_002"), QStringLiteral("Cirrolux_6.1.1P,Collection_002,") + wrong,
-          QStringLiteral("Cirrolux_6.1.1P,Collection_002,not-a-digest")}) {
-        putPage(page);
-        form.reset();
-        server.stop();
-        FormPicture& f = start();
-        ASSERT_TRUE(f.flagCollectionsUpdate) << page.toStdString();
-        const int fetched = requestsFor("/collections.exe");
-        f.Update_Collections_Extractor();
-        EXPECT_EQ(requestsFor("/collections.exe"), fetched + 1) << page.toStdString();
-        EXPECT_FALSE(fileExists(extractor())) << page.toStdString();
-        EXPECT_TRUE(boxPrompts().isEmpty()) << page.toStdString();
-    }
-    EXPECT_FALSE(fileExists(root() + QStringLiteral("/Data/Cirrolux_Collections/ran.txt")));
-}
-
-TEST_F(VersionCheck, MatchingDigestStartsTheExtractorInTheCollectionsFolder)
-{
-    putPage(QStringLiteral("Cirrolux_6.1.1P,Collection_002,") + sha256(kScript).toUpper());
+    putPage(kNewCollections + signatureField(signer, kScript));
     FormPicture& f = start();
     f.Lingua = 2;
     f.Update_Collections_Extractor();
     EXPECT_EQ(boxPrompts(),
               QStringList{QStringLiteral("Collections Aggiornate - Estrazione automatica dei files collections")});
+    QFile written(extractor());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), kScript);
     setTimeScale(1.0);
-    const QString marker = f.Cirrolux_Collections_Dir + QStringLiteral("/ran.txt");
     EXPECT_TRUE(WaitPumping(
-        20, [&] { return fileExists(marker); }, 250));
+        20, [&] { return fileExists(ranMarker()); }, 250));
+}
+
+TEST_F(VersionCheck, ExtractorWithoutItsSignatureByTheKeyIsDeletedAndNeverStarted)
+{
+    const SigningKey stranger = SigningKey::generate();
+    const QString sha256 = QString::fromLatin1(QCryptographicHash::hash(kScript, QCryptographicHash::Sha256).toHex());
+    const struct {
+        const char* name;
+        QString page;
+    } cases[] = {
+        {"no third field", kNewCollections.chopped(1)},
+        {"empty field", kNewCollections},
+        {"signature of other bytes", kNewCollections + signatureField(signer, kScript + ' ')},
+        {"signature by another key", kNewCollections + signatureField(stranger, kScript)},
+        {"the extractor's SHA-256", kNewCollections + sha256},
+        {"not base64", kNewCollections + QStringLiteral("not a signature")},
+        {"base64 of 63 bytes", kNewCollections + QString::fromLatin1(QByteArray(63, 'x').toBase64())},
+        {"signature without padding", kNewCollections + signatureField(signer, kScript).chopped(2)},
+    };
+    for (const auto& c : cases) {
+        putPage(c.page);
+        form.reset();
+        server.stop();
+        FormPicture& f = start();
+        ASSERT_TRUE(f.flagCollectionsUpdate) << c.name;
+        putStaleExtractor();
+        const int fetched = requestsFor("/collections.exe");
+        f.Update_Collections_Extractor();
+        EXPECT_EQ(requestsFor("/collections.exe"), fetched + 1) << c.name;
+        EXPECT_FALSE(fileExists(extractor())) << c.name;
+        EXPECT_TRUE(boxPrompts().isEmpty()) << c.name;
+    }
+    EXPECT_FALSE(fileExists(ranMarker()));
+}
+
+TEST_F(VersionCheck, WithoutAKeyNoExtractorIsFetchedOrRunAndStandardErrorSaysWhyOnce)
+{
+    putPage(kNewCollections + signatureField(signer, kScript));
+    const struct {
+        const char* name;
+        QString config;
+    } cases[] = {
+        {"no key", QString()},
+        {"key not in base64",
+         QStringLiteral("extractor_public_key=") + QString::fromLatin1(bytes(signer.publicKey()).toHex())},
+        {"key of 31 bytes",
+         QStringLiteral("extractor_public_key=") + QString::fromLatin1(bytes(signer.publicKey()).left(31).toBase64())},
+    };
+    for (const auto& c : cases) {
+        form.reset();
+        server.stop();
+        FormPicture& f = start(QStringLiteral("-LOCALHOST"), {}, c.config);
+        ASSERT_TRUE(f.flagCollectionsUpdate) << c.name;
+        putStaleExtractor();
+        ::testing::internal::CaptureStderr();
+        f.Update_Collections_Extractor();
+        f.Update_Collections_Extractor();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(fileExists(extractor())) << c.name;
+        EXPECT_EQ(requestsFor("/collections.exe"), 0) << c.name;
+        EXPECT_TRUE(boxPrompts().isEmpty()) << c.name;
+        const auto at = said.find("extractor_public_key");
+        EXPECT_NE(at, std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(said.find("extractor_public_key", at + 1), std::string::npos) << c.name << ": " << said;
+    }
+    EXPECT_FALSE(fileExists(ranMarker()));
 }
 
 TEST_F(VersionCheck, NothingIsFetchedWithoutNewCollectionsOrWithoutTheFolder)
 {
-    putPage(QStringLiteral("Cirrolux_6.1.1P,Collection_001,") + sha256(kScript));
+    putPage(QStringLiteral("Cirrolux_6.1.1P,Collection_001,") + signatureField(signer, kScript));
     FormPicture& f = start();
     f.Update_Collections_Extractor();
     EXPECT_EQ(requestsFor("/collections.exe"), 0);
-    putPage(QStringLiteral("Cirrolux_6.1.1P,Collection_002,") + sha256(kScript));
+    putPage(kNewCollections + signatureField(signer, kScript));
     f.CheckVersion();
     ASSERT_TRUE(QDir(appFolder() + QStringLiteral("/Cirrolux_Collections")).removeRecursively());
     f.Update_Collections_Extractor();

@@ -1,39 +1,42 @@
-// Reading the version page, the update notice, the extractor's digest and the host of an address.
+// Reading the version page (with the extractor's signature), the update notice and the host of an
+// address.
 #include "pictures/VersionRules.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace pictures;
 
 namespace {
-const QString kDigest = QStringLiteral("4863fd65295b566ac2ae884b0019bce694c5632cd777682b222397a0361eb0d1");
-}
+// A signature's 64 bytes (any bytes: the page is only read here) and their base64.
+const QByteArray kSignature = QByteArray::fromHex("92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da"
+                                                  "085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302aeeb00d291612bb0c00");
+const std::string kField = kSignature.toBase64().toStdString();
+} // namespace
 
 TEST(VersionRules, PageFieldsByCommaOrLine)
 {
     const struct {
-        const char* text;
+        std::string text;
         const char* program;
         const char* collections;
-        QString digest;
+        QByteArray signature;
     } cases[] = {
         {"Cirrolux_6.1.1P,Collection_001", "Cirrolux_6.1.1P", "Collection_001", {}},
         {"Cirrolux_6.1.1P\r\nCollection_001\r\n", "Cirrolux_6.1.1P", "Collection_001", {}},
         {" Cirrolux_7 , \"Coll,ection\" ,junk,more", "Cirrolux_7", "Coll,ection", {}},
-        {"A,B,4863FD65295B566AC2AE884B0019BCE694C5632CD777682B222397A0361EB0D1,extra", "A", "B", kDigest},
-        {"A\r\nB\r\n4863fd65295b566ac2ae884b0019bce694c5632cd777682b222397a0361eb0d1", "A", "B", kDigest},
-        {"A,B,4863fd65", "A", "B", {}},                                                         // too short
-        {"A,B,g863fd65295b566ac2ae884b0019bce694c5632cd777682b222397a0361eb0d1", "A", "B", {}}, // not hex
+        {"A,B," + kField + ",extra", "A", "B", kSignature},
+        {"A\r\nB\r\n " + kField + " \r\n", "A", "B", kSignature}, // blanks around a field are dropped
+        {"A,B," + kField.substr(0, 84), "A", "B", {}},            // 63 bytes
+        {"A,B," + kField.substr(0, 86), "A", "B", {}},            // padding missing
+        {"A,B," + kField + "AAAA", "A", "B", {}},                 // more than 64 bytes
+        {"A,B,4863fd65295b566ac2ae884b0019bce694c5632cd777682b222397a0361eb0d1", "A", "B", {}}, // a digest
     };
     for (const auto& c : cases) {
-        const auto page = parseVersionPage(QString::fromLatin1(c.text));
+        const auto page = parseVersionPage(QString::fromStdString(c.text));
         ASSERT_TRUE(page) << c.text;
         EXPECT_EQ(page->programTag, QLatin1String(c.program)) << c.text;
         EXPECT_EQ(page->collectionsTag, QLatin1String(c.collections)) << c.text;
-        EXPECT_EQ(page->extractorDigest, c.digest) << c.text;
+        EXPECT_EQ(page->extractorSignature.toHex(), c.signature.toHex()) << c.text;
     }
 }
 
@@ -69,27 +72,6 @@ TEST(VersionRules, LocalCollectionsTagIsTheFirstField)
     EXPECT_EQ(localCollectionsTag(QStringLiteral("Collection_001")), QStringLiteral("Collection_001"));
     EXPECT_EQ(localCollectionsTag(QStringLiteral("Collection_002\r\nrest")), QStringLiteral("Collection_002"));
     EXPECT_EQ(localCollectionsTag(QString()), QString());
-}
-
-TEST(VersionRules, DigestMatchesOnlyTheExactBytes)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("collections.exe"));
-    const QByteArray bytes("#!/bin/sh\necho hi\n");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-    const QString hex = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    EXPECT_TRUE(fileMatchesSha256(path, hex));
-    EXPECT_TRUE(fileMatchesSha256(path, hex.toUpper()));
-    QString other = hex;
-    other[63] = other[63] == u'0' ? u'1' : u'0';
-    EXPECT_FALSE(fileMatchesSha256(path, other));
-    EXPECT_FALSE(fileMatchesSha256(path, QString()));
-    EXPECT_FALSE(fileMatchesSha256(path, hex.left(63)));
-    EXPECT_FALSE(fileMatchesSha256(dir.filePath(QStringLiteral("missing")), hex));
 }
 
 TEST(VersionRules, HostOfAnAddress)

@@ -1,6 +1,8 @@
 // The local picture server over real HTTP on 127.0.0.1: every query tag, the refusals, the
 // files it serves and refuses, free ports, stopping, and the knobs client tests rely on.
 #include "picture-server/PictureServer.h"
+#include "picture-server/SigningKey.h"
+#include "picture-server/SiteFiles.h"
 
 #include <httplib.h>
 
@@ -159,6 +161,42 @@ TEST_F(PictureServerTest, ServesCatalogueFilesWithTheirType)
         EXPECT_EQ(res->body, c.body) << c.path;
         EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
     }
+}
+
+TEST_F(PictureServerTest, SignatureMarkBecomesTheDemonstrationSignatureOfTheExtractor)
+{
+    const std::string mark(picture_server::kExtractorSignatureMark);
+    writeFile(root() / "currentversion.html", "A,B," + mark + "\r\n");
+    auto before = get("/currentversion.html");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->body, "A,B," + mark + "\r\n") << "no extractor: the mark stays";
+
+    const std::string extractor = "#!/bin/sh\necho extracting\n";
+    writeFile(root() / "collections.exe", extractor);
+    auto page = get("/currentversion.html");
+    ASSERT_TRUE(page);
+    // Ed25519 signatures are deterministic: the same key and bytes always give the same signature.
+    const std::string signature = picture_server::demoExtractorKey().sign(extractor);
+    EXPECT_EQ(signature.size(), 64u);
+    EXPECT_EQ(page->body, "A,B," + picture_server::toBase64(signature) + "\r\n");
+    auto served = get("/collections.exe");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->body, extractor);
+}
+
+TEST(SigningKey, KeysFromSeedsAndFromTheGenerator)
+{
+    const std::string seed(32, '\x2a');
+    const auto fromSeed = picture_server::SigningKey::fromSeed(seed);
+    ASSERT_TRUE(fromSeed);
+    EXPECT_EQ(fromSeed->publicKey(), picture_server::SigningKey::fromSeed(seed)->publicKey());
+    EXPECT_FALSE(picture_server::SigningKey::fromSeed(seed.substr(1)));
+    const auto a = picture_server::SigningKey::generate(), b = picture_server::SigningKey::generate();
+    EXPECT_EQ(a.publicKey().size(), 32u);
+    EXPECT_NE(a.publicKey(), b.publicKey());
+    EXPECT_NE(a.sign("x"), b.sign("x"));
+    EXPECT_EQ(picture_server::toBase64(""), "");
+    EXPECT_EQ(picture_server::toBase64("\xfb\xff"), "+/8=");
 }
 
 TEST_F(PictureServerTest, MissingFilesAndFoldersAre404)

@@ -1,5 +1,6 @@
 // The picture-server program: arguments, start-up line, answering, clean stop on SIGTERM.
 #include "picture-server/PictureServer.h"
+#include "picture-server/SigningKey.h"
 
 #include <httplib.h>
 
@@ -89,4 +90,16 @@ TEST(PictureServerProgram, ABusyPortIsReported)
     const auto run = runToEnd({"--port", QString::number(busy.port()), "--catalogue", sampleDir()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("cannot listen")) << run.output.toStdString();
+}
+
+TEST(PictureServerProgram, PrintsThePublicHalfOfTheDemonstrationKey)
+{
+    // What `make run` hands to the slide show: the key the sample extractor is signed with, which is
+    // the published first key of RFC 8032's test vectors.
+    const auto run = runToEnd({"--demo-extractor-key"});
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray key = QByteArray::fromBase64(run.output.trimmed().toLatin1());
+    EXPECT_EQ(key.toHex(), "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
+    EXPECT_EQ(run.output.toStdString(),
+              picture_server::toBase64(picture_server::demoExtractorKey().publicKey()) + "\n");
 }

@@ -3,6 +3,7 @@
 // show must handle (plain, animated with transparency and disposal methods, series, pages).
 #include "picture-server/Catalogue.h"
 #include "picture-server/PictureServer.h"
+#include "picture-server/SiteFiles.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -203,17 +204,16 @@ TEST(SampleCatalogue, CreditRecordsUseEveryIntervalCode)
     EXPECT_GE(codes.size(), 4u) << "plus at least one code meaning the slide time";
 }
 
-TEST(SampleCatalogue, VersionPageVouchesForTheExtractorItServes)
+TEST(SampleCatalogue, VersionPageCarriesTheSignatureOfTheExtractorItServes)
 {
-    // The page announces newer collections with the digest of the extractor beside it, so the
-    // slide show under `make run` downloads, checks and starts it.
+    // The page announces newer collections, and the server puts the demonstration key's signature
+    // of the extractor in place of the mark, so the slide show under `make run` downloads, checks
+    // and starts it.
     const auto page = bytesOf(kRoot / "currentversion.html");
+    EXPECT_EQ(std::string(page.begin(), page.end()),
+              "Cirrolux_6.1.1P,Collection_002," + std::string(kExtractorSignatureMark) + "\r\n");
     const auto extractor = bytesOf(kRoot / "collections.exe");
-    const QByteArray digest = QCryptographicHash::hash(QByteArray(reinterpret_cast<const char*>(extractor.data()),
-                                                                  static_cast<qsizetype>(extractor.size())),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex();
-    EXPECT_EQ(std::string(page.begin(), page.end()), "Cirrolux_6.1.1P,Collection_002," + digest.toStdString() + "\r\n");
+    EXPECT_EQ(std::string(extractor.begin(), extractor.begin() + 10), "#!/bin/sh\n");
 }
 
 TEST(SampleCatalogue, HelpPagesForEveryLanguageAndPage)

@@ -119,7 +119,7 @@ void PictureServer::Impl::serveFile(const httplib::Request& req, httplib::Respon
         res.status = 404;
         return;
     }
-    res.set_content(*bytes, mimeTypeFor(*file).c_str());
+    res.set_content(withExtractorSignature(*bytes, base), mimeTypeFor(*file).c_str());
 }
 
 PictureServer::PictureServer() : d(std::make_unique<Impl>()) {}

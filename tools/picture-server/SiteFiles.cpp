@@ -1,5 +1,7 @@
 #include "SiteFiles.h"
 
+#include "SigningKey.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -58,6 +60,21 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::uintmax_t ma
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
         return std::nullopt;
     return bytes;
+}
+
+std::string withExtractorSignature(std::string body, const fs::path& root)
+{
+    constexpr std::uintmax_t kMaxExtractorBytes = 32u * 1024u * 1024u;
+    size_t at = body.find(kExtractorSignatureMark);
+    if (at == std::string::npos)
+        return body;
+    const auto extractor = readWholeFile(root / "collections.exe", kMaxExtractorBytes);
+    if (!extractor)
+        return body;
+    const std::string signature = toBase64(demoExtractorKey().sign(*extractor));
+    for (; at != std::string::npos; at = body.find(kExtractorSignatureMark, at + signature.size()))
+        body.replace(at, kExtractorSignatureMark.size(), signature);
+    return body;
 }
 
 } // namespace picture_server

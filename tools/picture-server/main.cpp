@@ -1,5 +1,6 @@
 // picture-server: serves a catalogue folder as the local picture server until SIGINT or SIGTERM.
 #include "PictureServer.h"
+#include "SigningKey.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,8 +19,11 @@ struct Options {
 void usage()
 {
     std::fprintf(stderr, "usage: picture-server [--port N] --catalogue DIR\n"
+                         "       picture-server --demo-extractor-key\n"
                          "  --port N         port on 127.0.0.1 (default 8765, 0 = any free port)\n"
-                         "  --catalogue DIR  folder holding catalogue.txt and the files it serves\n");
+                         "  --catalogue DIR  folder holding catalogue.txt and the files it serves\n"
+                         "  --demo-extractor-key  prints the public half of the key the sample\n"
+                         "                   extractor is signed with (base64) and ends\n");
 }
 
 std::optional<int> parsePort(const char* text)
@@ -56,6 +60,10 @@ std::optional<Options> parseArgs(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--demo-extractor-key") == 0) {
+        std::printf("%s\n", picture_server::toBase64(picture_server::demoExtractorKey().publicKey()).c_str());
+        return 0;
+    }
     const auto options = parseArgs(argc, argv);
     if (!options) {
         usage();
