@@ -5,7 +5,6 @@
 #include "picture-server/PictureServer.h"
 #include "picture-server/SiteFiles.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
