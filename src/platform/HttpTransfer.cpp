@@ -1,9 +1,11 @@
 #include "platform/HttpTransfer.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -28,15 +30,73 @@ void ensureCurlInitialised()
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using MultiHandle = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
+// What one transfer has received so far (headers and body, over every redirect), counted by the
+// callbacks on the transfer's own thread.
+struct Received {
+    const BodySink& sink;
+    qint64 bytes = 0;
+};
+
 size_t writeToSink(char* data, size_t, size_t count, void* user)
 {
-    const auto& sink = *static_cast<const BodySink*>(user);
-    return sink(QByteArrayView(data, static_cast<qsizetype>(count))) ? count : 0;
+    auto& received = *static_cast<Received*>(user);
+    received.bytes += static_cast<qint64>(count);
+    return received.sink(QByteArrayView(data, static_cast<qsizetype>(count))) ? count : 0;
 }
 
+size_t countHeader(char*, size_t, size_t count, void* user)
+{
+    static_cast<Received*>(user)->bytes += static_cast<qint64>(count);
+    return count;
+}
+
+// The low-speed rule. The transfer's time is cut into stretches of lowSpeedTime from its start;
+// a stretch that brought fewer than lowSpeedBytes a second on average ends the transfer. The
+// average is taken over the whole stretch: a momentary speed (libcurl's own low-speed limit)
+// lets a server that sends short bursts between long silences keep a blocked caller waiting
+// until the total time-out.
+class SpeedFloor {
+public:
+    explicit SpeedFloor(const TransferSettings& settings)
+        : stretch_(settings.lowSpeedTime), minBytes_(settings.lowSpeedBytes * settings.lowSpeedTime.count() / 1000)
+    {
+        clock_.start();
+    }
+
+    /// False once a stretch has ended with too few bytes; `received` is the count so far.
+    bool holds(qint64 received)
+    {
+        if (minBytes_ <= 0 || clock_.elapsed() - stretchStart_ < stretch_.count())
+            return true;
+        if (received - stretchBytes_ < minBytes_)
+            return false;
+        stretchStart_ = clock_.elapsed();
+        stretchBytes_ = received;
+        return true;
+    }
+
+    /// How long the caller may wait before the next holds(), in milliseconds: at most `limit`,
+    /// and never past the end of the current stretch.
+    int waitMs(int limit) const
+    {
+        if (minBytes_ <= 0)
+            return limit;
+        const qint64 left = stretch_.count() - (clock_.elapsed() - stretchStart_);
+        return static_cast<int>(std::clamp<qint64>(left, 0, limit));
+    }
+
+private:
+    QElapsedTimer clock_;
+    std::chrono::milliseconds stretch_;
+    qint64 minBytes_;
+    qint64 stretchStart_ = 0;
+    qint64 stretchBytes_ = 0;
+};
+
 // Every rule a transfer of this program follows, in one place: protocols, redirects, proxy,
-// time bounds, HTTP errors as failures, no signals (transfers run on worker threads).
-EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& settings, const BodySink& sink)
+// time bounds (the low-speed rule is SpeedFloor's), HTTP errors as failures, no signals
+// (transfers run on worker threads).
+EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& settings, Received& received)
 {
     EasyHandle easy(curl_easy_init(), &curl_easy_cleanup);
     if (!easy)
@@ -53,8 +113,6 @@ EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& setting
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Cirrolux");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, settings.lowSpeedBytes);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.lowSpeedTime.count()));
     // An empty proxy switches off proxies from the environment too: the settings are the truth.
     curl_easy_setopt(h, CURLOPT_PROXY, settings.proxy.toUtf8().constData());
     // A proxy typed without a port means port 80 (curl alone would take 1080).
@@ -64,12 +122,15 @@ EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& setting
     if (!settings.password.isEmpty())
         curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, settings.password.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToSink);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, const_cast<BodySink*>(&sink));
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &countHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
     return easy;
 }
 
-// Drives one easy handle to its end on this thread; the poll can be woken by `cancel`.
-CURLcode runTransfer(CURL* easy, TransferCancel* cancel)
+// Drives one easy handle to its end on this thread; the poll can be woken by `cancel`, and the
+// transfer ends as timed out when `floor` no longer holds for what has been received.
+CURLcode runTransfer(CURL* easy, const Received& received, SpeedFloor floor, TransferCancel* cancel)
 {
     MultiHandle multi(curl_multi_init(), &curl_multi_cleanup);
     if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
@@ -89,7 +150,11 @@ CURLcode runTransfer(CURL* easy, TransferCancel* cancel)
             }
             if (cancel && cancel->isCancelled())
                 break;
-            curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
+            if (!floor.holds(received.bytes)) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            curl_multi_poll(multi.get(), nullptr, 0, floor.waitMs(kPollMs), nullptr);
         }
         if (cancel)
             cancel->detach();
@@ -171,10 +236,11 @@ TransferStatus httpGet(const QString& url, const TransferSettings& settings, con
         return TransferStatus::NotHttp;
     ensureCurlInitialised();
     const QByteArray encoded = QUrl(url, QUrl::TolerantMode).toEncoded();
-    EasyHandle easy = makeEasyHandle(encoded, settings, sink);
+    Received received{sink};
+    EasyHandle easy = makeEasyHandle(encoded, settings, received);
     if (!easy)
         return TransferStatus::Failed;
-    return statusOf(runTransfer(easy.get(), cancel));
+    return statusOf(runTransfer(easy.get(), received, SpeedFloor(settings), cancel));
 }
 
 } // namespace platform

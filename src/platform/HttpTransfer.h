@@ -20,10 +20,12 @@ struct TransferSettings {
     QString password; ///< proxy password; never written to a log
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds totalTimeout{60000};
-    /// A transfer that moves fewer than lowSpeedBytes bytes a second for lowSpeedTime ends as
-    /// timed out: a server that stalls halfway frees the caller long before the total time-out.
-    long lowSpeedBytes = 10;
-    std::chrono::seconds lowSpeedTime{20};
+    /// A transfer ends as timed out when a stretch of lowSpeedTime (counted from its start, one
+    /// stretch after the other) brings fewer than lowSpeedBytes bytes a second on average, headers
+    /// included: a server that stalls or drips bytes frees a blocked caller within about
+    /// lowSpeedTime, long before the total time-out. 0 bytes switches the floor off.
+    long lowSpeedBytes = 1024;
+    std::chrono::milliseconds lowSpeedTime{10000};
 };
 
 /// The current process-wide settings (a copy). Safe from any thread.

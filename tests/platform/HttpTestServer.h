@@ -38,6 +38,7 @@ public:
     }
     ~HttpTestServer()
     {
+        stopping_ = true;
         releaseSlow();
         server_.stop();
         if (thread_.joinable())
@@ -73,6 +74,25 @@ public:
                 sink.write("late", 4);
                 sink.done();
                 return true;
+            });
+        });
+    }
+
+    /// A route that sends `bytes` bytes ('P') every 50 ms, `ticks` times, then ends its reply; with
+    /// `ticks` 0 it goes on until the client or the server goes away. One byte a tick is a server
+    /// that drips 20 bytes a second.
+    void addPacedRoute(const std::string& path, std::size_t bytes, int ticks)
+    {
+        server_.Get(path, [this, bytes, ticks](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/gif", [this, bytes, ticks](size_t offset, httplib::DataSink& sink) {
+                if (stopping_)
+                    return false;
+                if (ticks > 0 && offset >= bytes * static_cast<std::size_t>(ticks)) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return sink.write(std::string(bytes, 'P').data(), bytes);
             });
         });
     }
@@ -114,6 +134,7 @@ private:
     std::condition_variable slowReleased_;
     bool released_ = false;
     std::atomic<int> requests_{0};
+    std::atomic<bool> stopping_{false};
 };
 
 /// One address of a table of cases, made from the running server; `name` names the test.

@@ -6,6 +6,7 @@
 #include "platform/UrlDownload.h"
 
 #include "HttpTestServer.h"
+#include "MemoryPeaks.h"
 #include "PlatformTestHelpers.h"
 
 #include <QDir>
@@ -23,7 +24,10 @@
 
 using namespace std::chrono_literals;
 using platform::TransferStatus;
+using platform_test::expectPeakBelow;
 using platform_test::HttpTestServer;
+using platform_test::resetPeakMemory;
+using platform_test::residentMemoryMb;
 
 namespace {
 
@@ -55,50 +59,6 @@ std::string gzipOfZeros(std::size_t zeros)
     return out;
 }
 
-// AddressSanitizer keeps freed blocks in quarantine, so peaks of resident memory say nothing there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPeaksMeasurable = false;
-#elif defined(__has_feature)
-constexpr bool kPeaksMeasurable = !__has_feature(address_sanitizer);
-#else
-constexpr bool kPeaksMeasurable = true;
-#endif
-
-/// Peak resident memory since the last resetPeakMemory(), in MB.
-long peakMemoryMb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string key; status >> key;) {
-        if (key == "VmHWM:") {
-            long kb = 0;
-            status >> kb;
-            return kb / 1024;
-        }
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long residentMemoryMb()
-{
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    statm >> pages >> pages;
-    return pages * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
-}
-
-/// The peak since resetPeakMemory() stayed below `before` + `limitMb` (where peaks can be measured).
-void expectPeakBelow(long before, long limitMb)
-{
-    if (kPeaksMeasurable) {
-        EXPECT_LT(peakMemoryMb() - before, limitMb);
-    }
-}
-
 const std::string kBombBody = gzipOfZeros(std::size_t{256} << 20);
 
 class HttpLimits : public ::testing::Test {
@@ -125,7 +85,11 @@ protected:
             res.set_header("Content-Encoding", "gzip");
             res.set_content(kBombBody, "image/gif");
         });
-        r.Get("/stalls", [this](const httplib::Request&, httplib::Response& res) { stall(res); });
+        r.Get("/stalls", [this](const httplib::Request&, httplib::Response& res) { stall(res, 1000); });
+        r.Get("/fast-then-silent", [this](const httplib::Request&, httplib::Response& res) { stall(res, 64 * 1024); });
+        server.addPacedRoute("/drip", 1, 0);
+        server.addPacedRoute("/paced/500", 25, 0);
+        server.addPacedRoute("/paced/2000", 100, 60);
         server.start();
     }
 
@@ -145,12 +109,12 @@ protected:
         });
     }
 
-    // Sends a first 1000 bytes, then nothing until the test ends.
-    void stall(httplib::Response& res)
+    // Sends a first `size` bytes, then nothing until the test ends.
+    void stall(httplib::Response& res, std::size_t size)
     {
-        res.set_chunked_content_provider("image/gif", [this](size_t offset, httplib::DataSink& sink) {
+        res.set_chunked_content_provider("image/gif", [this, size](size_t offset, httplib::DataSink& sink) {
             if (offset == 0)
-                return sink.write(std::string(1000, 'S').data(), 1000);
+                return sink.write(std::string(size, 'S').data(), size);
             for (int i = 0; i < 600 && !stopping; ++i)
                 std::this_thread::sleep_for(50ms);
             return false;
@@ -183,6 +147,82 @@ TEST_F(HttpLimits, StalledTransferEndsAtTheLowSpeedLimitLongBeforeTheTotalTimeOu
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_GE(clock.elapsed(), 1000);
 }
+
+// The floor is an average over each stretch of its time, counted from the start: a steady slow
+// transfer above it completes, one below it ends after the first stretch, and a fast start earns
+// no credit for the silence that follows it.
+TEST_F(HttpLimits, SpeedFloorHoldsForEveryStretchOfTheTransfer)
+{
+    const struct {
+        const char* path;
+        TransferStatus status;
+        qint64 minMs, maxMs;
+    } cases[] = {
+        {"/paced/2000", TransferStatus::Ok, 3000, 6000},
+        {"/paced/500", TransferStatus::TimedOut, 1000, 2500},
+        {"/fast-then-silent", TransferStatus::TimedOut, 2000, 3500},
+    };
+    platform::TransferSettings settings;
+    settings.lowSpeedBytes = 1024;
+    settings.lowSpeedTime = 1s;
+    for (const auto& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(get(c.path, settings), c.status) << c.path;
+        EXPECT_GE(clock.elapsed(), c.minMs) << c.path;
+        EXPECT_LT(clock.elapsed(), c.maxMs) << c.path;
+        if (c.status == TransferStatus::Ok) {
+            EXPECT_EQ(body, QByteArray(6000, 'P'));
+        }
+    }
+}
+
+// A server that drips 20 bytes a second, with the program's own settings: every transfer path ends
+// at the floor's first stretch of 10 s, not at the total time-out of 60 s.
+struct PathCase {
+    const char* name;
+    bool (*fetch)(const QString& url);
+};
+
+class DrippingServer : public HttpLimits, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(DrippingServer, EndsTheTransferWithinTheFloorsStretch)
+{
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(GetParam().fetch(server.url("/drip")));
+    EXPECT_GE(clock.elapsed(), 9000);
+    EXPECT_LT(clock.elapsed(), 15000);
+}
+
+bool fetchByExecute(const QString& url)
+{
+    platform::Inet inet;
+    std::vector<int> states;
+    QObject::connect(&inet, &platform::Inet::StateChanged, [&states](int s) { states.push_back(s); });
+    inet.Execute(url);
+    return platform_test::waitUntil([&] { return !states.empty(); }, 70000) &&
+           states == std::vector<int>{platform::Inet::icResponseCompleted};
+}
+
+bool fetchByOpenUrl(const QString& url)
+{
+    platform::Inet inet;
+    bool ok = false;
+    inet.OpenURL(url, &ok);
+    return ok;
+}
+
+bool fetchToFile(const QString& url)
+{
+    QTemporaryDir dir;
+    return platform::URLDownloadToFile(url, dir.filePath(QStringLiteral("radar.gif")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DrippingServer,
+                         ::testing::Values(PathCase{"Execute", &fetchByExecute}, PathCase{"OpenURL", &fetchByOpenUrl},
+                                           PathCase{"URLDownloadToFile", &fetchToFile}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpLimits, RedirectsAreFollowedAtMostFiveTimes)
 {

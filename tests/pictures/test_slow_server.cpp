@@ -1,0 +1,93 @@
+// A server that drips bytes freezes the window for at most about fifteen seconds: every transfer
+// that blocks the user-interface thread (the version page at start-up, the collections extractor
+// of the setup button, the image of a page-image entry) ends at the transfer's speed floor instead
+// of running to its total time-out.
+#include "platform/Config.h"
+#include "platform/Files.h"
+#include "platform/HttpTestServer.h"
+#include "support/MainWindowFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+using platform_test::HttpTestServer;
+
+namespace {
+
+class SlowServer;
+
+struct BlockingCase {
+    const char* name;
+    void (*block)(SlowServer& test);
+};
+
+class SlowServer : public MainWindowFixture, public ::testing::WithParamInterface<BlockingCase> {
+public:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        for (const char* path : {"/currentversion.html", "/collections.exe", "/radar.gif"})
+            server.addPacedRoute(path, 1, 0); // 20 bytes a second, without end
+        server.start();
+    }
+
+    /// Points the maker's site, which the command word LOCALHOST selects, at the dripping server,
+    /// with an extractor key configured.
+    void useDrippingSite()
+    {
+        platform::AppConfig config = loopbackConfig();
+        config.local_site_url = server.url(QString());
+        config.extractor_public_key = QByteArray(32, 'k'); // without a key the extractor is never fetched
+        platform::setAppConfig(config);
+    }
+
+    /// Loads the window with the LOCALHOST command word.
+    FormPicture& start() { return load(QStringLiteral("-LOCALHOST")); }
+
+    HttpTestServer server;
+};
+
+TEST_P(SlowServer, FreezesTheWindowForAtMostFifteenSeconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    GetParam().block(*this);
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_GE(server.requestCount(), 1);
+}
+
+void versionPageAtStartUp(SlowServer& t)
+{
+    t.useDrippingSite();
+    FormPicture& f = t.start();
+    EXPECT_TRUE(f.Aggiornare.isEmpty()); // no page: nothing learnt
+}
+
+void extractorOfTheSetupButton(SlowServer& t)
+{
+    FormPicture& f = t.start();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(f.extractorPath()).path()));
+    t.useDrippingSite();
+    f.flagCollectionsUpdate = true;
+    f.Update_Collections_Extractor();
+    EXPECT_FALSE(platform::fileExists(f.extractorPath()));
+}
+
+void imageOfAPageImageEntry(SlowServer& t)
+{
+    FormPicture& f = t.start();
+    QString error;
+    EXPECT_FALSE(f.Save_Image_By_Url(f.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockingTransfers, SlowServer,
+                         ::testing::Values(BlockingCase{"VersionPageAtStartUp", &versionPageAtStartUp},
+                                           BlockingCase{"ExtractorOfTheSetupButton", &extractorOfTheSetupButton},
+                                           BlockingCase{"ImageOfAPageImageEntry", &imageOfAPageImageEntry}),
+                         [](const ::testing::TestParamInfo<BlockingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
