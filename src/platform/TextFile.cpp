@@ -12,8 +12,8 @@ std::optional<QString> readTextFile(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    const QByteArray bytes = f.read(kMaxTextFileBytes + 1);
+    if (f.error() != QFileDevice::NoError || bytes.size() > kMaxTextFileBytes)
         return std::nullopt;
     return fromAnsi(bytes);
 }

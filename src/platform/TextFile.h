@@ -7,11 +7,17 @@
 
 namespace platform {
 
-/// The whole file decoded from Windows-1252; nullopt when it cannot be opened or read.
+/// Largest text file read. The program's text files hold a few short lines; a longer file is
+/// damaged (or not ours), and reading it whole would stall the start and fill the memory.
+inline constexpr qint64 kMaxTextFileBytes = 1024 * 1024;
+
+/// The whole file decoded from Windows-1252; nullopt when it cannot be opened or read, or when it
+/// holds more than kMaxTextFileBytes (no more than that is ever read), so that the caller treats
+/// it as a damaged file.
 std::optional<QString> readTextFile(const QString& path);
 
 /// The file's lines, split at CR LF (a lone LF or CR also ends a line); a line end at the very end
-/// adds no empty line. nullopt when the file cannot be read.
+/// adds no empty line. nullopt when readTextFile gives nothing.
 std::optional<QStringList> readTextLines(const QString& path);
 
 /// Replaces the file whole with text encoded as Windows-1252; false (old file untouched) on failure.

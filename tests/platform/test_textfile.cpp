@@ -1,4 +1,5 @@
 // Windows-1252 conversion and the CR LF text files written whole through a temporary name.
+#include "MemoryPeaks.h"
 #include "PlatformTestHelpers.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
@@ -181,6 +182,30 @@ TEST_F(TextFileTest, UnreadablePathsGiveNothing)
     for (const QString& p : {path("missing.dat"), path("folder"), path("nowhere/x.dat")}) {
         EXPECT_FALSE(readTextFile(p).has_value()) << p.toStdString();
         EXPECT_FALSE(readTextLines(p).has_value()) << p.toStdString();
+    }
+}
+
+// The program's text files hold a few lines: up to the bound a file is read whole, past it (a
+// sparse file of 200 MB costs nothing to make) it reads as damaged, at once and in little memory.
+TEST_F(TextFileTest, FileLongerThanTheBoundReadsAsDamaged)
+{
+    const struct {
+        qint64 size;
+        bool read;
+    } cases[] = {{kMaxTextFileBytes, true}, {kMaxTextFileBytes + 1, false}, {qint64{200} << 20, false}};
+    for (const auto& c : cases) {
+        const QString file = path("Cirrolux6_Config.dat");
+        writeBytes(file, "45\r\n7\r\nNormal\r\n\r\n\r\n");
+        ASSERT_TRUE(QFile::resize(file, c.size)); // the rest is zero bytes
+        platform_test::resetPeakMemory();
+        const long before = platform_test::residentMemoryMb();
+        const std::optional<QStringList> lines = readTextLines(file);
+        EXPECT_EQ(lines.has_value(), c.read) << c.size;
+        if (lines) {
+            EXPECT_EQ(lines->first(), QStringLiteral("45")) << c.size;
+        }
+        EXPECT_EQ(readTextFile(file).has_value(), c.read) << c.size;
+        platform_test::expectPeakBelow(before, 64);
     }
 }
 
