@@ -1,8 +1,10 @@
 #include "platform/Files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -90,6 +92,20 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes)
         return false;
     }
     return commitWhole(out);
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    // QSaveFile names its temporary file after the target (with a "." and six random letters); on
+    // Linux it mostly writes an unnamed file and gives it that name only while it renames it, but
+    // a folder that cannot hold unnamed files gets the named one for the whole save.
+    static const QRegularExpression temporaryName(QStringLiteral("^.+\\.[A-Za-z0-9]+\\.[A-Za-z]{6}$"));
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (temporaryName.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < settled)
+            QFile::remove(info.filePath());
+    }
 }
 
 QStringList listFiles(const QString& folder)

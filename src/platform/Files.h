@@ -32,6 +32,14 @@ void reportWriteFailure(const QString& path, const QString& reason);
 /// Writes `bytes` as the whole content of the file, whole or not at all; false on failure.
 bool writeFileWhole(const QString& path, const QByteArray& bytes);
 
+/// Removes from `folder` the temporary files of the whole-file writer that a save killed halfway
+/// left beside its target. Only plain files (not links, not folders) whose name is the writer's
+/// temporary name for a target in the same folder (the target's name, which has an extension of
+/// its own, then "." and six ASCII letters), and that nothing has changed for two minutes (longer
+/// than any save or download takes, so a save that another running copy of the program is making
+/// is left alone). Every other file stays; a file that cannot be removed is left where it is.
+void removeStaleTemporaries(const QString& folder);
+
 /// Names (not paths) of the plain files in a folder, sorted by name; empty when it does not exist.
 QStringList listFiles(const QString& folder);
 

@@ -15,6 +15,7 @@
 #include "ucGifView/ucGifView.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace platform;
 using namespace startup;
@@ -150,6 +151,11 @@ void FormPicture::Init_Work_Dirs()
         if (!createFolder(dir))
             throw WorkFolderError(dir);
     }
+    // A save killed halfway may have left the whole-file writer's temporary file beside its
+    // target. The slide-show folder is the user's: the program never writes there.
+    for (const QString& dir :
+         {Cirrolux_Work_Dir, Cirrolux_PHP_Dir, Cirrolux_Collections_Dir, QFileInfo(extractorPath()).path()})
+        removeStaleTemporaries(dir);
     QDir::setCurrent(Cirrolux_Collections_Dir);
 }
 

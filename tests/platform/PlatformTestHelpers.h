@@ -1,12 +1,15 @@
 #pragma once
-// Helpers shared by the platform suites: waiting on the event loop with a bound, and making file
-// writes fail even for root (a cap on the size of any file this process writes).
+// Helpers shared by the platform suites: waiting on the event loop with a bound, ageing a file, and
+// making file writes fail even for root (a cap on the size of any file this process writes).
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
+#include <utime.h>
 
 namespace platform_test {
 
@@ -28,6 +31,15 @@ inline bool waitUntil(const std::function<bool()>& pred, int timeoutMs)
 inline void runFor(int ms)
 {
     waitUntil([] { return false; }, ms);
+}
+
+/// Moves the last change of a file or folder `seconds` into the past, as if an earlier run had
+/// left it (a link's target is changed, not the link); true on success.
+inline bool backdate(const QString& path, int seconds)
+{
+    const time_t when = time(nullptr) - seconds;
+    const utimbuf times{when, when};
+    return ::utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
 /// While alive, no file this process writes may grow beyond maxBytes: a write past it fails with

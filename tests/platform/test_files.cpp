@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -168,6 +170,57 @@ TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)
     EXPECT_EQ(listFiles(dir_.path()), QStringList({".hidden", "A.gif", "b.txt", "file.dat"}));
     EXPECT_EQ(listFiles(path("folder")), QStringList());
     EXPECT_EQ(listFiles(path("missing")), QStringList());
+}
+
+// What a save killed halfway leaves beside its target is removed; every other file stays, and so
+// does a temporary file that is still fresh (another running copy may be saving it).
+TEST_F(FilesTest, StaleTemporariesOfTheWholeFileWriterAreRemovedAndNothingElse)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"Cirrolux6_Config.dat.nAdrDb", true},
+        {"PHP.gif.ABCDEF", true},
+        {"Collection 2024.xml.qwerty", true},
+        {"Cirrolux6_Config.dat", false},
+        {"Europe.backup", false},     // six letters, but no target name with an extension before them
+        {"notes.dat.abc123", false},  // digits
+        {"notes.dat.abcdefg", false}, // seven letters
+        {"notes.dat.abcde", false},   // five letters
+        {".dat.abcdef", false},
+        {"notes.dat.abcdef.txt", false},
+    };
+    for (const auto& c : cases) {
+        put(c.name, "x");
+        ASSERT_TRUE(platform_test::backdate(path(c.name), 600));
+    }
+    put("fresh.dat.Abcdef", "being written");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("old.dat.abcdef"));
+    ASSERT_TRUE(platform_test::backdate(path("old.dat.abcdef"), 600));
+    ASSERT_TRUE(QFile::link(path("file.dat"), path("link.dat.abcdef")));
+    ASSERT_TRUE(platform_test::backdate(path("file.dat"), 600));
+
+    removeStaleTemporaries(dir_.path());
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.removed) << c.name;
+    for (const char* kept : {"fresh.dat.Abcdef", "old.dat.abcdef", "link.dat.abcdef", "folder"})
+        EXPECT_TRUE(QFileInfo::exists(path(kept))) << kept;
+    EXPECT_EQ(bytesOf("file.dat"), QByteArray("content"));
+}
+
+// The names Qt's generator gives a target's temporary file ("<target>.XXXXXX", as the writer asks
+// for it) are all recognised.
+TEST_F(FilesTest, EveryNameTheWriterGivesItsTemporaryFileIsRecognised)
+{
+    for (int i = 0; i < 50; ++i) {
+        QTemporaryFile temporary(path("Cirrolux6_Proxy.dat.XXXXXX"));
+        temporary.setAutoRemove(false);
+        ASSERT_TRUE(temporary.open());
+        ASSERT_TRUE(platform_test::backdate(temporary.fileName(), 600));
+    }
+    removeStaleTemporaries(dir_.path());
+    EXPECT_EQ(listFiles(dir_.path()), QStringList{QStringLiteral("file.dat")});
 }
 
 TEST(Files, JoinPathPutsOneSlashBetween)

@@ -3,11 +3,13 @@
 
 #include "platform/Config.h"
 #include "platform/Files.h"
+#include "platform/PlatformTestHelpers.h"
 #include "shell/DisplayDebug.h"
 #include "shell/StartupRules.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -157,4 +159,36 @@ TEST_F(FormLoad, LabelsShowingOutsideTextShowItAsPlainText)
         label->setText(QStringLiteral("<img src=\"file:///etc/hostname\"><b>x</b>"));
         EXPECT_EQ(label->text(), QStringLiteral("<img src=\"file:///etc/hostname\"><b>x</b>")) << name;
     }
+}
+
+// A save killed halfway leaves the writer's temporary file beside its target: the start removes
+// those of the program's own folders, and every other file, the user's slide-show folder included.
+TEST_F(FormLoad, StaleTemporariesOfTheProgramsFoldersAreRemovedAtStart)
+{
+    const QString data = root() + QStringLiteral("/Data");
+    const QStringList temporaries = {
+        data + QStringLiteral("/Cirrolux6_Work/Cirrolux6_Config.dat.nAdrDb"),
+        data + QStringLiteral("/Cirrolux_PHP/PHP.gif.fbHBPs"),
+        data + QStringLiteral("/Cirrolux_Collections/Collection_20240101.xml.hDULHw"),
+        appFolder() + QStringLiteral("/Cirrolux_Collections/collections.exe.QwErTy"),
+    };
+    const QStringList kept = {
+        data + QStringLiteral("/Cirrolux6_Work/Cirrolux6_Proxy.bak"),
+        data + QStringLiteral("/Cirrolux_Collections/Europe.backup"),
+        data + QStringLiteral("/Cirrolux_Collections/Collection_20240101.xml"),
+        data + QStringLiteral("/Cirrolux_SlideShow/holiday.jpg.AbCdEf"),
+    };
+    for (const QString& path : temporaries + kept) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left by an earlier run");
+        f.close();
+        ASSERT_TRUE(platform_test::backdate(path, 600));
+    }
+    load();
+    for (const QString& path : temporaries)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
