@@ -253,6 +253,7 @@ public:
     QString configFilePath() const;
     QString pictureListPath() const;
     /// Writes the picture list (selected rows, or the defaults on a first run); false on failure.
+    /// A selection list without rows (never filled) leaves the saved picture list as it is.
     bool writePictureList();
     /// Checks the two timer boxes (messages, corrections) and writes the settings; false on failure.
     bool writeConfigFile();
@@ -267,7 +268,8 @@ public:
     /// The Run and Exit icons active, or their grey twins shown instead.
     void setRunExitLook(bool active);
     /// The tab-change event of SSTCfg: collection controls on, timer boxes at rest, save controls
-    /// enabled while a change is unsaved (which also resets every show slot's kind and time).
+    /// enabled while a change is unsaved (which also resets every show slot's kind and time); while
+    /// the panel fetches its catalogue the collection and save controls stay off until it ends.
     void SSTCfg_Click(int16_t PreviousTab);
     void Set_Config_Changed();
     void Tabella_Mappe_Selezionate_MouseDown();
@@ -563,4 +565,8 @@ private:
     DisplayDebug2Window* displayDebug2_ = nullptr; ///< a child window, deleted with the main window
     bool exitAfterCleanup_ = false;                ///< the pending exit was requested by a settings cleanup
     bool goodbyeOpen_ = false;                     ///< the goodbye message is on screen; the exit watcher waits
+    bool catalogueFetchRunning_ = false;           ///< the open panel fills its list: no Run, exit or save
+    bool lastTabChangeSaves_ = false;              ///< the last tab change found an unsaved change
+    /// Offers the controls the fetch held back: the collections, and saving as the last tab change had it.
+    void releaseFetchHold();
 };

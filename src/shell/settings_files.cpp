@@ -101,6 +101,10 @@ bool FormPicture::writePictureList()
     if (RUNNING_MODE == 2) {
         pairs = defaultPictureList();
     } else {
+        // A list without rows was never filled from the catalogue (the panel's fetch has not ended
+        // or brought nothing): it says nothing about the selection, so the saved one stays.
+        if (panel->Tabella_Mappe_Selezionate->count() == 0)
+            return true;
         Add_To_ListIdCopyright(true, 0);
         // Rows past the catalogue arrays' last index have no id to store.
         const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);

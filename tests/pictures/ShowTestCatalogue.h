@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,24 @@ inline void writeCatalogue(const QString& folder, const std::vector<Row>& rows, 
         ASSERT_TRUE(img.save(QDir(folder).filePath(r.file)));
     }
     ASSERT_TRUE(platform::writeTextLines(QDir(folder).filePath(QStringLiteral("catalogue.txt")), lines));
+}
+
+/// Writes the sample catalogue (with the server message) into folder and starts the server on it.
+inline void serveSampleCatalogue(picture_server::PictureServer& server, const QString& folder, const QString& message)
+{
+    writeCatalogue(folder, sampleRows(), message);
+    ASSERT_TRUE(server.loadCatalogue(folder.toStdString()));
+    ASSERT_TRUE(server.start());
+}
+
+/// Indexes of the ticked rows of a selection list.
+inline std::vector<int> tickedRows(const QListWidget& list)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.item(i)->checkState() == Qt::Checked)
+            rows.push_back(i);
+    return rows;
 }
 
 /// Writes the settings file (download minutes, slide seconds, full screen, no own picture).

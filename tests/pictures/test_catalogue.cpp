@@ -18,10 +18,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        const QString catalogue = root() + QStringLiteral("/catalogue");
-        show_test::writeCatalogue(catalogue, show_test::sampleRows(), QStringLiteral("Hello from the test server"));
-        ASSERT_TRUE(server.loadCatalogue(catalogue.toStdString()));
-        ASSERT_TRUE(server.start());
+        show_test::serveSampleCatalogue(server, root() + QStringLiteral("/catalogue"),
+                                        QStringLiteral("Hello from the test server"));
         FormPicture& f = create();
         QDir().mkpath(root() + QStringLiteral("/work"));
         QDir().mkpath(root() + QStringLiteral("/slides"));
@@ -49,14 +47,7 @@ protected:
     }
 
     /// Indexes of the ticked rows of the selection list.
-    std::vector<int> tickedRows() const
-    {
-        std::vector<int> rows;
-        for (int i = 0; i < form->panel->Tabella_Mappe_Selezionate->count(); ++i)
-            if (form->panel->Tabella_Mappe_Selezionate->item(i)->checkState() == Qt::Checked)
-                rows.push_back(i);
-        return rows;
-    }
+    std::vector<int> tickedRows() const { return show_test::tickedRows(*form->panel->Tabella_Mappe_Selezionate); }
 
     picture_server::PictureServer server;
 };

@@ -323,6 +323,7 @@ TEST_F(SettingsFiles, WriteErrorWarnsDisablesTheShowAndRemovesTheSettings)
     f.Lingua = 2;
     f.imgClock.setEnabled(true);
     put(QStringLiteral("Cirrolux6_Language.dat"), "2");
+    fillList(f, 2); // a list with rows: one without rows leaves the picture list alone
     // A folder in the picture list's place cannot be replaced by a file.
     ASSERT_TRUE(QFile::remove(listPath()));
     ASSERT_TRUE(QDir().mkpath(listPath()));

@@ -43,7 +43,10 @@ void FormPicture::SSTCfg_cmdConferma_Click()
 
 void FormPicture::SSTCfg_cmdConferma2_Click()
 {
-    SSTCfg_cmdConferma_Click();
+    // The caption stays clickable while the panel waits (its catalogue fetch, a save): it acts only
+    // when the Run icon itself could be clicked, so no Run sequence runs nested in such a wait.
+    if (panel->SSTCfg_cmdConferma->isEnabled() && !panel->SSTCfg_cmdConferma->isHidden())
+        SSTCfg_cmdConferma_Click();
 }
 
 void FormPicture::dyMode_Click()

@@ -8,10 +8,24 @@
 
 using namespace platform;
 
+namespace {
+/// The icons and labels that save or load a collection.
+std::array<QWidget*, 4> collectionControls(const SetupPanel& p)
+{
+    return {p.SSTCfg_Loadcnf, p.SSTCfg_BackUpcnf, p.SSTCfg_Loadconf, p.SSTCfg_Backupconf};
+}
+} // namespace
+
 void FormPicture::Show_Setup_Panel()
 {
     WaitPumping(200, [this] { return flagReplyReady != 0; });
     WaitPumping(200, [this] { return clockStatus != 1; });
+    // Until the fetch below has filled the selection list, a Run, an exit, a save or a collection
+    // would act on a list that is empty or half replaced, and a Run nested here would replace the
+    // query the fetch waits for: the panel keeps its waiting look and those controls stay off.
+    catalogueFetchRunning_ = true;
+    lastTabChangeSaves_ = false;
+    Disable_Run_Exit_Buttons();
     panel->Layout_Setup_Tabs();
     panel->SSTCfg->setCurrentIndex(4);
     panel->SSTCfg->setVisible(true);
@@ -23,6 +37,45 @@ void FormPicture::Show_Setup_Panel()
     flagFullRefresh = 1;
     flagCatalogueSynced = 0;
     SyncServerCatalogue(1);
+    catalogueFetchRunning_ = false;
+    releaseFetchHold();
+}
+
+void FormPicture::releaseFetchHold()
+{
+    for (QWidget* w : collectionControls(*panel))
+        w->setEnabled(true);
+    panel->SSTCfg_salvaConfig->setEnabled(lastTabChangeSaves_);
+    panel->SSTCfg_salvaConfig2->setEnabled(lastTabChangeSaves_);
+}
+
+void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
+{
+    for (QWidget* w : collectionControls(*panel)) {
+        w->setEnabled(!catalogueFetchRunning_);
+        w->setVisible(true);
+    }
+    panel->SSTCfg_timeDwLoad_LostFocus();
+    panel->SSTCfg_timeRefresh_LostFocus();
+    if (flagConfigChanged == 1)
+        Reset_Image_Props_Times();
+    lastTabChangeSaves_ = flagConfigChanged == 1;
+    const bool save = lastTabChangeSaves_ && !catalogueFetchRunning_;
+    panel->SSTCfg_salvaConfig->setEnabled(save);
+    panel->SSTCfg_salvaConfig2->setEnabled(save);
+}
+
+void FormPicture::Enable_Run_Exit_Buttons()
+{
+    // The mode machine asks for the active look every second in setup mode, also while the panel
+    // was opened again from inside a Run; the look waits for the fetch.
+    if (!catalogueFetchRunning_)
+        setRunExitLook(true);
+}
+
+void FormPicture::Disable_Run_Exit_Buttons()
+{
+    setRunExitLook(false);
 }
 
 namespace {
@@ -32,29 +85,6 @@ void setLook(QWidget* w, bool active)
     w->setVisible(active);
 }
 } // namespace
-
-void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
-{
-    for (QWidget* w : {static_cast<QWidget*>(panel->SSTCfg_Loadcnf), static_cast<QWidget*>(panel->SSTCfg_BackUpcnf),
-                       static_cast<QWidget*>(panel->SSTCfg_Loadconf), static_cast<QWidget*>(panel->SSTCfg_Backupconf)})
-        setLook(w, true);
-    panel->SSTCfg_timeDwLoad_LostFocus();
-    panel->SSTCfg_timeRefresh_LostFocus();
-    if (flagConfigChanged == 1)
-        Reset_Image_Props_Times();
-    panel->SSTCfg_salvaConfig->setEnabled(flagConfigChanged == 1);
-    panel->SSTCfg_salvaConfig2->setEnabled(flagConfigChanged == 1);
-}
-
-void FormPicture::Enable_Run_Exit_Buttons()
-{
-    setRunExitLook(true);
-}
-
-void FormPicture::Disable_Run_Exit_Buttons()
-{
-    setRunExitLook(false);
-}
 
 void FormPicture::setRunExitLook(bool active)
 {
