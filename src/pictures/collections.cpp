@@ -22,18 +22,24 @@ void FormPicture::SSTCfg_BackUpcnf_Click()
     panel->Animate_Save_Bar();
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = pictures::collectionStamp(now);
-    copyFile(pictureListPath(),
-             joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".dat"))));
-    if (const QString* text = textFor(pictures::collectionSavedTexts(), Lingua))
-        MsgBox(*text + QStringLiteral("\r\n") +
-               joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".XML"))));
     std::vector<pictures::CollectionRow> rows;
     for (int i = 0; i < panel->Tabella_Mappe_Selezionate->count(); ++i) {
         const QListWidgetItem* item = panel->Tabella_Mappe_Selezionate->item(i);
         rows.push_back({item->text(), item->checkState() == Qt::Checked});
     }
-    writeTextFile(joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".xml"))),
-                  pictures::collectionXml(now, rows));
+    // The user is told the collection is saved only once both files are written whole.
+    const bool written =
+        copyFile(pictureListPath(),
+                 joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".dat")))) &&
+        writeTextFile(joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".xml"))),
+                      pictures::collectionXml(now, rows));
+    if (!written) {
+        Msg_Config_Write_Error(Lingua);
+        return;
+    }
+    if (const QString* text = textFor(pictures::collectionSavedTexts(), Lingua))
+        MsgBox(*text + QStringLiteral("\r\n") +
+               joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".XML"))));
 }
 
 void FormPicture::SSTCfg_Loadcnf_Click()

@@ -100,6 +100,46 @@ TEST_F(Collections, SavedCollectionTicksAgainOnlyWhatTheCodesAllow)
     EXPECT_TRUE(bytes(f.pictureListPath()).startsWith("1\r\n11\r\n2\r\n12\r\n4\r\n14\r\n"));
 }
 
+TEST_F(Collections, SavedMessageComesOnlyAfterTheWholeWrite)
+{
+    FormPicture& f = *form;
+    tick({2});
+    QStringList xmlAtMessage;
+    platform::setMsgBoxHook([&](const platform::MsgBoxCall&) {
+        xmlAtMessage = saved(QStringLiteral("Cirrolux_Collection_*.xml"));
+        return platform::vbOK;
+    });
+    f.SSTCfg_BackUpcnf_Click();
+    ASSERT_EQ(boxPrompts().size(), 1);
+    EXPECT_TRUE(boxPrompts()[0].startsWith(QStringLiteral("Collection Saved with date and time info on:")));
+    ASSERT_EQ(xmlAtMessage.size(), 1); // the file was there, whole, when the user was told
+    EXPECT_TRUE(
+        bytes(QDir(f.Cirrolux_Collections_Dir).filePath(xmlAtMessage[0])).endsWith("</CirroluxCollection>\r\n"));
+}
+
+TEST_F(Collections, FailedWriteIsReportedAsAWriteError)
+{
+    FormPicture& f = *form;
+    tick({2});
+    // A file in the place of a folder on the way: nothing below it can be written.
+    const QString blocker = root() + QStringLiteral("/blocker");
+    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
+    f.Cirrolux_Collections_Dir = blocker + QStringLiteral("/Cirrolux_Collections");
+    const struct {
+        int lingua;
+        const char* text;
+    } cases[] = {{1, "ERROR WRITING CONFIGURATION FILES!"},
+                 {2, "ERRORE DURANTE LA SCRITTURA DEL FILE DI CONFIGURAZIONE!"}};
+    for (const auto& c : cases) {
+        platform::clearMsgBoxLog();
+        f.Lingua = static_cast<int16_t>(c.lingua);
+        ::testing::internal::CaptureStderr();
+        f.SSTCfg_BackUpcnf_Click();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(boxPrompts(), QStringList{QString::fromUtf8(c.text)}) << c.lingua;
+    }
+}
+
 TEST_F(Collections, CancelledChoiceIsRefusedButTheSelectionIsSaved)
 {
     FormPicture& f = *form;
