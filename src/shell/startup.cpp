@@ -140,7 +140,8 @@ void FormPicture::Check_Portable_Path()
 
 void FormPicture::Init_Work_Dirs()
 {
-    const QString data = PortablesPath + QStringLiteral("/Data");
+    // A portable root keeps its trailing separator: join without doubling it in every path shown.
+    const QString data = joinPath(PortablesPath, QStringLiteral("Data"));
     Cirrolux_Work_Dir = data + QStringLiteral("/Cirrolux6_Work");
     Cirrolux_PHP_Dir = data + QStringLiteral("/Cirrolux_PHP");
     Cirrolux_Slide_Dir = data + QStringLiteral("/Cirrolux_SlideShow");

@@ -140,6 +140,21 @@ TEST_F(Collections, FailedWriteIsReportedAsAWriteError)
     }
 }
 
+TEST_F(Collections, PathsShownToTheUserHaveNoDoubledSeparator)
+{
+    FormPicture& f = *form;
+    for (const QString& folder : {f.Cirrolux_Work_Dir, f.Cirrolux_Slide_Dir, f.Cirrolux_PHP_Dir,
+                                  f.Cirrolux_Collections_Dir, f.Work_Path, f.Img_Path_Prefix})
+        EXPECT_FALSE(folder.contains(QStringLiteral("//"))) << folder.toStdString();
+    f.SSTCfg_FileUser_Click(); // tells where own pictures go
+    f.SSTCfg_BackUpcnf_Click();
+    ASSERT_EQ(boxPrompts().size(), 2);
+    for (const QString& prompt : boxPrompts()) {
+        EXPECT_TRUE(prompt.contains(root())) << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains(QStringLiteral("//"))) << prompt.toStdString();
+    }
+}
+
 TEST_F(Collections, CancelledChoiceIsRefusedButTheSelectionIsSaved)
 {
     FormPicture& f = *form;
