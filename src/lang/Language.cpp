@@ -31,9 +31,11 @@ void setControlText(QWidget* w, const QString& text)
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(w))
+    else if (auto* line = qobject_cast<QLineEdit*>(w)) {
         line->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
+        // A box narrower than its word shows the word's beginning, not its end.
+        line->setCursorPosition(0);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w))
         group->setTitle(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         plain->setPlainText(text);

@@ -150,6 +150,43 @@ TEST_F(LanguageTest, ChoosingAgainTheLanguageInUseEndsTheWaitAndRewritesTheFile)
     EXPECT_EQ(fileBytes(), QByteArray("2"));
 }
 
+struct ModeWordCase {
+    const char* fileBefore; // the language file at start; empty: the first start asks
+    const char* modeWord;
+    const char* option; // chosen in the frame
+    const char* shown;  // the mode word as the box then shows it
+};
+
+TEST_F(LanguageTest, ModeWordFollowsTheLanguageChosenAndShowsFromItsStart)
+{
+    const ModeWordCase cases[] = {{"", "Normal", "Italian_02", "In_scala"},
+                                  {"", "Normal", "Spanish_04", "Dimensión Original"},
+                                  {"1", "Normal", "Spanish_04", "Dimensión Original"},
+                                  {"4", "Full_Screen", "Italian_02", "Tutto_schermo"},
+                                  {"2", "Full_Screen", "French_03", "Plein_écran"}};
+    for (const ModeWordCase& c : cases) {
+        FormPicture& f = loadWithoutStartupWait();
+        QFile::remove(languageFile());
+        if (*c.fileBefore)
+            writeFile(c.fileBefore);
+        f.panel->txtDisplay->setText(QString::fromUtf8(c.modeWord));
+        const auto choose = [&c](FormPicture& w) {
+            w.Frame_Select_Language->findChild<QRadioButton*>(QLatin1String(c.option))->click();
+        };
+        if (*c.fileBefore) {
+            f.Init_Language();
+            whileWaiting(choose);
+            f.IcoSwapSST6_Click();
+        } else {
+            whileWaiting(choose);
+            f.Init_Language();
+        }
+        EXPECT_EQ(f.panel->txtDisplay2->text(), QString::fromUtf8(c.shown)) << c.option;
+        // The box is narrower than the longest words: it shows their beginning.
+        EXPECT_EQ(f.panel->txtDisplay2->cursorPosition(), 0) << c.option;
+    }
+}
+
 /// What a caption-table row's control shows now.
 QString shown(FormPicture& f, const CaptionRow& row)
 {

@@ -42,6 +42,8 @@ void FormPicture::takeLanguageFile()
         return;
     Read_Language_File();
     Apply_Language(this, Lingua);
+    // The mode word box was written in the language in use before (or none at start-up).
+    Show_Display_Mode_Caption();
     Set_Help_File();
 }
 
