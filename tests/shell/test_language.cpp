@@ -187,6 +187,28 @@ TEST_F(LanguageTest, ModeWordFollowsTheLanguageChosenAndShowsFromItsStart)
     }
 }
 
+TEST_F(LanguageTest, LanguageOptionsAreBold)
+{
+    FormPicture& f = loadWithoutStartupWait(); // the window's style sheet is set by then
+    writeFile("1");
+    f.Init_Language();
+    // On screen as the program puts it there before it asks (the window flag makes every child
+    // resolve its font again, under the window's style sheet).
+    f.setWindowFlag(Qt::FramelessWindowHint);
+    f.showFullScreen();
+    QStringList notBold;
+    whileWaiting([&notBold](FormPicture& w) {
+        LanguageFrame* frame = w.Frame_Select_Language;
+        for (QRadioButton* option : {frame->English_01, frame->Italian_02, frame->French_03, frame->Spanish_04})
+            if (!option->font().bold() || option->font().family() != QStringLiteral("Verdana"))
+                notBold << option->objectName();
+        frame->English_01->click();
+    });
+    f.IcoSwapSST6_Click(); // the frame as the user sees it, shown and styled
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(notBold.isEmpty()) << notBold.join(u' ').toStdString();
+}
+
 /// What a caption-table row's control shows now.
 QString shown(FormPicture& f, const CaptionRow& row)
 {

@@ -3,10 +3,20 @@
 #include "platform/Controls.h"
 
 namespace {
+QFont boldVerdana()
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setBold(true);
+    return f;
+}
+
 QRadioButton* option(QWidget* frame, const char* name, const QString& text, double top)
 {
     auto* button = new QRadioButton(text, frame);
     button->setObjectName(QLatin1String(name));
+    // Set on each option, not only inherited from the frame: under the main window's style sheet a
+    // child resolves its font against the application's, and the options would lose the bold face.
+    button->setFont(boldVerdana());
     platform::Move(button, 480, top, 2655, 375);
     return button;
 }
@@ -16,9 +26,7 @@ LanguageFrame::LanguageFrame(QWidget* parent) : QGroupBox(QStringLiteral("Select
 {
     setObjectName(QStringLiteral("Frame_Select_Language"));
     setToolTip(QStringLiteral("Click on your Language to continue"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setBold(true);
-    setFont(f);
+    setFont(boldVerdana());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF)); // 0x00FFC0C0, the frame and its options
