@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+class QScrollArea;
+
 class DisplayDebug2Window : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,9 @@ public:
     void Command_Nascondi_Click();
     /// Brings label `Index` in front of the others (the labels may overlap).
     void ListData_txt_Click(int Index);
+    /// Sizes the window to its labels, at most the screen's free area (the labels then scroll), and
+    /// moves it wholly onto that area.
+    void fitToScreen();
 
     std::array<QLabel*, 13> ListData_txt{};
     QPushButton* Command_Nascondi;
@@ -25,4 +30,8 @@ protected:
 
 private:
     void Hide_Debug_List();
+    /// The size that shows every label whole.
+    QSize wantedSize() const;
+
+    QScrollArea* scroll_;
 };

@@ -90,4 +90,5 @@ void FormPicture::showDebugList()
     appendRowsToEach(list->ListData_txt, c.listData, c.listURL, c.listImageProperties, c.listImageTime,
                      c.listURLnameOnly, c.listURLcomment, c.listIdUrl, c.listIMAGE, c.ItemsCodePic,
                      c.listIMAGEnotLoaded, c.listImageSELECTED, c.listOLDImageSELECTED, c.listCopyright);
+    list->fitToScreen();
 }

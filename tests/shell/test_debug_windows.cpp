@@ -3,8 +3,13 @@
 #include "platform/Controls.h"
 #include "platform/Screen.h"
 #include "shell/DisplayDebug.h"
+#include "shell/DisplayDebug2.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace platform;
 
@@ -96,4 +101,28 @@ TEST_F(DebugWindows, ProxyPasswordIsMaskedAndButtonsCarryTheirCaptions)
     EXPECT_EQ(d->dbSetDwload->text(), QStringLiteral("setDwLoad"));
     EXPECT_EQ(d->Delete_Help_box->text(), QStringLiteral("Delete_Help_box"));
     EXPECT_EQ(d->Aggiorna->text(), QStringLiteral("Aggiorna"));
+}
+
+TEST_F(DebugWindows, ListWindowStaysOnTheScreenAndScrollsToEveryRow)
+{
+    FormPicture& f = create();
+    f.flagDebugCode = 1;
+    for (int i = 0; i <= 15; ++i) {
+        f.catalogue.listURL[i] = QStringLiteral("http://pictures.example/") + QString(250, u'u');
+        f.catalogue.listCopyright[i] = QStringLiteral("credit-") + QString(200, u'c');
+    }
+    f.btHelp_Click();
+    DisplayDebug2Window* list = f.DisplayDebug2();
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(list->frameGeometry()))
+        << list->frameGeometry().width() << " x " << list->frameGeometry().height() << " on " << screen.width() << " x "
+        << screen.height();
+    // What does not fit is scrolled to: the last row of the last array can be brought into view.
+    auto* scroll = list->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QLabel* last = list->ListData_txt[12];
+    scroll->ensureWidgetVisible(last, 0, 0);
+    const QRect lastOnView(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().intersects(lastOnView));
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
 }

@@ -83,7 +83,7 @@ TEST_F(HelpPages, DebugHelpButtonFillsTheListWindowInsteadOfAPage)
     EXPECT_EQ(list->ListData_txt[7]->text(), QStringLiteral("listIMAGE"));
     EXPECT_EQ(list->ListData_txt[12]->text().split(u'\n').at(0), QStringLiteral("listCopyright"));
     list->ListData_txt_Click(3); // brings the label in front of the others
-    EXPECT_EQ(list->children().last(), list->ListData_txt[3]);
+    EXPECT_EQ(list->ListData_txt[3]->parentWidget()->children().last(), list->ListData_txt[3]);
     list->Command_Nascondi_Click();
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(f.DisplayDebug2(), list); // hidden, still loaded
