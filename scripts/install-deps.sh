@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl1-mesa-dev
   libcurl4-openssl-dev libssl-dev libpugixml-dev libcpp-httplib-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgif-dev libstb-dev
+  libgif-dev libstb-dev libjpeg62-turbo-dev
   imagemagick gifsicle tinyproxy
   clang-14 libclang-rt-14-dev clang-format-14 ccache
   fonts-dejavu-core xvfb xauth xdotool
