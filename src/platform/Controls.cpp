@@ -124,14 +124,17 @@ void ImageBox::paintEvent(QPaintEvent*)
 {
     if (picture_.isNothing())
         return;
-    QPainter p(this);
+    // Stretched, the picture fills the control; otherwise it takes its own size from the corner,
+    // whatever size its pixels are held at.
+    const QRect target = stretch_ ? rect() : QRect(QPoint(0, 0), picture_.ownSize());
     const QImage& img = picture_.image();
-    if (stretch_) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), img);
-    } else {
-        p.drawImage(QPoint(0, 0), img);
+    QPainter p(this);
+    if (img.size() == target.size()) {
+        p.drawImage(QPoint(0, 0), img); // held at the size shown: a plain copy
+        return;
     }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, img);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* e)

@@ -9,22 +9,60 @@
 
 namespace platform {
 
+namespace {
+
+// Pixels in the format a paint copies without converting: 32 bits, alpha premultiplied where the
+// picture has any.
+QImage paintReady(QImage image)
+{
+    const QImage::Format format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return image.format() == format ? image : image.convertToFormat(format);
+}
+
+} // namespace
+
+int pixelsToHimetricRounded(int pixels)
+{
+    return static_cast<int>(roundHalfEven(pixelsToHimetric(pixels)));
+}
+
 int Picture::Width() const
 {
-    return static_cast<int>(roundHalfEven(pixelsToHimetric(image_.width())));
+    return pixelsToHimetricRounded(ownSize().width());
 }
 
 int Picture::Height() const
 {
-    return static_cast<int>(roundHalfEven(pixelsToHimetric(image_.height())));
+    return pixelsToHimetricRounded(ownSize().height());
 }
 
 Picture LoadPicture(const QString& path)
 {
+    return LoadPicture(path, QSize());
+}
+
+Picture LoadPicture(const QString& path, QSize heldSize)
+{
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    QImage img = reader.read();
-    return Picture(std::move(img));
+    const QSize own = reader.size();
+    // The reader scales a JPEG's DCT to the nearest eighth at or above this size and finishes
+    // smoothly; formats it cannot scale while decoding are decoded whole and scaled smoothly.
+    if (!heldSize.isEmpty() && !own.isEmpty() && heldSize != own)
+        reader.setScaledSize(heldSize);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    const QSize ownSize = own.isEmpty() ? image.size() : own;
+    return Picture(paintReady(std::move(image)), ownSize);
+}
+
+Picture heldAt(const Picture& picture, QSize heldSize)
+{
+    if (picture.isNothing() || heldSize.isEmpty() || picture.image().size() == heldSize)
+        return picture;
+    return Picture(paintReady(picture.image().scaled(heldSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+                   picture.ownSize());
 }
 
 QSize pictureFileSize(const QString& path)
