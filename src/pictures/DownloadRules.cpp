@@ -33,12 +33,13 @@ QString frameFileName(const QString& imgPathPrefix, const QString& stem, int n, 
     return imgPathPrefix + stem + QString::number(n) + extension;
 }
 
-bool pictureFitsBudget(QSize size, qint64 heldBytes, qint64 budgetBytes)
+bool pictureFitsBudget(QSize size, QSize heldSize, qint64 heldBytes, qint64 budgetBytes)
 {
     if (!size.isValid())
         return true;
-    const qint64 pixels = qint64{size.width()} * size.height();
-    return pixels <= kMaxPicturePixels && heldBytes + pixels * 4 <= budgetBytes;
+    const QSize held = heldSize.isValid() ? heldSize : size;
+    const qint64 heldPixels = qint64{held.width()} * held.height();
+    return qint64{size.width()} * size.height() <= kMaxPicturePixels && heldBytes + heldPixels * 4 <= budgetBytes;
 }
 
 } // namespace pictures

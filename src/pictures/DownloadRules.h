@@ -26,9 +26,10 @@ QString frameFileName(const QString& imgPathPrefix, const QString& stem, int n, 
 inline constexpr qint64 kMaxPicturePixels = 64LL * 1024 * 1024;
 
 /// True when a downloaded picture of `size` (as its file header declares it) may be decoded: at
-/// most kMaxPicturePixels, and its decoding at 32 bits per pixel keeps the held pictures
-/// (`heldBytes`) within `budgetBytes`. An invalid size (the header tells none) is left to the
-/// decoder, which fails on such a file anyway.
-bool pictureFitsBudget(QSize size, qint64 heldBytes, qint64 budgetBytes);
+/// most kMaxPicturePixels, whatever size it is to be held at, and held at `heldSize` (32 bits per
+/// pixel) it keeps the held pictures (`heldBytes`) within `budgetBytes`. An invalid size (the
+/// header tells none) is left to the decoder, which fails on such a file anyway; an invalid
+/// `heldSize` means the picture is held at its own size.
+bool pictureFitsBudget(QSize size, QSize heldSize, qint64 heldBytes, qint64 budgetBytes);
 
 } // namespace pictures

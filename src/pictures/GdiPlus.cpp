@@ -30,21 +30,35 @@ QColor fromOleColor(uint32_t c)
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
 }
 
-QImage readImage(const QString& PicFile)
+// The size the image takes in a Width x Height canvas: stretched over it, or with its ratio kept.
+QSize drawnSize(QSize own, int32_t Width, int32_t Height, bool RetainRatio)
+{
+    if (!RetainRatio)
+        return QSize(Width, Height);
+    const TargetSize size = retainedRatioSize(own.width(), own.height(), Width, Height);
+    return QSize(size.width, size.height);
+}
+
+// The file decoded straight to the size it is drawn at in a Width x Height canvas (-1: its own
+// size): the reader scales a JPEG's DCT and finishes smoothly, and scales other formats smoothly
+// once decoded. A null image when the file cannot be decoded.
+QImage readImage(const QString& PicFile, int32_t Width, int32_t Height, bool RetainRatio)
 {
     QImageReader reader(PicFile);
     reader.setDecideFormatFromContent(true);
+    const QSize own = reader.size();
+    if (Width > 0 && Height > 0 && !own.isEmpty()) {
+        const QSize target = drawnSize(own, Width, Height, RetainRatio);
+        if (target != own && !target.isEmpty())
+            reader.setScaledSize(target);
+    }
     return reader.read();
 }
 
 // Draws the whole image into the canvas, stretched or with its ratio kept, top-left aligned.
 void drawImage(QImage& canvas, const QImage& image, bool RetainRatio)
 {
-    QSize target = canvas.size();
-    if (RetainRatio) {
-        const TargetSize size = retainedRatioSize(image.width(), image.height(), canvas.width(), canvas.height());
-        target = QSize(size.width, size.height);
-    }
+    const QSize target = drawnSize(image.size(), canvas.width(), canvas.height(), RetainRatio);
     QPainter painter(&canvas);
     if (target == image.size()) {
         painter.drawImage(QPoint(0, 0), image);
@@ -95,7 +109,7 @@ platform::Picture LoadPictureGDIPlus(const QString& PicFile, int32_t Width, int3
 {
     if (!gdiplusRunning())
         raiseLoadError(PicFile);
-    const QImage image = readImage(PicFile);
+    const QImage image = readImage(PicFile, Width, Height, RetainRatio);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         raiseLoadError(PicFile);
     if (Width == -1 || Height == -1) {

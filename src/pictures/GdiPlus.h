@@ -46,10 +46,12 @@ bool gdiplusRunning();
 /// show the background. Width or Height -1 makes the picture the image's own size. With
 /// `RetainRatio` the image keeps its proportions: it fills the box's width when the box is
 /// relatively narrower than the image, else its height (sizes rounded half to even), and sits at the
-/// top-left corner over the background. A size of 0 or below (other than -1) gives the empty
-/// picture. Throws NumberedError 999, source "GDI+ Module", description "Error loading picture "
-/// & PicFile, when no session is open, when the file cannot be read or decoded, or when the
-/// picture cannot be allocated.
+/// top-left corner over the background. The image is decoded straight to the size it is drawn at
+/// where its format allows (a JPEG's DCT scaled by the decoder, then a smooth finish), else decoded
+/// whole and scaled once. A size of 0 or below (other than -1) gives the empty picture. Throws
+/// NumberedError 999, source "GDI+ Module", description "Error loading picture " & PicFile, when no
+/// session is open, when the file cannot be read or decoded, or when the picture cannot be
+/// allocated.
 platform::Picture LoadPictureGDIPlus(const QString& PicFile, int32_t Width, int32_t Height, uint32_t BackColor,
                                      bool RetainRatio);
 

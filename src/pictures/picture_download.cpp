@@ -47,13 +47,19 @@ qint64 heldPictureBytes(const FormPicture& f, int cnt)
     return total;
 }
 
-// Decided from the file's header before anything is decoded: a picture too large in itself or for
-// the memory budget beside the pictures already held is not decoded at all.
-bool affordable(const FormPicture& f, int cnt, const QString& ext)
+// The size the slot's picture is to be held at, the size it is shown at (invalid: its own size);
+// decided from the file's header before anything is decoded: nullopt for a picture too large in
+// itself or, at that size, for the memory budget beside the pictures already held.
+std::optional<QSize> affordableHeldSize(const FormPicture& f, int cnt, const QString& ext)
 {
     const std::optional<QString> file = fileToDecode(f, cnt, ext);
-    return !file ||
-           pictureFitsBudget(pictureFileSize(*file), heldPictureBytes(f, cnt), appConfig().picture_memory_bytes);
+    if (!file)
+        return QSize();
+    const QSize own = pictureFileSize(*file);
+    const QSize held = f.shownStillSize(own);
+    if (!pictureFitsBudget(own, held, heldPictureBytes(f, cnt), appConfig().picture_memory_bytes))
+        return std::nullopt;
+    return held;
 }
 } // namespace
 
@@ -85,7 +91,15 @@ std::optional<QString> FormPicture::downloadExtension(const QString& url, int cn
 void FormPicture::storePicture(int cnt, const Picture& pic)
 {
     catalogue.listIMAGE[cnt] = pic;
-    Miniatura->setPicture(pic);
+    showInPreview(pic);
+}
+
+// The thumbnail holds a picture larger than its box at the box's size, which it is shown at.
+void FormPicture::showInPreview(const Picture& pic)
+{
+    const QSize box = Miniatura->size();
+    const QSize held = pic.image().size();
+    Miniatura->setPicture(held.width() > box.width() || held.height() > box.height() ? heldAt(pic, box) : pic);
 }
 
 // Copies an animation's file to the next frame file; false when the copy fails.
@@ -96,36 +110,41 @@ bool FormPicture::copyToFrameFile(const QString& from, const QString& ext)
     ++cntAniGifFrame;
     return true;
 }
-bool FormPicture::decodePng(int cnt)
+// A PNG drawn over white by the bicubic loader, straight at the size it is held at.
+bool FormPicture::decodePng(int cnt, QSize held)
 {
+    const QString file = Img_Path_Prefix + kPng;
+    const bool ownSize = held.isEmpty();
     PngBuffer->setPicture(Picture());
     try {
-        PngBuffer->setPicture(gdiplus::LoadPictureGDIPlus(Img_Path_Prefix + kPng, -1, -1, kWhite, false));
+        PngBuffer->setPicture(gdiplus::LoadPictureGDIPlus(file, ownSize ? -1 : held.width(),
+                                                          ownSize ? -1 : held.height(), kWhite, false));
     } catch (const gdiplus::NumberedError&) {
         return false;
     }
-    storePicture(cnt, PngBuffer->picture());
+    const QImage& drawn = PngBuffer->picture().image();
+    storePicture(cnt, ownSize ? PngBuffer->picture() : Picture(drawn, pictureFileSize(file)));
     catalogue.listImageProperties[cnt] = KIND_LOADED;
     return true;
 }
 
 // The page image saved as PHP.gif; only a page-image slot takes it, any other keeps what it held.
-bool FormPicture::decodePageImage(int cnt)
+bool FormPicture::decodePageImage(int cnt, QSize held)
 {
     if (catalogue.listImageProperties[cnt] != KIND_PAGE_IMAGE)
         return true;
     const QString file = *fileToDecode(*this, cnt, kPhp);
     catalogue.listImageProperties[cnt] = KIND_ANIMATED;
-    const Picture pic = LoadPicture(file);
+    const Picture pic = LoadPicture(file, held);
     if (pic.isNothing())
         return false;
     storePicture(cnt, pic);
     return copyToFrameFile(file, kGif);
 }
-bool FormPicture::decodeDownloaded(int cnt, const QString& ext)
+bool FormPicture::decodeDownloaded(int cnt, const QString& ext, QSize held)
 {
     const QString file = downloadFileName(Img_Path_Prefix, ext);
-    const Picture pic = LoadPicture(file);
+    const Picture pic = LoadPicture(file, held);
     if (pic.isNothing())
         return false;
     storePicture(cnt, pic);
@@ -135,15 +154,15 @@ bool FormPicture::decodeDownloaded(int cnt, const QString& ext)
     return kind != KIND_ANIMATED || copyToFrameFile(file, ext);
 }
 
-// Decodes the downloaded file into the slot by its extension (compared exactly); false on any
-// decoding or copying failure.
-bool FormPicture::decodeIntoSlot(int cnt, const QString& ext)
+// Decodes the downloaded file into the slot by its extension (compared exactly), held at `held`
+// (invalid: its own size); false on any decoding or copying failure.
+bool FormPicture::decodeIntoSlot(int cnt, const QString& ext, QSize held)
 {
     if (ext == kPng)
-        return decodePng(cnt);
+        return decodePng(cnt, held);
     if (ext == kPhp)
-        return decodePageImage(cnt);
-    return decodeDownloaded(cnt, ext);
+        return decodePageImage(cnt, held);
+    return decodeDownloaded(cnt, ext, held);
 }
 
 void FormPicture::Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int cnt)
@@ -152,13 +171,14 @@ void FormPicture::Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int c
         return;
     placeDownloadPreview();
     const std::optional<QString> ext = downloadExtension(UrlImageToLoad, cnt);
-    if (!ext || !DownloadFile(UrlImageToLoad, downloadFileName(Img_Path_Prefix, *ext), *ext) ||
-        !affordable(*this, cnt, *ext)) {
+    const bool downloaded = ext && DownloadFile(UrlImageToLoad, downloadFileName(Img_Path_Prefix, *ext), *ext);
+    const std::optional<QSize> held = downloaded ? affordableHeldSize(*this, cnt, *ext) : std::nullopt;
+    if (!held) {
         storeFailedDownload(cnt);
         return;
     }
     catalogue.listIMAGEnotLoaded[cnt] = false;
-    if (!decodeIntoSlot(cnt, *ext))
+    if (!decodeIntoSlot(cnt, *ext, *held))
         storeLoadError(cnt);
 }
 

@@ -208,7 +208,7 @@ bool FormPicture::loadOwnPictures(int& i)
     for (const QString& path : paths) {
         if (i >= kCatalogueSize)
             break;
-        const Picture pic = LoadPicture(path);
+        const Picture pic = LoadPicture(path, shownStillSize(pictureFileSize(path)));
         if (pic.isNothing())
             return false;
         catalogue.listIMAGE[i] = pic;
@@ -267,13 +267,18 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
         return;
     }
     WaitPumping(10, {}, 200);
+    // Pictures are held at the size they are shown at: after a change of display mode or of the
+    // screen they are fetched again, as for a changed list.
+    const QSizeF area = stillPictureArea();
+    const bool heldForAnotherView = area != picturesHeldFor;
     int i = 0;
     while (i < kCatalogueSize && !catalogue.listImageSELECTED[i].isEmpty()) {
-        if (changed || flagRefreshLoad == 1)
+        if (changed || flagRefreshLoad == 1 || heldForAnotherView)
             loadSlot(i);
         ++i;
         cntPictures = static_cast<int16_t>(i);
     }
+    picturesHeldFor = area;
     flagRefreshLoad = 0;
     showUpdatedNotice();
     stampStatus();

@@ -30,9 +30,20 @@ void FormPicture::loadPlaceholderPictures()
 void FormPicture::storePlaceholder(int cnt, const platform::ImageBox* holder)
 {
     catalogue.listIMAGEnotLoaded[cnt] = true;
-    catalogue.listIMAGE[cnt] = holder->picture();
+    catalogue.listIMAGE[cnt] = placeholderAsHeld(holder);
     catalogue.listImageProperties[cnt] = KIND_LOADED;
-    Miniatura->setPicture(holder->picture());
+    showInPreview(holder->picture());
+}
+
+// Scaled once to the size it is shown at for as long as that size holds.
+platform::Picture FormPicture::placeholderAsHeld(const platform::ImageBox* holder)
+{
+    const platform::Picture& whole = holder->picture();
+    const QSize shown = shownStillSize(whole.ownSize());
+    platform::Picture& held = heldPlaceholders_[holder];
+    if (held.image().size() != shown || held.ownSize() != whole.ownSize())
+        held = platform::heldAt(whole, shown);
+    return held;
 }
 
 void FormPicture::storeFailedDownload(int cnt)

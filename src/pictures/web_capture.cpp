@@ -129,8 +129,9 @@ void FormPicture::loadCapturedPage(int i)
         storeFailedDownload(i);
         return;
     }
+    // Shown at its own size from the corner; only the thumbnail shows it smaller.
     catalogue.listIMAGE[i] = pic;
     catalogue.listIMAGEnotLoaded[i] = false;
-    Miniatura->setPicture(LoadPicture(file));
+    showInPreview(pic);
     catalogue.listImageProperties[i] = KIND_CAPTURED_PAGE;
 }

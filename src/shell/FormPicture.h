@@ -13,10 +13,12 @@
 #include "platform/Timer.h"
 
 #include <QLineEdit>
+#include <QSizeF>
 #include <QVariant>
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -132,6 +134,7 @@ public:
     int16_t flagDebugCode = 0;       ///< 1 with DEBUG_CODE: diagnostic windows on
     int16_t flagConfigChanged = 0;   ///< 1 after a setup change not yet saved
     int16_t DisplayMode = 1;         ///< 1 full screen, 0 picture at its own size
+    QSizeF picturesHeldFor;          ///< stillPictureArea() the catalogue pictures were decoded for
     int16_t flagDownloading = 0;     ///< 1 while a download cycle runs
     QString App_Path;                ///< the program folder
     int16_t flagRefreshLoad = 0;     ///< 1 while the tick runs a refresh download cycle
@@ -491,6 +494,14 @@ public:
     void Show_WhoWeAre_Caption();
     void ImageConnesso_Click();
     void Show_Picture(const platform::Picture& Pic);
+    /// True when txtDisplay holds exactly "Full_Screen".
+    bool fullScreenMode() const;
+    /// The area still pictures are fitted to in full-screen mode (twips: the screen less the status
+    /// label), or an empty size in "Normal" mode, where they keep their own size.
+    QSizeF stillPictureArea() const;
+    /// The size in pixels the still-picture view shows a picture of `own` pixels at in the current
+    /// display mode: the rectangle Show_Picture fits it to full screen, else its own size.
+    QSize shownStillSize(QSize own) const;
     static void Calc_Ratio(int32_t A, int32_t B, double& R);
     void Show_Image_View();
     void Show_AniGif_View();
@@ -535,17 +546,19 @@ private:
     // Placeholder pictures (pictures/placeholder_pictures.cpp).
     void loadPlaceholderPictures();
     void storePlaceholder(int cnt, const platform::ImageBox* holder);
+    platform::Picture placeholderAsHeld(const platform::ImageBox* holder);
     void storeFailedDownload(int cnt);
     void storeLoadError(int cnt);
     // Steps of a picture download (pictures/picture_download.cpp).
     void placeDownloadPreview();
     std::optional<QString> downloadExtension(const QString& url, int cnt) const;
     void storePicture(int cnt, const platform::Picture& pic);
+    void showInPreview(const platform::Picture& pic);
     bool copyToFrameFile(const QString& from, const QString& ext);
-    bool decodePng(int cnt);
-    bool decodePageImage(int cnt);
-    bool decodeDownloaded(int cnt, const QString& ext);
-    bool decodeIntoSlot(int cnt, const QString& ext);
+    bool decodePng(int cnt, QSize held);
+    bool decodePageImage(int cnt, QSize held);
+    bool decodeDownloaded(int cnt, const QString& ext, QSize held);
+    bool decodeIntoSlot(int cnt, const QString& ext, QSize held);
     // Steps of a load cycle (pictures/picture_loader.cpp).
     void debugLine(const QString& line);
     int collectTickedRows(CatalogueArray<QString>& fresh);
@@ -569,4 +582,7 @@ private:
     bool lastTabChangeSaves_ = false;              ///< the last tab change found an unsaved change
     /// Offers the controls the fetch held back: the collections, and saving as the last tab change had it.
     void releaseFetchHold();
+    /// Each placeholder picture as the slots hold it, at the size it is shown at; one copy shared
+    /// by every slot that holds it.
+    std::map<const platform::ImageBox*, platform::Picture> heldPlaceholders_;
 };

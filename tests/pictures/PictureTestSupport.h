@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -43,6 +44,19 @@ inline QByteArray sampleGif()
 {
     QFile f(QStringLiteral(CIRROLUX_SOURCE_DIR "/resources/pictures/pic_not_available.gif"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+/// A BMP file whose header declares w x h pixels of 24 bits, without any pixel data.
+inline QByteArray bmpHeaderOnly(qint32 w, qint32 h)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(54 + 3 * w * h) << quint32(0) << quint32(54);
+    out << quint32(40) << w << h << quint16(1) << quint16(24);
+    out << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return bytes;
 }
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes)

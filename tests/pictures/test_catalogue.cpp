@@ -84,7 +84,7 @@ TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
     EXPECT_TRUE(f.catalogue.listURL[3].endsWith(QStringLiteral("/delta.png")));
     EXPECT_TRUE(f.catalogue.listURL[4].isEmpty());
     EXPECT_EQ(f.cntPictures, 4);
-    EXPECT_EQ(f.catalogue.listIMAGE[2].image().size(), QSize(30, 60));
+    EXPECT_EQ(f.catalogue.listIMAGE[2].ownSize(), QSize(30, 60));
     EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 0);
     EXPECT_EQ(f.flagCatalogueSynced, 1);
 }
@@ -112,8 +112,8 @@ TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
     EXPECT_TRUE(f.catalogue.listURL[2].isEmpty());
     // The series still expands, into the slots of both entries.
     EXPECT_EQ(f.cntPictures, 2);
-    EXPECT_EQ(f.catalogue.listIMAGE[0].image().width(), 10);
-    EXPECT_EQ(f.catalogue.listIMAGE[1].image().width(), 20);
+    EXPECT_EQ(f.catalogue.listIMAGE[0].ownSize().width(), 10);
+    EXPECT_EQ(f.catalogue.listIMAGE[1].ownSize().width(), 20);
     for (const std::string& target : server.requests())
         EXPECT_EQ(target.find("echo.png"), std::string::npos) << target;
 }

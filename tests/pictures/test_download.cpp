@@ -7,7 +7,6 @@
 #include "PictureTestSupport.h"
 #include "platform/PlatformTestHelpers.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 
@@ -90,7 +89,9 @@ TEST_P(DownloadFailureTest, SlotTakesAPlaceholderAndTheCycleGoesOn)
     EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[7]);
     EXPECT_EQ(f.catalogue.listImageProperties[7], KIND_LOADED);
     EXPECT_TRUE(holds(7, c.loadError ? f.ErrLoadPicture : f.ImageNonDisponibile));
-    EXPECT_EQ(f.Miniatura->picture().image().cacheKey(), f.catalogue.listIMAGE[7].image().cacheKey());
+    // The placeholder is larger than the thumbnail's box: the thumbnail holds it at the box's size.
+    EXPECT_EQ(f.Miniatura->picture().ownSize(), f.catalogue.listIMAGE[7].ownSize());
+    EXPECT_EQ(f.Miniatura->picture().image().size(), f.Miniatura->size());
     EXPECT_EQ(site.requests(), c.reachesServer ? 1 : 0);
     EXPECT_EQ(f.cntAniGifFrame, 1);
     EXPECT_FALSE(QFileInfo::exists(frame(1, QStringLiteral(".jpg"))));
@@ -107,19 +108,6 @@ const FailureCase kFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Download, DownloadFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A BMP file whose header declares w x h pixels of 24 bits, without any pixel data.
-QByteArray bmpHeaderOnly(qint32 w, qint32 h)
-{
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("BM", 2);
-    out << quint32(54 + 3 * w * h) << quint32(0) << quint32(54);
-    out << quint32(40) << w << h << quint16(1) << quint16(24);
-    out << quint32(0) << quint32(0) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
-    return bytes;
-}
 
 void limitPictureMemory(qint64 bytes)
 {

@@ -53,22 +53,29 @@ TEST(FileNames, DownloadAndFrameFiles)
 TEST(PictureBudget, PixelLimitAndMemoryBudget)
 {
     constexpr qint64 kBig = qint64{1} << 40; // a budget that never binds
+    const QSize own;                         // held at its own size
     struct Case {
         QSize size;
+        QSize heldSize;
         qint64 held;
         qint64 budget;
         bool fits;
     } cases[] = {
-        {{8192, 8192}, 0, kBig, true},    // exactly 64 megapixels
-        {{8192, 8193}, 0, kBig, false},   // one row more
-        {{65535, 65535}, 0, kBig, false}, // no overflow in the product
-        {{100, 100}, 0, 40000, true},     // 32 bits per pixel
-        {{100, 100}, 1, 40000, false},    // held pictures count
-        {{0, 0}, 40000, 40000, true},     // an empty picture costs nothing
-        {QSize(), kBig, 0, true},         // no size in the header: left to the decoder
-        {{-1, 5}, 0, 0, true},            // an invalid size likewise
+        {{8192, 8192}, own, 0, kBig, true},          // exactly 64 megapixels
+        {{8192, 8193}, own, 0, kBig, false},         // one row more
+        {{8192, 8193}, {100, 100}, 0, kBig, false},  // held smaller, still refused by its header
+        {{65535, 65535}, own, 0, kBig, false},       // no overflow in the product
+        {{100, 100}, own, 0, 40000, true},           // 32 bits per pixel
+        {{100, 100}, own, 1, 40000, false},          // held pictures count
+        {{4000, 3000}, {100, 100}, 0, 40000, true},  // what is held is counted, not the file's size
+        {{4000, 3000}, {100, 100}, 1, 40000, false}, // to the byte
+        {{50, 50}, {100, 100}, 0, 39999, false},     // held larger than its own size
+        {{0, 0}, own, 40000, 40000, true},           // an empty picture costs nothing
+        {QSize(), own, kBig, 0, true},               // no size in the header: left to the decoder
+        {{-1, 5}, {100, 100}, 0, 0, true},           // an invalid size likewise
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pictureFitsBudget(c.size, c.held, c.budget), c.fits)
-            << c.size.width() << "x" << c.size.height() << " held " << c.held << " budget " << c.budget;
+        EXPECT_EQ(pictureFitsBudget(c.size, c.heldSize, c.held, c.budget), c.fits)
+            << c.size.width() << "x" << c.size.height() << " held at " << c.heldSize.width() << "x"
+            << c.heldSize.height() << " beside " << c.held << " budget " << c.budget;
 }

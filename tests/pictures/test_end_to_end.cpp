@@ -22,7 +22,8 @@ struct Shown {
     int slot;
     QString line1;
     QString line2;
-    QSize pictureSize;
+    QSize pictureSize; ///< the shown picture's own size
+    bool heldAsShown;  ///< its pixels are held at the size of the view, which draws them 1:1
     bool missingLine;
     bool serverMessage;
     int32_t counter;
@@ -81,7 +82,9 @@ protected:
             if (f.GLOBAL_IMAGE_CURRENT_POINTER == pointer || f.clockStatus != 0)
                 continue;
             pointer = f.GLOBAL_IMAGE_CURRENT_POINTER;
-            shown.push_back({pointer - 1, f.StatusText1, f.StatusText2, f.fotoBrowser->picture().image().size(),
+            const platform::Picture& pic = f.fotoBrowser->picture();
+            shown.push_back({pointer - 1, f.StatusText1, f.StatusText2, pic.ownSize(),
+                             pic.image().size() == f.fotoBrowser->size(),
                              !f.lCountDown->isHidden() && f.lCountDown->text().startsWith(u"IMAGE MISSING"),
                              !f.lblMsgUser->isHidden(), f.cntCounterDwLoadImage, requestsFor("/alpha.png")});
             if (shown.size() == 1)
@@ -118,6 +121,7 @@ TEST_F(EndToEnd, SavedSelectionRunsWithCreditLinesMissingPictureAndReload)
         EXPECT_EQ(s.line2, QLatin1String(seconds[slot]));
         // The missing picture stands in for slot 2: the not-available picture and its line.
         EXPECT_EQ(s.pictureSize, slot == 2 ? QSize(800, 600) : rows[slot].size) << "tick " << i + 1;
+        EXPECT_TRUE(s.heldAsShown) << "tick " << i + 1;
         EXPECT_EQ(s.missingLine, slot == 2) << "tick " << i + 1;
         // The server message follows the last picture of the sequence.
         EXPECT_EQ(s.serverMessage, slot == 3) << "tick " << i + 1;
@@ -131,6 +135,7 @@ TEST_F(EndToEnd, SavedSelectionRunsWithCreditLinesMissingPictureAndReload)
     EXPECT_EQ(shown[6].pictureRequests, 2u);
     EXPECT_EQ(shown[6].slot, 0);
     EXPECT_EQ(shown[6].pictureSize, rows[0].size);
+    EXPECT_TRUE(shown[6].heldAsShown);
     EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[2]);
 }
 

@@ -2,7 +2,9 @@
 #include "pictures/GdiPlus.h"
 
 #include "PictureTestSupport.h"
+#include "support/ImageCompare.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -130,6 +132,25 @@ TEST_F(GdiPlusTest, ScalingIsSmooth)
     const int grey = qRed(half.image().pixel(16, 16));
     EXPECT_GT(grey, 60);
     EXPECT_LT(grey, 195);
+}
+
+TEST_F(GdiPlusTest, AJpegDecodedStraightToTheSizeDrawnIsASmoothScaleOfTheWholeDecode)
+{
+    const QString file = dir.filePath(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(writeBytes(file, encode(image_compare::weatherLike(2400, 1600), "JPG")));
+    const QImage whole = QImageReader(file).read();
+    for (const bool kept : {false, true}) {
+        const platform::Picture pic = LoadPictureGDIPlus(file, 700, 700, 0xFFFFFF, kept);
+        ASSERT_EQ(pic.image().size(), QSize(700, 700));
+        const QSize drawn = kept ? QSize(700, 467) : QSize(700, 700);
+        const image_compare::Difference d =
+            image_compare::difference(pic.image().copy(QRect(QPoint(0, 0), drawn)),
+                                      whole.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        EXPECT_TRUE(image_compare::closeToSmoothScale(d)) << "kept ratio " << kept << ": " << describe(d);
+        if (kept) {
+            EXPECT_EQ(at(pic, 350, 600), 0xFFFFFFu) << "the background below";
+        }
+    }
 }
 
 TEST_F(GdiPlusTest, NonPositiveSizesGiveTheEmptyPicture)

@@ -93,6 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Larger than the window: negative left and top, (13547 - 20000) and (10160 - 15000).
                       NaturalCase{"larger than the window", 40000, 30000, -3658, -2744, 22677, 17008}));
 
+TEST(PixelSize, WholePixelsOfThePlaceRoundedHalfToEven)
+{
+    // "both, wide" above: 15178 x 11040 twips are 1011.87 x 736 pixels.
+    EXPECT_EQ(pixelSize(fullScreenPlacement(kScreenW, kScreenH, kLabelH, 40000, 34000)), QSize(1012, 736));
+    EXPECT_EQ(pixelSize({0, 0, 22.5, 37.5}), QSize(2, 2)); // 1.5 and 2.5 pixels
+    EXPECT_EQ(pixelSize({0, 0, -30, 0}), QSize(0, 0));
+}
+
 TEST(CalcRatio, WidensBeforeDividing)
 {
     EXPECT_DOUBLE_EQ(calcRatio(27093, 21000), 27093.0 / 21000.0);

@@ -2,6 +2,8 @@
 
 #include "platform/Units.h"
 
+#include <algorithm>
+
 namespace show {
 
 using platform::himetricToTwips;
@@ -59,6 +61,11 @@ TwipsRect fullScreenPlacement(double screenWidth, double screenHeight, double st
     r.width = toTwips(nw);
     r.height = toTwips(nh);
     return r;
+}
+
+QSize pixelSize(const TwipsRect& r)
+{
+    return QSize(std::max(0, platform::twipsToPixels(r.width)), std::max(0, platform::twipsToPixels(r.height)));
 }
 
 TwipsRect naturalPlacement(double windowWidth, double windowHeight, int32_t pictureWidth, int32_t pictureHeight)

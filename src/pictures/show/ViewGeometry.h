@@ -1,6 +1,7 @@
 #pragma once
 // Where a picture goes on the screen. Picture sizes are in HIMETRIC (0.01 mm), places on the
 // screen in twips; every conversion result is rounded half to even.
+#include <QSize>
 #include <cstdint>
 
 namespace show {
@@ -27,6 +28,10 @@ inline double calcRatio(double a, double b)
 /// without width or height gets an empty rectangle at the top-left corner.
 TwipsRect fullScreenPlacement(double screenWidth, double screenHeight, double statusHeight, int32_t pictureWidth,
                               int32_t pictureHeight);
+
+/// The size in whole pixels a control placed at `r` takes (twips rounded half to even, never below
+/// 0): the size a picture drawn 1:1 there has to be held at.
+QSize pixelSize(const TwipsRect& r);
 
 /// Natural size: the left and top (twips) that centre a picture of its own size on a window of
 /// windowWidth x windowHeight twips, measured in HIMETRIC; a picture larger than the window gets a

@@ -18,7 +18,7 @@ using namespace show;
 void FormPicture::Show_Picture(const platform::Picture& Pic)
 {
     fotoBrowser->hide();
-    DisplayMode = panel->txtDisplay->text() == u"Full_Screen" ? 1 : 0;
+    DisplayMode = fullScreenMode() ? 1 : 0;
     fotoBrowser->setStretch(DisplayMode == 1);
     showSetupButtonLook();
     if (DisplayMode == 0)
@@ -36,6 +36,26 @@ void FormPicture::Show_Picture(const platform::Picture& Pic)
         placeCapturedPage();
     showSetupButtonLook();
     Show_Image_View();
+}
+
+bool FormPicture::fullScreenMode() const
+{
+    return panel->txtDisplay->text() == u"Full_Screen";
+}
+
+QSizeF FormPicture::stillPictureArea() const
+{
+    if (!fullScreenMode())
+        return {};
+    return QSizeF(screenWidthTwips(), screenHeightTwips() - Height(whoWeAre));
+}
+
+QSize FormPicture::shownStillSize(QSize own) const
+{
+    if (own.isEmpty() || !fullScreenMode())
+        return own;
+    return pixelSize(fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(whoWeAre),
+                                         pixelsToHimetricRounded(own.width()), pixelsToHimetricRounded(own.height())));
 }
 
 void FormPicture::showSetupButtonLook()
