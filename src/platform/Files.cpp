@@ -83,10 +83,15 @@ void reportWriteFailure(const QString& path, const QString& reason)
     std::fprintf(stderr, "cirrolux: cannot write %s: %s\n", qPrintable(path), qPrintable(reason));
 }
 
-bool writeFileWhole(const QString& path, const QByteArray& bytes)
+bool writeFileWhole(const QString& path, const QByteArray& bytes, FileAccess access)
 {
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+    const bool opened = out.open(QIODevice::WriteOnly);
+    // The temporary file takes the old file's permissions (or the default ones) when opened and
+    // keeps them through the rename, so the tighter ones are set on it before the content goes in.
+    const bool permitted = opened && (access != FileAccess::OwnerOnly ||
+                                      out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (!permitted || out.write(bytes) != bytes.size()) {
         reportWriteFailure(path, out.errorString());
         out.cancelWriting();
         return false;

@@ -29,8 +29,15 @@ bool commitWhole(QSaveFile& file);
 /// shows why a file is missing.
 void reportWriteFailure(const QString& path, const QString& reason);
 
-/// Writes `bytes` as the whole content of the file, whole or not at all; false on failure.
-bool writeFileWhole(const QString& path, const QByteArray& bytes);
+/// Who may read a file the program writes.
+enum class FileAccess {
+    Usual,     ///< a new file gets the process's default permissions; a replaced file keeps its own
+    OwnerOnly, ///< read and write for the owner alone (0600), whatever the file had before
+};
+
+/// Writes `bytes` as the whole content of the file, whole or not at all; false on failure. With
+/// FileAccess::OwnerOnly the temporary file is made owner-only before anything is written into it.
+bool writeFileWhole(const QString& path, const QByteArray& bytes, FileAccess access = FileAccess::Usual);
 
 /// Removes from `folder` the temporary files of the whole-file writer that a save killed halfway
 /// left beside its target. Only plain files (not links, not folders) whose name is the writer's

@@ -113,8 +113,11 @@ EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& setting
     curl_easy_setopt(h, CURLOPT_USERAGENT, "Cirrolux");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.totalTimeout.count()));
-    // An empty proxy switches off proxies from the environment too: the settings are the truth.
+    // An empty proxy switches off proxies from the environment too, and an empty no-proxy list
+    // keeps no_proxy / NO_PROXY of the environment from sending a host around the chosen proxy:
+    // the settings are the truth.
     curl_easy_setopt(h, CURLOPT_PROXY, settings.proxy.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "");
     // A proxy typed without a port means port 80 (curl alone would take 1080).
     curl_easy_setopt(h, CURLOPT_PROXYPORT, 80L);
     if (!settings.userName.isEmpty())

@@ -45,9 +45,9 @@ std::optional<QStringList> readTextLines(const QString& path)
     return splitLines(*text);
 }
 
-bool writeTextFile(const QString& path, const QString& text)
+bool writeTextFile(const QString& path, const QString& text, FileAccess access)
 {
-    return writeFileWhole(path, toAnsi(text));
+    return writeFileWhole(path, toAnsi(text), access);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines)

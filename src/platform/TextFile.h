@@ -1,6 +1,8 @@
 #pragma once
 // Text files in the system code page (Windows-1252) with CR LF line ends. Writes go to a temporary
 // name that is renamed over the old file, so a crash never leaves half a file.
+#include "platform/Files.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,7 +23,8 @@ std::optional<QString> readTextFile(const QString& path);
 std::optional<QStringList> readTextLines(const QString& path);
 
 /// Replaces the file whole with text encoded as Windows-1252; false (old file untouched) on failure.
-bool writeTextFile(const QString& path, const QString& text);
+/// `access` says who may read the file (see writeFileWhole).
+bool writeTextFile(const QString& path, const QString& text, FileAccess access = FileAccess::Usual);
 
 /// Replaces the file whole with the lines, each followed by CR LF.
 bool writeTextLines(const QString& path, const QStringList& lines);

@@ -3,11 +3,13 @@
 // the main window so it can be captured, reports the end of each page load, and lists the page's
 // images. Its place and size are set in twips with the control geometry of platform/Controls.h.
 #include <QImage>
+#include <QNetworkProxy>
 #include <QStringList>
 #include <QWidget>
 
 #include <chrono>
 
+class QWebEngineProfile;
 class QWebEngineView;
 
 namespace platform {
@@ -27,7 +29,9 @@ public:
 
     /// Starts loading `url` and returns at once; the page is drawn while it loads and
     /// DownloadComplete follows when it has loaded (or failed to). Only http, https and
-    /// about:blank are opened: any other address shows an empty page instead.
+    /// about:blank are opened: any other address shows an empty page instead. The page and its
+    /// images go through the proxy the transfers use now (TransferSettings), with its user and
+    /// password, or direct when they use none; proxies named by the environment are never used.
     void Navigate(const QString& url);
 
     /// True when the last page load ended successfully (a refused address shows its empty page
@@ -48,8 +52,14 @@ signals:
     void DownloadComplete();
 
 private:
+    /// Gives the engine the transfers' proxy; after a change the page is replaced by one on a
+    /// fresh profile (see WebBrowser.cpp), which keeps the Silent setting.
+    void followTransferProxy();
+
     QWebEngineView* view_;
-    BrowserPage* page_;
+    QWebEngineProfile* profile_ = nullptr; ///< the profile of page_, made for profileProxy_
+    QNetworkProxy profileProxy_;
+    BrowserPage* page_ = nullptr;
     bool loadOk_ = false;
 };
 

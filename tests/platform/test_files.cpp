@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -158,6 +160,35 @@ TEST_F(FilesTest, WholeWriteReplacesTheFileOrLeavesItAsItWas)
     }
     EXPECT_EQ(bytesOf("file.dat"), QByteArray("old"));
     EXPECT_EQ(listFiles(dir_.path()), QStringList({"file.dat"})) << "no temporary file left behind";
+}
+
+TEST_F(FilesTest, OwnerOnlyWriteLeavesAFileOnlyItsOwnerCanRead)
+{
+    const auto mode = [this](const QString& name) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    struct Case {
+        const char* name;
+        int before; ///< permissions of the file before the write; -1: no file yet
+        FileAccess access;
+        int after;
+    };
+    const Case cases[] = {
+        {"new.dat", -1, FileAccess::OwnerOnly, 0600},        {"readable.dat", 0644, FileAccess::OwnerOnly, 0600},
+        {"everyone.dat", 0666, FileAccess::OwnerOnly, 0600}, {"tight.dat", 0600, FileAccess::OwnerOnly, 0600},
+        {"usual.dat", 0644, FileAccess::Usual, 0644},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        if (c.before >= 0) {
+            put(name, "old");
+            ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), c.before), 0);
+        }
+        ASSERT_TRUE(writeFileWhole(path(name), "secret", c.access)) << c.name;
+        EXPECT_EQ(mode(name), c.after) << c.name;
+        EXPECT_EQ(bytesOf(name), QByteArray("secret")) << c.name;
+    }
 }
 
 TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)

@@ -265,6 +265,24 @@ TEST_F(InetTest, ProxySettingsReadBackAndCarryLaterTransfers)
     EXPECT_FALSE(ok) << "without the proxy the made-up host cannot be reached";
 }
 
+TEST_F(InetTest, NoProxyListOfTheEnvironmentDoesNotSendAHostAroundTheChosenProxy)
+{
+    inet.setProxy(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    const std::pair<const char*, const char*> environments[] = {
+        {"no_proxy", "*"}, {"NO_PROXY", "proxied.invalid"}, {"no_proxy", ".invalid"}};
+    for (const auto& [name, value] : environments) {
+        qputenv(name, value);
+        bool ok = false;
+        EXPECT_EQ(inet.OpenURL(QStringLiteral("http://proxied.invalid/page"), &ok), QByteArray("via proxy"))
+            << name << "=" << value;
+        states.clear();
+        inet.Execute(QStringLiteral("http://proxied.invalid/page"));
+        ASSERT_TRUE(waitForState());
+        EXPECT_EQ(inet.GetChunk(), QStringLiteral("via proxy")) << name << "=" << value;
+        qunsetenv(name);
+    }
+}
+
 TEST_F(InetTest, OpenUrlReturnsTheExactBytesWithoutPumpingEvents)
 {
     bool pumped = false;

@@ -2,18 +2,24 @@
 #include "platform/WebBrowser.h"
 
 #include "platform/Controls.h"
+#include "platform/HttpTransfer.h"
 
 #include "HttpTestServer.h"
 #include "PlatformTestHelpers.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 using platform::WebBrowser;
 using platform_test::HttpTestServer;
@@ -52,11 +58,7 @@ protected:
 
     void SetUp() override
     {
-        browser = std::make_unique<WebBrowser>();
-        QObject::connect(browser.get(), &WebBrowser::DownloadComplete, [this] {
-            ++completions;
-            onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
-        });
+        makeBrowser();
         // Any dialog the page opens is noted and closed, so no test can block on one.
         QObject::connect(&dialogWatch, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -72,6 +74,16 @@ protected:
     {
         dialogWatch.stop();
         browser.reset();
+    }
+
+    /// A new browser in place of the old one, its notices counted.
+    void makeBrowser()
+    {
+        browser = std::make_unique<WebBrowser>();
+        QObject::connect(browser.get(), &WebBrowser::DownloadComplete, [this] {
+            ++completions;
+            onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
+        });
     }
 
     bool navigateAndWait(const QString& url)
@@ -142,5 +154,161 @@ TEST_F(WebBrowserTest, OtherAddressesShowAnEmptyPage)
         EXPECT_TRUE(browser->DocumentImages().isEmpty()) << url.toStdString();
     }
 }
+
+// ---- The proxy of the transfers ----
+
+/// A proxy for the made-up host pages.invalid (which only a proxy can reach): it wants the user
+/// "user" with the password "secret", serves a page with two images and notes every page and image
+/// it served.
+class TestProxy {
+public:
+    TestProxy()
+    {
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(Qt::green);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        pixel.save(&buffer, "PNG");
+        png_ = buffer.data().toStdString();
+        server_.routes().Get(
+            R"(http://pages\.invalid/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+                ++reached_;
+                if (req.get_header_value("Proxy-Authorization") != "Basic dXNlcjpzZWNyZXQ=") { // user:secret
+                    res.status = 407;
+                    res.set_header("Proxy-Authenticate", "Basic realm=\"test\"");
+                    return;
+                }
+                // The engine asks for the site's icon on its own, at a time of its own choosing.
+                if (req.path.ends_with("/favicon.ico")) {
+                    res.status = 404;
+                    return;
+                }
+                {
+                    std::lock_guard lock(mutex_);
+                    served_.push_back(req.path);
+                }
+                if (req.path.ends_with(".png"))
+                    res.set_content(png_, "image/png");
+                else
+                    res.set_content("<html><body><img src=\"a.png\"><img src=\"/b.png\"></body></html>", "text/html");
+            });
+        server_.start();
+    }
+
+    /// The proxy's address as the transfers take it.
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(server_.port()); }
+
+    /// Addresses served so far with the right credentials, oldest first.
+    std::vector<std::string> served() const
+    {
+        std::lock_guard lock(mutex_);
+        return served_;
+    }
+    /// True when `address` was served.
+    bool served(const std::string& address) const
+    {
+        const auto all = served();
+        return std::find(all.begin(), all.end(), address) != all.end();
+    }
+    /// Requests that reached the proxy so far, with or without credentials.
+    int reached() const { return reached_.load(); }
+
+private:
+    std::string png_;
+    HttpTestServer server_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> served_;
+    std::atomic<int> reached_{0};
+};
+
+class WebBrowserProxyTest : public WebBrowserTest {
+protected:
+    void TearDown() override
+    {
+        WebBrowserTest::TearDown();
+        platform::setTransferSettings({});
+    }
+    void useProxy(bool on)
+    {
+        platform::TransferSettings settings;
+        if (on) {
+            settings.proxy = proxy.address();
+            settings.userName = QStringLiteral("user");
+            settings.password = QStringLiteral("secret");
+        }
+        platform::setTransferSettings(settings);
+    }
+    /// Loads `url`; true when it loaded.
+    bool load(const QString& url) { return navigateAndWait(url) && browser->LoadOk(); }
+
+    TestProxy proxy;
+};
+
+TEST_F(WebBrowserProxyTest, PagesAndTheirImagesFollowTheProxyOfTheTransfersAsItChanges)
+{
+    useProxy(true);
+    ASSERT_TRUE(load(QStringLiteral("http://pages.invalid/one.html")));
+    EXPECT_EQ(browser->DocumentImages(), QStringList({QStringLiteral("http://pages.invalid/a.png"),
+                                                      QStringLiteral("http://pages.invalid/b.png")}));
+    ASSERT_TRUE(waitUntil([this] { return proxy.served().size() >= 3; }, kLoadMs));
+    std::vector<std::string> served = proxy.served();
+    std::sort(served.begin() + 1, served.end());
+    EXPECT_EQ(served, std::vector<std::string>({"http://pages.invalid/one.html", "http://pages.invalid/a.png",
+                                                "http://pages.invalid/b.png"}));
+
+    // A direct connection cannot reach the made-up host, and nothing more goes to the proxy.
+    useProxy(false);
+    EXPECT_FALSE(load(QStringLiteral("http://pages.invalid/two.html")));
+    EXPECT_EQ(proxy.served().size(), 3u);
+
+    useProxy(true);
+    EXPECT_TRUE(load(QStringLiteral("http://pages.invalid/three.html")));
+    EXPECT_TRUE(proxy.served("http://pages.invalid/three.html"));
+}
+
+/// Proxy variables of the environment the engine starts with, against the program's own choice.
+struct EnvironmentCase {
+    const char* name;
+    std::vector<const char*> variables; ///< set to `value` before the browser starts
+    const char* value;                  ///< "PROXY" stands for the test proxy's address
+    bool programProxy;                  ///< the program chose the test proxy (else a direct connection)
+};
+
+class WebBrowserEnvironmentTest : public WebBrowserProxyTest, public ::testing::WithParamInterface<EnvironmentCase> {
+protected:
+    void SetUp() override
+    {
+        const EnvironmentCase& c = GetParam();
+        const QByteArray value =
+            qstrcmp(c.value, "PROXY") == 0 ? ("http://user:secret@" + proxy.address()).toLatin1() : QByteArray(c.value);
+        for (const char* name : c.variables)
+            qputenv(name, value);
+        WebBrowserProxyTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WebBrowserProxyTest::TearDown();
+        for (const char* name : GetParam().variables)
+            qunsetenv(name);
+    }
+};
+
+TEST_P(WebBrowserEnvironmentTest, TheProgramsChoiceWins)
+{
+    useProxy(GetParam().programProxy);
+    const bool loaded = load(QStringLiteral("http://pages.invalid/page.html"));
+    EXPECT_EQ(loaded, GetParam().programProxy);
+    if (GetParam().programProxy)
+        EXPECT_TRUE(proxy.served("http://pages.invalid/page.html"));
+    else
+        EXPECT_EQ(proxy.reached(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Proxies, WebBrowserEnvironmentTest,
+    ::testing::Values(EnvironmentCase{"ProxyOfTheEnvironmentWhileDirect", {"http_proxy", "HTTP_PROXY"}, "PROXY", false},
+                      EnvironmentCase{"NoProxyListOfTheEnvironment", {"no_proxy", "NO_PROXY"}, "*", true},
+                      EnvironmentCase{"HostLeftOutByTheEnvironment", {"no_proxy"}, ".invalid", true}),
+    [](const ::testing::TestParamInfo<EnvironmentCase>& info) { return std::string(info.param.name); });
 
 } // namespace
