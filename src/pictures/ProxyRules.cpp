@@ -45,6 +45,11 @@ QString Scramble_Proxy_Password(const QString& S)
     return platform::fromAnsi(bytes);
 }
 
+bool fitsProxyFile(const QString& text)
+{
+    return platform::fromAnsi(platform::toAnsi(text)) == text;
+}
+
 QString proxyFileText(const ProxySettings& settings)
 {
     const QString crlf = QStringLiteral("\r\n");

@@ -21,6 +21,10 @@ struct ProxySettings {
 /// fields are read; a character outside the code page becomes "?" first.
 QString Scramble_Proxy_Password(const QString& S);
 
+/// True when every character of `text` is one of the Windows-1252 code page the proxy file is
+/// written in, so that the file gives it back unchanged.
+bool fitsProxyFile(const QString& text);
+
 /// The file's text: with a proxy the four values (the password scrambled) and "1", otherwise four
 /// empty lines and "0"; every line ended by CR LF.
 QString proxyFileText(const ProxySettings& settings);

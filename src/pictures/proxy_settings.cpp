@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Inet.h"
 #include "platform/ModalFrame.h"
+#include "platform/MsgBox.h"
 #include "platform/NetworkState.h"
 #include "platform/TextFile.h"
 #include "shell/DisplayDebug.h"
@@ -21,20 +22,39 @@ namespace {
 const QString kProxyFile = QStringLiteral("Cirrolux6_Proxy.dat");
 const QString kProxyBak = QStringLiteral("Cirrolux6_Proxy.bak");
 
-/// Reads a proxy file into the frame and the choice. A missing or short file changes nothing.
-void readProxyFile(FormPicture& f, const QString& path)
+/// The choice a proxy file holds; nullopt when the file is missing, cannot be read or is short.
+std::optional<pictures::ProxySettings> readProxyFile(const QString& path)
 {
     const auto text = readTextFile(path);
-    const auto read = text ? pictures::parseProxyFile(*text) : std::nullopt;
-    if (!read)
-        return;
-    f.Frame_Select_Connection->showValues(*read);
-    if (read->enabled) {
+    return text ? pictures::parseProxyFile(*text) : std::nullopt;
+}
+
+/// Writes a proxy file whole; it holds the password, so only its owner may read it. A folder that
+/// cannot be written keeps the old file; the choice still applies to this run.
+void saveProxyFile(const QString& path, const pictures::ProxySettings& settings)
+{
+    writeTextFile(path, pictures::proxyFileText(settings), FileAccess::OwnerOnly);
+}
+
+/// Shows a choice read from a file in the frame and makes it the program's choice.
+void showChoice(FormPicture& f, const pictures::ProxySettings& read)
+{
+    f.Frame_Select_Connection->showValues(read);
+    if (read.enabled) {
         f.Proxy_Click(); // the option itself stays unmarked
     } else {
         f.Frame_Select_Connection->No_Proxy->setChecked(true);
         f.No_Proxy_Click();
     }
+}
+
+/// Gives the transfers (and with them the web view) the proxy, user and password of a choice, or a
+/// direct connection.
+void applyToTransfers(Inet& inet, const pictures::ProxySettings& choice)
+{
+    inet.setProxy(choice.enabled ? pictures::proxyWithPort(choice.address, choice.port) : QString());
+    inet.setUserName(choice.enabled ? choice.userName : QString());
+    inet.setPassword(choice.enabled ? choice.password : QString());
 }
 
 } // namespace
@@ -99,6 +119,12 @@ void FormPicture::Wait_Connection_Choice()
 
 void FormPicture::Connection_Selected_Click()
 {
+    // The file keeps the password in the Windows-1252 code page; a character outside it would come
+    // back as "?", and the next start would send another password.
+    if (Proxy_Enabled && !pictures::fitsProxyFile(Frame_Select_Connection->Proxy_Password->text())) {
+        MsgBox(ConnectionFrame::kPasswordOutsideCodePage, vbOKOnly | vbExclamation, Frame_Select_Connection->title());
+        return;
+    }
     Frame_Select_Connection->hide();
     Wait_Type_Connection = true;
 }
@@ -119,10 +145,7 @@ void FormPicture::No_Proxy_Click()
 
 void FormPicture::Apply_Proxy_Settings()
 {
-    const pictures::ProxySettings typed = Frame_Select_Connection->settings(Proxy_Enabled);
-    Inet1->setProxy(Proxy_Enabled ? pictures::proxyWithPort(typed.address, typed.port) : QString());
-    Inet1->setUserName(Proxy_Enabled ? typed.userName : QString());
-    Inet1->setPassword(Proxy_Enabled ? typed.password : QString());
+    applyToTransfers(*Inet1, Frame_Select_Connection->settings(Proxy_Enabled));
     DisplayDebugWindow* board = DisplayDebug();
     board->Proxy_Address->setText(Inet1->Proxy());
     board->Proxy_Username->setText(Inet1->UserName());
@@ -134,26 +157,47 @@ void FormPicture::Apply_Proxy_Settings()
     Save_Proxy_Bak();
 }
 
+void FormPicture::applySavedProxy()
+{
+    auto saved = readProxyFile(Work_Path + kProxyFile);
+    if (!saved)
+        saved = readProxyFile(Work_Path + kProxyBak);
+    if (saved)
+        applyToTransfers(*Inet1, *saved);
+}
+
 void FormPicture::Save_Proxy_File()
 {
-    // A folder that cannot be written keeps the old file; the choice still applies to this run.
-    writeTextFile(Work_Path + kProxyFile, pictures::proxyFileText(Frame_Select_Connection->settings(Proxy_Enabled)));
+    saveProxyFile(Work_Path + kProxyFile, Frame_Select_Connection->settings(Proxy_Enabled));
 }
 
 void FormPicture::Save_Proxy_Bak()
 {
-    writeTextFile(Work_Path + kProxyBak, pictures::proxyFileText(Frame_Select_Connection->settings(Proxy_Enabled)));
+    saveProxyFile(Work_Path + kProxyBak, Frame_Select_Connection->settings(Proxy_Enabled));
 }
 
 void FormPicture::Load_Proxy_File()
 {
-    readProxyFile(*this, Work_Path + kProxyFile);
+    const QString main = Work_Path + kProxyFile;
+    if (const auto read = readProxyFile(main)) {
+        showChoice(*this, *read);
+        return;
+    }
+    // A main file that is there but cannot be read whole gives way to a second copy that can, and is
+    // mended from it; so a damaged file never costs the good copy. A missing main file is the first
+    // start's business (Init_Connection).
+    if (!fileExists(main))
+        return;
+    if (const auto copy = readProxyFile(Work_Path + kProxyBak)) {
+        showChoice(*this, *copy);
+        saveProxyFile(main, *copy);
+    }
 }
 
 void FormPicture::Load_Proxy_Bak()
 {
-    if (fileExists(Work_Path + kProxyBak))
-        readProxyFile(*this, Work_Path + kProxyBak);
+    if (const auto read = readProxyFile(Work_Path + kProxyBak))
+        showChoice(*this, *read);
 }
 
 bool FormPicture::connActive()

@@ -334,6 +334,9 @@ public:
     void Save_Proxy_Bak();
     void Load_Proxy_File();
     void Load_Proxy_Bak();
+    /// Gives the transfers the saved choice (the main proxy file, else its second copy) without
+    /// asking, showing or saving anything; the start-up calls it before its first transfer.
+    void applySavedProxy();
     /// True when the system reports a network connection.
     bool connActive();
     void Network_Alive_Message();

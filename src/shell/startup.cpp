@@ -91,6 +91,9 @@ void FormPicture::Form_Load()
     timerflag->setStyleSheet(QStringLiteral("background: #ff0000;"));
     generalClock.setEnabled(true);
     Set_Help_File();
+    // The version check is the first transfer of the process, long before the start-up wait sets
+    // up the connection: on a network reached only through the proxy it must already use it.
+    applySavedProxy();
     CheckVersion();
     Close_IE_Windows();
     flagSavingImages = false;

@@ -60,6 +60,17 @@ TEST(ProxyFile, WrittenAndReadBack)
                 none->password.isEmpty());
 }
 
+TEST(ProxyFile, TellsTheTextsItGivesBackUnchanged)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},         {"plain-Pa55!", true}, {"€šœŸ ÿ", true}, {"?", true},
+        {"\xc2\x81", true}, // the code page's gaps
+        {"łódź", false},    {"пароль", false},     {"密码", false},  {"a😀", false},
+    };
+    for (const auto& [text, fits] : cases)
+        EXPECT_EQ(fitsProxyFile(QString::fromUtf8(text)), fits) << text;
+}
+
 TEST(ProxyFile, OnlyAnExactOneInTheFifthFieldMeansAProxy)
 {
     struct Case {

@@ -6,106 +6,27 @@
 #include "platform/Inet.h"
 #include "platform/ModalFrame.h"
 #include "platform/NetworkState.h"
+#include "platform/TextCodec.h"
 #include "shell/DisplayDebug.h"
 #include "shell/setup/ConnectionFrame.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
+#include "ProxyTestSupport.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
-/// A port on 127.0.0.1 that nothing listens on right now.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
-/// True once something accepts connections on the port.
-bool accepting(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(s);
-    return ok;
-}
-
-/// tinyproxy on 127.0.0.1 with basic authentication, its own configuration and log in a folder of
-/// the test; stopped when destroyed.
-class TinyProxy {
-public:
-    static constexpr const char* kUser = "cirro";
-    static constexpr const char* kPassword = "s3cret-pass";
-
-    bool start(const QString& folder)
-    {
-        port_ = freePort();
-        log_ = folder + QStringLiteral("/tinyproxy.log");
-        const QString conf = folder + QStringLiteral("/tinyproxy.conf");
-        QFile file(conf);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 20\nMaxClients 8\nAllow 127.0.0.1\n"
-                                  "LogFile \"%2\"\nLogLevel Info\nBasicAuth %3 %4\n")
-                       .arg(port_)
-                       .arg(log_, QLatin1String(kUser), QLatin1String(kPassword))
-                       .toUtf8());
-        file.close();
-        process_.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), conf});
-        if (!process_.waitForStarted(5000))
-            return false;
-        QElapsedTimer clock;
-        clock.start();
-        while (!accepting(port_) && clock.elapsed() < 5000)
-            QThread::msleep(20);
-        return accepting(port_);
-    }
-    ~TinyProxy()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-    int port() const { return port_; }
-    QString log() const
-    {
-        QFile file(log_);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    QProcess process_;
-    int port_ = 0;
-    QString log_;
-};
+using proxy_test::chooseDirect;
+using proxy_test::chooseProxy;
+using proxy_test::TinyProxy;
 
 class ProxySettings : public MainWindowFixture {
 protected:
@@ -145,16 +66,11 @@ protected:
         file.write(content);
     }
 
-    /// Types the proxy values into the frame and confirms them.
-    static void chooseProxy(ConnectionFrame* frame, const QString& address, const QString& port, const QString& user,
-                            const QString& password)
+    /// The permission bits of a work file; -1 when it is missing.
+    int mode(const QString& name) const
     {
-        frame->Proxy->click();
-        frame->Proxy_Address->setText(address);
-        frame->Proxy_Port->setText(port);
-        frame->Proxy_Username->setText(user);
-        frame->Proxy_Password->setText(password);
-        frame->Connection_Selected->click();
+        struct stat info {};
+        return ::stat(QFile::encodeName(workFile(name)).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
     }
 
     int framesShown = 0;
@@ -254,6 +170,105 @@ TEST_F(ProxySettings, ShortOrBrokenFileLeavesTheFrameAsItIs)
         EXPECT_EQ(f.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("kept"));
         EXPECT_FALSE(f.Frame_Select_Connection->Connection_Selected->isVisibleTo(f.Frame_Select_Connection));
     }
+}
+
+TEST_F(ProxySettings, DamagedMainFileGivesWayToAGoodSecondCopyAndIsMendedFromIt)
+{
+    const QByteArray good = QByteArray("proxy.lan\r\n3128\r\nanna\r\n") +
+                            pictures::Scramble_Proxy_Password(QStringLiteral("topsecret")).toLatin1() + "\r\n1\r\n";
+    for (const QByteArray& damaged : {QByteArray("proxy.lan\r\n3128\r\n"), QByteArray(), QByteArray("x,y")}) {
+        form.reset();
+        FormPicture& f = start();
+        put(QStringLiteral("Cirrolux6_Proxy.dat"), damaged);
+        put(QStringLiteral("Cirrolux6_Proxy.bak"), good);
+        f.Init_Connection();
+        EXPECT_EQ(framesShown, 0) << damaged.toStdString();
+        EXPECT_TRUE(f.Proxy_Enabled) << damaged.toStdString();
+        EXPECT_EQ(f.Inet1->Proxy(), QStringLiteral("proxy.lan:3128")) << damaged.toStdString();
+        EXPECT_EQ(f.Inet1->Password(), QStringLiteral("topsecret")) << damaged.toStdString();
+        EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.bak")), good) << damaged.toStdString();
+        EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.dat")), good) << damaged.toStdString();
+    }
+    // Asked for on demand, the frame shows the second copy's choice too, and the main file is mended
+    // at once.
+    put(QStringLiteral("Cirrolux6_Proxy.dat"), "proxy.lan\r\n");
+    form->Frame_Select_Connection->Proxy_Address->clear();
+    form->Frame_Select_Connection->TestReadProxy->click();
+    EXPECT_EQ(form->Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("proxy.lan"));
+    EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.dat")), good);
+}
+
+TEST_F(ProxySettings, ProxyFilesAreForTheirOwnerOnly)
+{
+    FormPicture& f = start();
+    // Written the first time ...
+    onFrame = chooseDirect;
+    f.Init_Connection();
+    for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+        EXPECT_EQ(mode(QString::fromLatin1(name)), 0600) << name;
+    // ... and tightened when they were readable by others before.
+    for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+        ASSERT_EQ(::chmod(QFile::encodeName(workFile(QString::fromLatin1(name))).constData(), 0644), 0);
+    f.Init_Connection();
+    for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+        EXPECT_EQ(mode(QString::fromLatin1(name)), 0600) << name;
+    // A main file mended from the second copy is owner-only from the start.
+    put(QStringLiteral("Cirrolux6_Proxy.dat"), "x\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(workFile(QStringLiteral("Cirrolux6_Proxy.dat"))).constData(), 0666), 0);
+    f.Load_Proxy_File();
+    EXPECT_EQ(mode(QStringLiteral("Cirrolux6_Proxy.dat")), 0600);
+}
+
+TEST_F(ProxySettings, PasswordTheFileCannotKeepIsRefusedInTheFrame)
+{
+    FormPicture& f = start();
+    struct Case {
+        const char* password;
+        bool proxy; ///< the proxy is chosen (else a direct connection, which saves no password)
+        bool refused;
+    };
+    const Case cases[] = {
+        {"пароль", true, true},  {"a😀", true, true},       {"łódź", true, true},
+        {"pass€ÿ", true, false}, {"пароль", false, false},
+    };
+    for (const Case& c : cases) {
+        const QString password = QString::fromUtf8(c.password);
+        platform::clearMsgBoxLog();
+        bool stillWaiting = false;
+        onFrame = [&](ConnectionFrame* frame) {
+            if (c.proxy)
+                frame->Proxy->click();
+            else
+                frame->No_Proxy->click();
+            frame->Proxy_Password->setText(password);
+            frame->Connection_Selected->click();
+            stillWaiting = !f.Wait_Type_Connection && frame->isVisibleTo(&f);
+            if (!stillWaiting)
+                return;
+            // The user types a password the file can keep and confirms again.
+            frame->Proxy_Password->setText(QStringLiteral("plain"));
+            frame->Connection_Selected->click();
+        };
+        f.Setup_Connection();
+        EXPECT_EQ(stillWaiting, c.refused) << c.password;
+        if (c.refused) {
+            EXPECT_EQ(boxPrompts(), QStringList{ConnectionFrame::kPasswordOutsideCodePage}) << c.password;
+            EXPECT_EQ(f.Inet1->Password(), QStringLiteral("plain")) << c.password;
+        } else {
+            EXPECT_TRUE(boxPrompts().isEmpty()) << c.password;
+            EXPECT_EQ(f.Inet1->Password(), c.proxy ? password : QString()) << c.password;
+        }
+    }
+    // What was saved comes back as it was typed.
+    f.Load_Proxy_File();
+    EXPECT_EQ(f.Frame_Select_Connection->Proxy_Password->text(), QString());
+    onFrame = [](ConnectionFrame* frame) {
+        chooseProxy(frame, QStringLiteral("proxy.lan"), QStringLiteral("80"), QStringLiteral("u"),
+                    QString::fromUtf8("pass€ÿ"));
+    };
+    f.Setup_Connection();
+    f.Load_Proxy_File();
+    EXPECT_EQ(f.Frame_Select_Connection->Proxy_Password->text(), QString::fromUtf8("pass€ÿ"));
 }
 
 TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
@@ -364,15 +379,47 @@ TEST_F(ThroughProxy, QueryGoesThroughTheProxyWithUserAndPassword)
     EXPECT_FALSE(bytes(QStringLiteral("Cirrolux6_Proxy.dat")).contains(TinyProxy::kPassword));
 }
 
+TEST_F(ThroughProxy, VersionCheckAtStartUpUsesTheSavedProxy)
+{
+    platform::AppConfig config = loopbackConfig();
+    config.local_site_url = QString::fromStdString(server.siteUrl()).chopped(1);
+    platform::setAppConfig(config);
+    const pictures::ProxySettings saved{QStringLiteral("127.0.0.1"), QString::number(proxy.port()),
+                                        QLatin1String(TinyProxy::kUser), QLatin1String(TinyProxy::kPassword), true};
+    const QByteArray good = platform::toAnsi(pictures::proxyFileText(saved));
+    // A first start writes the settings, so that later starts keep their proxy files.
+    load();
+    struct Case {
+        const char* name;
+        QByteArray main; ///< empty: no main file
+        QByteArray bak;  ///< empty: no second copy
+    };
+    const Case cases[] = {
+        {"main file", good, {}}, {"second copy only", {}, good}, {"damaged main file", "127.0.0.1\r\n", good}};
+    const QString versionRequest =
+        QStringLiteral("GET %1currentversion.html HTTP").arg(QString::fromStdString(server.siteUrl()));
+    for (const Case& c : cases) {
+        form.reset();
+        for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+            QFile::remove(workFile(QString::fromLatin1(name)));
+        if (!c.main.isEmpty())
+            put(QStringLiteral("Cirrolux6_Proxy.dat"), c.main);
+        if (!c.bak.isEmpty())
+            put(QStringLiteral("Cirrolux6_Proxy.bak"), c.bak);
+        const qsizetype before = proxy.log().count(versionRequest);
+        load(QStringLiteral("-LOCALHOST")).generalClock.setEnabled(false);
+        EXPECT_EQ(proxy.log().count(versionRequest), before + 1) << c.name;
+    }
+    const std::vector<std::string> requests = server.requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "/currentversion.html"), 3) << "once a start";
+}
+
 TEST_F(ThroughProxy, WrongPasswordFailsTheQuery)
 {
     EXPECT_FALSE(probeThroughProxy(QStringLiteral("wrong")));
     EXPECT_TRUE(server.requests().empty());
     // A direct connection reaches the server again.
-    onFrame = [](ConnectionFrame* frame) {
-        frame->No_Proxy->click();
-        frame->Connection_Selected->click();
-    };
+    onFrame = chooseDirect;
     form->Setup_Connection();
     bool ok = false;
     form->QueryServer(QString::fromStdString(server.scriptUrl()) + QStringLiteral("p=1&x00=x8888"), QUERY_OK_ONLY, ok);

@@ -17,6 +17,11 @@ public:
     /// option is) and the OK button hidden until an option is chosen.
     explicit ConnectionFrame(QWidget* parent);
 
+    /// Shown when OK is pressed with a proxy password that the proxy file cannot keep as typed.
+    static inline const QString kPasswordOutsideCodePage =
+        QStringLiteral("The Proxy Password holds a character that cannot be saved. Please use only letters, digits "
+                       "and signs of Western European languages.");
+
     QRadioButton* Proxy;
     QRadioButton* No_Proxy;
     QRadioButton* Option1; ///< invisible; selected at start
