@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 namespace picture_server {
 namespace {
 
-constexpr const char* kHost = "127.0.0.1";
 constexpr std::uintmax_t kMaxServedBytes = 32u * 1024u * 1024u;
 constexpr auto kStartWait = std::chrono::seconds(5);
 
@@ -36,6 +35,7 @@ struct PictureServer::Impl {
     std::condition_variable wake;
     std::shared_ptr<const Catalogue> catalogue;
     fs::path root;
+    std::string host;
     int port = 0;
     bool stopping = false;
     std::chrono::milliseconds delay{0};
@@ -43,6 +43,7 @@ struct PictureServer::Impl {
     std::map<std::string, int> forced;
     std::map<std::string, std::deque<std::string>> queued;
     std::vector<std::string> requests;
+    std::vector<std::string> vias;
 
     std::unique_ptr<httplib::Server> http;
     std::thread listener;
@@ -51,8 +52,8 @@ struct PictureServer::Impl {
     httplib::Server::HandlerResponse beforeRouting(const httplib::Request& req, httplib::Response& res);
     void answerQuery(const httplib::Request& req, httplib::Response& res);
     void serveFile(const httplib::Request& req, httplib::Response& res);
-    // "127.0.0.1:PORT"; call with `mutex` held.
-    std::string hostPort() const { return std::string(kHost) + ":" + std::to_string(port); }
+    // "HOST:PORT"; call with `mutex` held.
+    std::string hostPort() const { return host + ":" + std::to_string(port); }
 };
 
 std::unique_ptr<httplib::Server> PictureServer::Impl::makeServer()
@@ -75,6 +76,7 @@ httplib::Server::HandlerResponse PictureServer::Impl::beforeRouting(const httpli
 {
     std::unique_lock lock(mutex);
     requests.push_back(req.target);
+    vias.push_back(req.get_header_value("Via"));
     const auto until = std::chrono::steady_clock::now() + delay;
     wake.wait_until(lock, until, [this] { return stopping; });
     wake.wait(lock, [this] { return stopping || !hold; });
@@ -146,7 +148,7 @@ bool PictureServer::loadCatalogue(const fs::path& folder, std::string* error)
     return true;
 }
 
-bool PictureServer::start(int port)
+bool PictureServer::start(int port, const std::string& host)
 {
     if (isRunning() || port < 0 || port > 65535)
         return false;
@@ -156,11 +158,12 @@ bool PictureServer::start(int port)
             return false;
     }
     auto server = d->makeServer();
-    const int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
+    const int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
     if (bound <= 0)
         return false;
     {
         std::lock_guard lock(d->mutex);
+        d->host = host;
         d->port = bound;
         d->stopping = false;
     }
@@ -254,6 +257,12 @@ std::vector<std::string> PictureServer::requests() const
 {
     std::lock_guard lock(d->mutex);
     return d->requests;
+}
+
+std::vector<std::string> PictureServer::viaHeaders() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->vias;
 }
 
 } // namespace picture_server

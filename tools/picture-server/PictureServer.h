@@ -1,8 +1,8 @@
-// The local picture server: a real HTTP server on 127.0.0.1 that answers the picture-server
-// queries from a catalogue folder and serves that folder's files. Tests start it in-process on a
-// free port; the picture-server program runs it for the slide show. start(), stop() and
-// isRunning() belong to the thread that owns the object; the other members may be called from any
-// thread.
+// The local picture server: a real HTTP server on 127.0.0.1 (or another address of this machine)
+// that answers the picture-server queries from a catalogue folder and serves that folder's files.
+// Tests start it in-process on a free port; the picture-server program runs it for the slide show.
+// start(), stop() and isRunning() belong to the thread that owns the object; the other members may
+// be called from any thread.
 #pragma once
 
 #include <chrono>
@@ -29,19 +29,19 @@ public:
     // into `error` when given.
     bool loadCatalogue(const std::filesystem::path& folder, std::string* error = nullptr);
 
-    // Starts listening on 127.0.0.1:`port` (0: a free port chosen by the system) and answers on a
-    // thread of its own. Returns false when the port cannot be bound, no catalogue is loaded or
-    // the server already runs.
-    bool start(int port = 0);
+    // Starts listening on `host`:`port` (0: a free port chosen by the system) and answers on a
+    // thread of its own; the addresses it gives out name that host. Returns false when the port
+    // cannot be bound, no catalogue is loaded or the server already runs.
+    bool start(int port = 0, const std::string& host = "127.0.0.1");
     // Stops listening, releases held requests and joins the server thread; safe to call twice.
     void stop();
     bool isRunning() const;
 
     // The port listened on (0 before start()).
     int port() const;
-    // "http://127.0.0.1:PORT/cirrolux6/server.php?": the query script, ready for "p=1&x00=...".
+    // "http://HOST:PORT/cirrolux6/server.php?": the query script, ready for "p=1&x00=...".
     std::string scriptUrl() const;
-    // "http://127.0.0.1:PORT/": the site root, where currentversion.html lies.
+    // "http://HOST:PORT/": the site root, where currentversion.html lies.
     std::string siteUrl() const;
 
     // The sample catalogue that ships with the sources.
@@ -60,6 +60,8 @@ public:
     void queueReply(const std::string& tag, std::string body);
     // The request targets (path and query, as sent) received so far, oldest first.
     std::vector<std::string> requests() const;
+    // The Via header of each of those requests ("" where there was none): a proxy names itself there.
+    std::vector<std::string> viaHeaders() const;
 
 private:
     struct Impl;
