@@ -267,11 +267,17 @@ TEST_F(InetTest, ProxySettingsReadBackAndCarryLaterTransfers)
 
 TEST_F(InetTest, NoProxyListOfTheEnvironmentDoesNotSendAHostAroundTheChosenProxy)
 {
+    // Set for one case; gone again however the case ends.
+    struct Variable {
+        Variable(const char* name, const char* value) : name(name) { qputenv(name, value); }
+        ~Variable() { qunsetenv(name); }
+        const char* name;
+    };
     inet.setProxy(QStringLiteral("127.0.0.1:%1").arg(server.port()));
     const std::pair<const char*, const char*> environments[] = {
         {"no_proxy", "*"}, {"NO_PROXY", "proxied.invalid"}, {"no_proxy", ".invalid"}};
     for (const auto& [name, value] : environments) {
-        qputenv(name, value);
+        const Variable variable(name, value);
         bool ok = false;
         EXPECT_EQ(inet.OpenURL(QStringLiteral("http://proxied.invalid/page"), &ok), QByteArray("via proxy"))
             << name << "=" << value;
@@ -279,7 +285,6 @@ TEST_F(InetTest, NoProxyListOfTheEnvironmentDoesNotSendAHostAroundTheChosenProxy
         inet.Execute(QStringLiteral("http://proxied.invalid/page"));
         ASSERT_TRUE(waitForState());
         EXPECT_EQ(inet.GetChunk(), QStringLiteral("via proxy")) << name << "=" << value;
-        qunsetenv(name);
     }
 }
 
