@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libstb-dev libjpeg62-turbo-dev
   imagemagick gifsicle tinyproxy
-  clang-14 libclang-rt-14-dev clang-format-14 ccache
+  clang-14 libclang-rt-14-dev clang-format-14 lld ccache
   fonts-dejavu-core xvfb xauth xdotool
 )
 

@@ -2,6 +2,7 @@
 // each must keep the target's properties. An input that once broke a parser is kept there under a
 // name that says what it broke.
 #include "RuleFuzzTargets.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ void PrintTo(const FuzzTarget& target, std::ostream* out)
 
 namespace {
 
-const fs::path kCorpusRoot = fs::path(CIRROLUX_SOURCE_DIR) / "fuzz" / "corpus";
+const fs::path kCorpusRoot = fs::path(testpaths::sourceDir()) / "fuzz" / "corpus";
 
 std::vector<std::uint8_t> readBytes(const fs::path& file)
 {

@@ -5,6 +5,7 @@
 #include "platform/HttpTestServer.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -42,7 +43,7 @@ inline QByteArray encode(const QImage& img, const char* format)
 /// A real GIF file (400 x 300): the image library writes no GIFs of its own.
 inline QByteArray sampleGif()
 {
-    QFile f(QStringLiteral(CIRROLUX_SOURCE_DIR "/resources/pictures/pic_not_available.gif"));
+    QFile f(QString::fromStdString(testpaths::sourceDir() + "/resources/pictures/pic_not_available.gif"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -117,7 +118,7 @@ protected:
         f.Work_Path = f.Cirrolux_Work_Dir + u'/';
         f.Img_Path_Prefix = f.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
         f.AniGif_Stem = QStringLiteral("_ANIGIF_");
-        QFile::copy(QStringLiteral(CIRROLUX_SOURCE_DIR "/resources/pictures/pic_not_available.gif"),
+        QFile::copy(QString::fromStdString(testpaths::sourceDir() + "/resources/pictures/pic_not_available.gif"),
                     appFolder() + QStringLiteral("/pic_not_available.gif"));
     }
 

@@ -8,6 +8,7 @@
 #include "shell/setup/SetupPanel.h"
 
 #include "PictureTestSupport.h"
+#include "support/TestPaths.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ inline QByteArray imagesPage(std::initializer_list<const char*> sources)
 inline QByteArray otherGif()
 {
     return pictures_test::readBytes(
-        QStringLiteral(CIRROLUX_SOURCE_DIR "/tools/picture-server/catalogue/pictures/cloud_top.gif"));
+        QString::fromStdString(testpaths::sourceDir() + "/tools/picture-server/catalogue/pictures/cloud_top.gif"));
 }
 
 class WebPictureTest : public pictures_test::PictureWindowTest {

@@ -6,6 +6,7 @@
 
 #include "PictureTestSupport.h"
 #include "platform/PlatformTestHelpers.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +39,8 @@ TEST_F(DownloadTest, PlaceholderPicturesAreLoadedWithTheWindow)
     EXPECT_EQ(f.MessaggioAggiornate->picture().image().size(), QSize(488, 328));
     EXPECT_EQ(platform::Width(f.Miniatura), 5205);
     EXPECT_EQ(platform::Height(f.Miniatura), 3900);
-    EXPECT_TRUE(QFileInfo::exists(QStringLiteral(CIRROLUX_BINARY_DIR "/App/Cirrolux/pic_not_available.gif")));
+    EXPECT_TRUE(
+        QFileInfo::exists(QString::fromStdString(testpaths::binaryDir() + "/App/Cirrolux/pic_not_available.gif")));
 }
 
 TEST_F(DownloadTest, JpegIsDownloadedDecodedAndShownInTheThumbnail)

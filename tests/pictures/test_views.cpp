@@ -5,6 +5,7 @@
 #include "platform/WebBrowser.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
+#include "support/TestPaths.h"
 #include "ucGifView/ucGifView.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ protected:
     {
         const QString target = form->Img_Path_Prefix + form->AniGif_Stem + QString::number(n) + QStringLiteral(".gif");
         QFile::remove(target);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(CIRROLUX_TEST_DATA "/gif/") + QLatin1String(fixture), target));
+        ASSERT_TRUE(
+            QFile::copy(QString::fromStdString(testpaths::testDataDir() + "/gif/") + QLatin1String(fixture), target));
     }
 
     void expectStillPictureShown()

@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 #include "platform/Units.h"
 #include "support/ImageCompare.h"
+#include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, ScaledLoad, ::testing::ValuesIn(kScaled),
 
 TEST(PictureLoad, AGifIsScaledOnceAndANonPictureGivesNothing)
 {
-    const QString gif = QStringLiteral(CIRROLUX_SOURCE_DIR "/resources/pictures/pic_not_available.gif");
+    const QString gif = QString::fromStdString(testpaths::sourceDir() + "/resources/pictures/pic_not_available.gif");
     const Picture whole = LoadPicture(gif, QSize());
     EXPECT_EQ(whole.image().size(), QSize(400, 300));
     EXPECT_EQ(whole.ownSize(), QSize(400, 300));

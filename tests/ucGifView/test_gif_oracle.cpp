@@ -8,6 +8,8 @@
 //  - disposal 3 on the first frame counts as none, so that GIF is compared with ImageMagick's
 //    frames of its twin whose first frame has no disposal (whatever ImageMagick's version does
 //    with restore-to-previous on a first frame).
+#include "support/TestPaths.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -17,8 +19,8 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(CIRROLUX_TEST_DATA "/gif-oracle");
-const QString kTool = QStringLiteral(CIRROLUX_BINARY_DIR "/tools/gif-frames/gif-frames");
+const QString kFixtures = QString::fromStdString(testpaths::testDataDir() + "/gif-oracle");
+const QString kTool = QString::fromStdString(testpaths::binaryDir() + "/tools/gif-frames/gif-frames");
 
 struct OracleCase {
     const char* gif;

@@ -5,6 +5,7 @@
 // built on the core's decoded colour indices.
 #include "GifViewTestSupport.h"
 
+#include "support/TestPaths.h"
 #include "ucGifView/core/GifStrip.h"
 
 #include <QFile>
@@ -125,7 +126,7 @@ private:
 std::vector<fs::path> replayedInputs()
 {
     std::vector<fs::path> inputs;
-    const fs::path data = fs::path(CIRROLUX_TEST_DATA) / "gif";
+    const fs::path data = fs::path(testpaths::testDataDir()) / "gif";
     for (const fs::path& dir : {data, data / "regressions"})
         for (const auto& entry : fs::directory_iterator(dir))
             if (entry.path().extension() == ".gif")

@@ -1,4 +1,5 @@
 #include "GifTestSupport.h"
+#include "support/TestPaths.h"
 
 #include <algorithm>
 #include <fstream>
@@ -202,7 +203,7 @@ std::vector<ReadCode> readCodes(const Bytes& subBlocks, int minCodeSize)
 
 Bytes readGifFixture(const std::string& name)
 {
-    const std::string path = std::string(CIRROLUX_TEST_DATA) + "/gif/" + name;
+    const std::string path = testpaths::testDataDir() + "/gif/" + name;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("missing fixture " + path);

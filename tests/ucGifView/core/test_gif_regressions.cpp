@@ -3,6 +3,7 @@
 // regression file must end as its line in expected.txt says.
 
 #include "GifTestSupport.h"
+#include "support/TestPaths.h"
 #include "ucGifView/core/GifStrip.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +92,7 @@ Bytes readFile(const fs::path& p)
 
 TEST(GifRegressions, EveryInputEndsAsRecorded)
 {
-    const fs::path dir = fs::path(CIRROLUX_TEST_DATA) / "gif" / "regressions";
+    const fs::path dir = fs::path(testpaths::testDataDir()) / "gif" / "regressions";
     auto expected = expectedOutcomes(dir);
     ASSERT_FALSE(expected.empty());
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -112,7 +113,7 @@ TEST(GifRegressions, EveryInputEndsAsRecorded)
 
 TEST(GifRegressions, FuzzSeedCorpusStaysInsideTheStrip)
 {
-    const fs::path dir = fs::path(CIRROLUX_SOURCE_DIR) / "fuzz" / "corpus" / "gif";
+    const fs::path dir = fs::path(testpaths::sourceDir()) / "fuzz" / "corpus" / "gif";
     ASSERT_TRUE(fs::is_directory(dir)) << dir;
     int inputs = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {

@@ -2,6 +2,7 @@
 
 #include "GifTestSupport.h"
 #include "GiflibOracle.h"
+#include "support/TestPaths.h"
 #include "ucGifView/core/GifStrip.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST(GifStrip, FixturesDecodeToTheIndicesGiflibReads)
 {
     auto decoder = std::make_unique<GifLzwDecoder>();
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(CIRROLUX_TEST_DATA) + "/gif")) {
+    for (const auto& entry : std::filesystem::directory_iterator(testpaths::testDataDir() + "/gif")) {
         if (entry.path().extension() != ".gif")
             continue;
         ++files;
