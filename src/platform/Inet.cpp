@@ -1,5 +1,6 @@
 #include "platform/Inet.h"
 
+#include "platform/Config.h"
 #include "platform/TextCodec.h"
 
 #include <QMetaObject>
@@ -10,11 +11,11 @@
 namespace platform {
 namespace {
 
-// Appends the body to `buffer`, refusing (and so ending the transfer) past the in-memory limit.
-BodySink appendingSink(QByteArray& buffer)
+// Appends the body to `buffer`, refusing (and so ending the transfer) past `limit` bytes.
+BodySink appendingSink(QByteArray& buffer, qint64 limit = Inet::kMaxResponseBytes)
 {
-    return [&buffer](QByteArrayView chunk) {
-        if (buffer.size() + chunk.size() > Inet::kMaxResponseBytes)
+    return [&buffer, limit](QByteArrayView chunk) {
+        if (buffer.size() + chunk.size() > limit)
             return false;
         buffer.append(chunk);
         return true;
@@ -96,7 +97,9 @@ QString Inet::GetChunk(int size) const
 QByteArray Inet::OpenURL(const QString& url, bool* ok)
 {
     QByteArray body;
-    const bool success = httpGet(url, transferSettings(), appendingSink(body)) == TransferStatus::Ok;
+    // A page image is a picture download like any other: it holds the download cap.
+    const qint64 limit = std::min<qint64>(Inet::kMaxResponseBytes, appConfig().max_download_bytes);
+    const bool success = httpGet(url, transferSettings(), appendingSink(body, limit)) == TransferStatus::Ok;
     if (ok)
         *ok = success;
     return success ? body : QByteArray();

@@ -56,7 +56,9 @@ public:
     QByteArray ResponseBytes() const { return response_; }
 
     /// Blocking download of `url` as bytes on the calling thread (no events are pumped), with the
-    /// same settings and bounds as Execute. On failure returns empty bytes and sets *ok false.
+    /// same settings and bounds as Execute; a body longer than the picture download cap
+    /// (max_download_bytes) is ended as it passes it. On failure returns empty bytes and sets *ok
+    /// false.
     QByteArray OpenURL(const QString& url, bool* ok = nullptr);
 
     /// Proxy address, proxy user and proxy password. They are the program's Internet settings

@@ -110,6 +110,32 @@ TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
     }
 }
 
+TEST_F(PageImages, PageImageOverTheDownloadCapIsRefusedAndNothingOfItStaysOnDisk)
+{
+    FormPicture& f = window();
+    constexpr qint64 kCap = 1024 * 1024;
+    platform::AppConfig config = platform::appConfig();
+    config.max_download_bytes = kCap;
+    platform::setAppConfig(config);
+    serve(QStringLiteral("pictures/big.gif"), sampleGif() + QByteArray(3 * kCap, '\0'));
+    serve(QStringLiteral("pages/big.html"), imagesPage({"../pictures/big.gif"}));
+    loadEntries({entry(u'6', QStringLiteral("pages/big.html"))});
+    EXPECT_TRUE(showsNotAvailable(0));
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error navigating to web site ") + f.txturl->text() +
+                                        QStringLiteral("\r\nThe image http://127.0.0.1:%1/pictures/big.gif cannot be "
+                                                       "downloaded")
+                                            .arg(server.port())});
+    for (const QString& folder : {f.Cirrolux_PHP_Dir, f.Cirrolux_Work_Dir})
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            EXPECT_LE(file.size(), kCap) << file.filePath().toStdString();
+    EXPECT_FALSE(QFile::exists(phpFile()));
+
+    // Within the cap the page image loads.
+    loadEntries({entry(u'6', QStringLiteral("pages/two.html"))});
+    EXPECT_EQ(readBytes(phpFile()), sampleGif());
+    EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
+}
+
 TEST_F(PageImages, DownloadToFileSavesEveryImageInTurnIntoTheEmptiedFolder)
 {
     FormPicture& f = window();
