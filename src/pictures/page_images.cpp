@@ -84,21 +84,31 @@ int FormPicture::walkPageImages(const QString& folder, QString& error)
     return saved;
 }
 
-bool FormPicture::Save_Page_Images(QString& error)
+int FormPicture::Save_Page_Images(QString& error)
 {
     setCursor(Qt::WaitCursor);
     DoEvents();
     const int saved = walkPageImages(withSeparator(Cirrolux_PHP_Dir), error);
     unsetCursor();
     QApplication::beep();
-    // A page without an image would leave the image of an earlier entry to be shown in its place.
-    if (saved == 0)
-        error = QStringLiteral("The page shows no image");
-    return saved > 0;
+    return saved;
 }
 
-// A page-image entry ("6") loaded into show slot i; any failure shows the navigation error and
-// leaves the not-available picture in the slot.
+// Saves the first image of the page just opened (`loaded`: its load notice came in time): the number
+// of images saved, 0 when the page shows none, or -1 with the reason in `error`.
+int FormPicture::saveOpenedPage(bool loaded, QString& error)
+{
+    int saved = -1;
+    // After the bound the images already in the document are taken.
+    if (!loaded || webvis->LoadOk())
+        saved = Save_Page_Images(error);
+    else
+        error = QStringLiteral("The page cannot be opened");
+    return saved;
+}
+
+// A page-image entry ("6") loaded into show slot i. A page without an image leaves the
+// not-available picture in the slot; any failure also shows the navigation error.
 void FormPicture::loadPageImage(int i)
 {
     Close_IE_Windows();
@@ -111,18 +121,17 @@ void FormPicture::loadPageImage(int i)
     if (localServer)
         MsgBox(QStringLiteral("attendi fine caricamento"), vbOKOnly);
     QString error;
-    // After the bound the images already in the document are taken.
-    const bool opened = !watch.wait() || webvis->LoadOk();
-    if (!opened)
-        error = QStringLiteral("The page cannot be opened");
-    if (opened && Save_Page_Images(error)) {
-        if (localServer)
-            MsgBox(QStringLiteral("controlla file in phpdir"), vbOKOnly);
+    const int saved = saveOpenedPage(watch.wait(), error);
+    if (saved >= 0 && localServer)
+        MsgBox(QStringLiteral("controlla file in phpdir"), vbOKOnly);
+    if (saved > 0) {
         catalogue.listImageProperties[i] = KIND_PAGE_IMAGE;
         Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
     } else {
-        MsgBox(QStringLiteral("Error navigating to web site ") + txturl->text() + QStringLiteral("\r\n") + error,
-               vbOKOnly | vbExclamation, QStringLiteral("Navigation Error"));
+        // The not-available picture, never the image an earlier entry left in PHP.gif.
+        if (saved < 0)
+            MsgBox(QStringLiteral("Error navigating to web site ") + txturl->text() + QStringLiteral("\r\n") + error,
+                   vbOKOnly | vbExclamation, QStringLiteral("Navigation Error"));
         storeFailedDownload(i);
     }
     webvis->setVisible(false);

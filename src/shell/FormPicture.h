@@ -474,9 +474,13 @@ public:
     /// Loader steps of a captured page (type "2" and "3") and of a page image (type "6").
     void loadCapturedPage(int i);
     void loadPageImage(int i);
-    /// Saves the page's images into PHP.gif, the first only unless flagSavingImages is True;
-    /// false with the reason in `error` when the page shows no image or one cannot be saved.
-    bool Save_Page_Images(QString& error);
+    /// Saves the page's images into PHP.gif, the first only unless flagSavingImages is True; the
+    /// number saved (0 when the page shows no image), or -1 with the reason in `error` when one
+    /// cannot be saved.
+    int Save_Page_Images(QString& error);
+    /// Save_Page_Images for the page a page-image entry has just opened (`loaded`: its load notice
+    /// came within the bound); -1 with the reason in `error` when the page failed to open.
+    int saveOpenedPage(bool loaded, QString& error);
     bool Save_Image_By_Url(const QString& Dir, const QString& Url, QString& error);
     /// Saves the images of the page URLPHP into the emptied PHP folder; false when the folder
     /// then holds exactly one file, true otherwise or after an error.

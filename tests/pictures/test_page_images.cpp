@@ -75,7 +75,6 @@ TEST_F(PageImages, LocalServerShowsThePageAndTheTwoTestAids)
 
 TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
 {
-    serve(QStringLiteral("pages/none.html"), "<html><body><p>no image here</p></body></html>");
     serve(QStringLiteral("pages/missing.html"), imagesPage({"../pictures/missing.gif", "../pictures/first.gif"}));
     serve(QStringLiteral("pictures/plain.png"), encode(solidImage(24, 12, Qt::red), "PNG"));
     struct Case {
@@ -86,7 +85,6 @@ TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
     const QString closed = QStringLiteral("6ttp://127.0.0.1:%1/p.html").arg(platform_test::closedPort());
     const Case cases[] = {
         {"unreachable", closed, QStringLiteral("The page cannot be opened")},
-        {"no image", entry(u'6', QStringLiteral("pages/none.html")), QStringLiteral("The page shows no image")},
         {"missing image", entry(u'6', QStringLiteral("pages/missing.html")),
          QStringLiteral("The image http://127.0.0.1:%1/pictures/missing.gif cannot be downloaded").arg(server.port())},
     };
@@ -108,6 +106,20 @@ TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
         EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
         EXPECT_EQ(f.cntPictures, 2);
     }
+}
+
+TEST_F(PageImages, PageWithoutAnImageGetsTheNotAvailablePictureWithoutABox)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/none.html"), "<html><body><p>no image here</p></body></html>");
+    serve(QStringLiteral("pictures/plain.png"), encode(solidImage(24, 12, Qt::red), "PNG"));
+    ASSERT_TRUE(writeBytes(phpFile(), sampleGif())); // an earlier entry's image
+    loadEntries({entry(u'6', QStringLiteral("pages/none.html")), entry(u'h', QStringLiteral("pictures/plain.png"))});
+    EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
+    EXPECT_TRUE(showsNotAvailable(0));
+    EXPECT_FALSE(QFile::exists(imgFile(QStringLiteral("_ANIGIF_1.gif"))));
+    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
 }
 
 TEST_F(PageImages, PageImageOverTheDownloadCapIsRefusedAndNothingOfItStaysOnDisk)
