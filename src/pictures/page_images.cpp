@@ -104,6 +104,10 @@ int FormPicture::saveOpenedPage(bool loaded, QString& error)
         saved = Save_Page_Images(error);
     else
         error = QStringLiteral("The page cannot be opened");
+    if (webvis->OverMemoryBudget()) {
+        error = QStringLiteral("The page takes more memory than a page may");
+        saved = -1;
+    }
     return saved;
 }
 
@@ -135,6 +139,7 @@ void FormPicture::loadPageImage(int i)
         storeFailedDownload(i);
     }
     webvis->setVisible(false);
+    webvis->End();
 }
 
 bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
@@ -151,6 +156,7 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     watch.wait();
     if (cmdSaveImages->text() != kSave) {
         flagSavingImages = false; // stops the walk already running
+        webvis->End();
         return listFiles(Cirrolux_PHP_Dir).size() != 1;
     }
     setCursor(Qt::WaitCursor);
@@ -162,6 +168,7 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     const int saved = walkPageImages(withSeparator(Cirrolux_PHP_Dir), error);
     // Also after a failed image, so that the next call does not take the walk for still running.
     flagSavingImages = false;
+    webvis->End();
     cmdSaveImages->setText(kSave);
     cmdGo->setEnabled(true);
     unsetCursor();

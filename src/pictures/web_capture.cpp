@@ -86,6 +86,9 @@ void FormPicture::Capture_WebPage()
     Http2BmpRunning = 0;
     Clear_Main_Always_On_Top();
     Show_Image_View();
+    // Whatever the page still does (a script that never ends, timers, a load that never finishes)
+    // stops with it, so it costs nothing after its turn and nothing of it reaches the next page.
+    webvis->End();
     Esponi_Barra();
     DownloadPreview->show();
 }
@@ -93,8 +96,9 @@ void FormPicture::Capture_WebPage()
 void FormPicture::Capture_Screen_To_Bmp()
 {
     const QString file = Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
-    // A capture that cannot be saved must not leave an older page to be shown in its place.
-    if (!SavePictureBmp(screenImageOf(this), file))
+    // A capture that cannot be saved must not leave an older page to be shown in its place, and a
+    // page ended for the memory it took is a failed page, whatever the screen shows now.
+    if (webvis->OverMemoryBudget() || !SavePictureBmp(screenImageOf(this), file))
         deleteFileForced(file);
 }
 

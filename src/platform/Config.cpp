@@ -49,6 +49,7 @@ constexpr qint64 kLargestMiB = qint64{1} << 30;
 const SizeKey kSizeKeys[] = {
     {"max_download_mib", &AppConfig::max_download_bytes},
     {"picture_memory_mib", &AppConfig::picture_memory_bytes},
+    {"page_memory_mib", &AppConfig::page_memory_bytes},
 };
 
 std::optional<qint64> parseMiB(const QString& value)

@@ -1,8 +1,9 @@
 #pragma once
 // Values left to the installation: the picture server's script address (and its local form for
-// "LOCALHOST"), the maker's web site, the bounds on what downloaded pictures may cost and the key the
-// collections extractor must be signed with. They live in cirrolux.conf beside the executable as key=value lines;
-// every key has a compiled-in default, unknown keys are reported and bad values fall back to the default.
+// "LOCALHOST"), the maker's web site, the bounds on what downloaded pictures and web pages may cost
+// and the key the collections extractor must be signed with. They live in cirrolux.conf beside the
+// executable as key=value lines; every key has a compiled-in default, unknown keys are reported and
+// bad values fall back to the default.
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ struct AppConfig {
     /// extractor_public_key, the standard base64 of those bytes. No default: empty, and then no
     /// downloaded extractor ever runs.
     QByteArray extractor_public_key;
+    /// The renderer of a web page may take this much memory; key page_memory_mib.
+    qint64 page_memory_bytes = 1024LL * 1024 * 1024;
 };
 
 /// The environment variable that, when set and not empty, replaces extractor_public_key for one run

@@ -479,7 +479,8 @@ public:
     /// cannot be saved.
     int Save_Page_Images(QString& error);
     /// Save_Page_Images for the page a page-image entry has just opened (`loaded`: its load notice
-    /// came within the bound); -1 with the reason in `error` when the page failed to open.
+    /// came within the bound); -1 with the reason in `error` when the page failed to open or took
+    /// more memory than allowed.
     int saveOpenedPage(bool loaded, QString& error);
     bool Save_Image_By_Url(const QString& Dir, const QString& Url, QString& error);
     /// Saves the images of the page URLPHP into the emptied PHP folder; false when the folder

@@ -4,6 +4,8 @@
 // window is kept topmost only while the capture copies the screen.
 #include "WebPictureSupport.h"
 
+#include "platform/ChildProcesses.h"
+#include "platform/Config.h"
 #include "platform/Screen.h"
 #include "platform/TopWindow.h"
 #include "platform/WebBrowser.h"
@@ -120,6 +122,68 @@ TEST_F(WebCapture, PageThatNeverFinishesLoadingIsCapturedAfterTheBound)
     // 2000 rounds of at least 2 ms (10 ms at the tests' time scale of 0.2).
     EXPECT_GE(elapsed, 4000);
     expectColourPage(LoadPicture(capturePath()).image(), Qt::magenta);
+}
+
+TEST_F(WebCapture, HostilePageCostsOnlyItsOwnSlot)
+{
+    FormPicture& f = window();
+    serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
+    serve(QStringLiteral("pictures/first.gif"), sampleGif());
+    serve(QStringLiteral("pages/image.html"), imagesPage({"../pictures/first.gif"}));
+    const QString phpFile = f.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif");
+    const QPoint middle(screenSize().width() / 2, screenSize().height() / 2);
+    struct Case {
+        const char* name;
+        QByteArray page;
+    };
+    const Case cases[] = {
+        {"endless script", "<html><body><script>while (true) {}</script></body></html>"},
+        {"endless windows", "<html><body><script>for (;;) window.open('blue.html');</script></body></html>"},
+        {"endless script after the load",
+         "<html><body onload=\"setTimeout(function () { for (;;) {} }, 0)\"><p>loaded</p></body></html>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(QStringLiteral("pages/hostile.html"), c.page);
+        QFile::remove(phpFile);
+        platform::clearMsgBoxLog();
+        // Three pages of one site: the hostile one, a page captured after it, a page image.
+        loadEntries({entry(u'2', QStringLiteral("pages/hostile.html")), entry(u'2', QStringLiteral("pages/blue.html")),
+                     entry(u'6', QStringLiteral("pages/image.html"))});
+        EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
+        EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_CAPTURED_PAGE);
+        EXPECT_EQ(f.catalogue.listIMAGE[1].image().pixelColor(middle).name(), QColor(Qt::blue).name());
+        EXPECT_EQ(readBytes(phpFile), sampleGif());
+        EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_ANIMATED);
+        EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[2]);
+        EXPECT_TRUE(platform_test::descendantsSettle(50, 5)) << "the web engine still works after the cycle";
+    }
+}
+
+TEST_F(WebCapture, PageOverItsMemoryBudgetGetsTheNotAvailablePicture)
+{
+    FormPicture& f = window();
+    platform::AppConfig config = platform::appConfig();
+    config.page_memory_bytes = 200LL * 1024 * 1024;
+    platform::setAppConfig(config);
+    // 384 MiB of arrays kept by the page, which also shows an image.
+    serve(QStringLiteral("pages/hog.html"),
+          colourPage("#ff00ff", "<img src=\"../pictures/first.gif\"><script>var keep = [];"
+                                " for (var i = 0; i < 24; i++) keep.push(new Uint8Array(16 << 20).fill(7));</script>"));
+    serve(QStringLiteral("pictures/first.gif"), sampleGif());
+    serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
+    loadEntries({entry(u'2', QStringLiteral("pages/hog.html")), entry(u'6', QStringLiteral("pages/hog.html")),
+                 entry(u'2', QStringLiteral("pages/blue.html"))});
+    for (int slot : {0, 1}) {
+        EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
+        EXPECT_EQ(f.catalogue.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey())
+            << slot;
+    }
+    // The page image's own error path.
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error navigating to web site ") + f.txturl->text() +
+                                        QStringLiteral("\r\nThe page takes more memory than a page may")});
+    EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_CAPTURED_PAGE);
+    expectColourPage(f.catalogue.listIMAGE[2].image(), Qt::blue);
 }
 
 TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAvailable)

@@ -19,7 +19,7 @@ bool sameConfig(const AppConfig& a, const AppConfig& b)
     return a.server_script_url == b.server_script_url && a.local_server_script_url == b.local_server_script_url &&
            a.site_url == b.site_url && a.local_site_url == b.local_site_url &&
            a.max_download_bytes == b.max_download_bytes && a.picture_memory_bytes == b.picture_memory_bytes &&
-           a.extractor_public_key == b.extractor_public_key;
+           a.extractor_public_key == b.extractor_public_key && a.page_memory_bytes == b.page_memory_bytes;
 }
 
 bool isWebAddress(const QString& value)
@@ -50,6 +50,7 @@ TEST(Config, DefaultsAreUsableAddresses)
     EXPECT_EQ(c.max_download_bytes, 64LL * 1024 * 1024);
     EXPECT_EQ(c.picture_memory_bytes, 1536LL * 1024 * 1024);
     EXPECT_TRUE(c.extractor_public_key.isEmpty()) << "no extractor key unless the user gives one";
+    EXPECT_EQ(c.page_memory_bytes, 1024LL * 1024 * 1024);
 }
 
 TEST(Config, EmptyTextGivesTheDefaultsWithoutProblems)
@@ -65,6 +66,7 @@ TEST(Config, EveryKeyCanBeSet)
                                    "local_site_url=http://127.0.0.1:9000\r\n"
                                    "max_download_mib=8\r\n"
                                    "picture_memory_mib=4096\r\n"
+                                   "page_memory_mib=300\r\n"
                                    "extractor_public_key=" +
                                    QString::fromLatin1(kKey.toBase64()) + "\r\n");
     EXPECT_EQ(c.server_script_url, QStringLiteral("https://pics.example.org/s.php?"));
@@ -74,6 +76,7 @@ TEST(Config, EveryKeyCanBeSet)
     EXPECT_EQ(c.max_download_bytes, 8LL * 1024 * 1024);
     EXPECT_EQ(c.picture_memory_bytes, 4096LL * 1024 * 1024);
     EXPECT_EQ(c.extractor_public_key, kKey);
+    EXPECT_EQ(c.page_memory_bytes, 300LL * 1024 * 1024);
 }
 
 TEST(Config, BlanksCommentsAndEmptyLinesAreIgnored)
@@ -143,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"key in the URL alphabet", "extractor_public_key=" + kKey.toBase64(QByteArray::Base64UrlEncoding),
                 "extractor_public_key"},
         BadCase{"key in hexadecimal", "extractor_public_key=" + kKey.toHex(), "extractor_public_key"},
-        BadCase{"empty key", "extractor_public_key=", "extractor_public_key"}));
+        BadCase{"empty key", "extractor_public_key=", "extractor_public_key"},
+        BadCase{"page budget zero", "page_memory_mib=0", "page_memory_mib"}));
 
 class ConfigFile : public ::testing::Test {
 protected:

@@ -1,9 +1,11 @@
 // The web browser control, offscreen, against pages served on 127.0.0.1.
 #include "platform/WebBrowser.h"
 
+#include "platform/Config.h"
 #include "platform/Controls.h"
 #include "platform/HttpTransfer.h"
 
+#include "ChildProcesses.h"
 #include "HttpTestServer.h"
 #include "PlatformTestHelpers.h"
 
@@ -22,6 +24,8 @@
 #include <vector>
 
 using platform::WebBrowser;
+using platform_test::busiestDescendantDuring;
+using platform_test::descendantRuns;
 using platform_test::HttpTestServer;
 using platform_test::waitUntil;
 
@@ -30,6 +34,19 @@ namespace {
 constexpr int kLoadMs = 20000; // generous: the first page also starts the browser engine
 
 const char* kRedStyle = "<style>html,body{margin:0;height:100%;background:#ff0000}</style>";
+
+// Pages that keep their renderer busy: a script that never yields; timers that take most of the
+// processor while an image never arrives, so the load never ends; 384 MiB of arrays kept.
+const char* kHangPage = "<html><body><p>hangs</p><script>while (true) {}</script></body></html>";
+const char* kBusyPage = "<html><body><img src=\"/never.gif\"><script>setInterval(function () {"
+                        " var t = Date.now(); while (Date.now() - t < 45) {} }, 50);</script></body></html>";
+const char* kHogPage = "<html><body><script>var keep = []; for (var i = 0; i < 24; i++)"
+                       " keep.push(new Uint8Array(16 << 20).fill(7));</script></body></html>";
+
+// Busy enough to tell from an idle engine on a loaded machine, in milliseconds of processor time a
+// second; an idle engine takes a few once its renderers have started.
+constexpr qint64 kBusyCpuMs = 100;
+constexpr qint64 kIdleCpuMs = 50;
 
 class WebBrowserTest : public ::testing::Test {
 protected:
@@ -48,6 +65,11 @@ protected:
         server->routes().Get("/alert.html", [scripted](const httplib::Request&, httplib::Response& res) {
             res.set_content(scripted, "text/html");
         });
+        for (const auto& [path, page] :
+             {std::pair{"/hang.html", kHangPage}, std::pair{"/busy.html", kBusyPage}, std::pair{"/hog.html", kHogPage}})
+            server->routes().Get(
+                path, [page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
+        server->addSlowRoute("/never.gif");
         server->start();
     }
     static void TearDownTestSuite()
@@ -74,6 +96,25 @@ protected:
     {
         dialogWatch.stop();
         browser.reset();
+        platform::setAppConfig(platform::defaultConfig());
+    }
+
+    /// Opens `path` in the browser shown at 200 x 150 pixels (so that the page's timers run at full
+    /// pace) and, after a second, watches it for another: {renderer, its processor time in ms},
+    /// the renderer being the busiest process of the engine then.
+    std::pair<qint64, qint64> openBusyPage(const char* path)
+    {
+        platform::Move(browser.get(), 0, 0, 200 * 15, 150 * 15);
+        browser->setVisible(true);
+        browser->Navigate(server->url(path));
+        platform_test::runFor(1000);
+        return busiestDescendantDuring(1000);
+    }
+
+    /// Waits until the grabbed page shows red in its middle.
+    bool showsRed()
+    {
+        return waitUntil([&] { return browser->Grab().pixelColor(100, 75) == QColor(Qt::red); }, 10000);
     }
 
     /// A new browser in place of the old one, its notices counted.
@@ -310,5 +351,53 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvironmentCase{"NoProxyListOfTheEnvironment", {"no_proxy", "NO_PROXY"}, "*", true},
                       EnvironmentCase{"HostLeftOutByTheEnvironment", {"no_proxy"}, ".invalid", true}),
     [](const ::testing::TestParamInfo<EnvironmentCase>& info) { return std::string(info.param.name); });
+
+// ---- Pages that hang, keep working or take too much memory ----
+
+TEST_F(WebBrowserTest, NavigationAfterAHungPageOfTheSameSiteRunsInAFreshRenderer)
+{
+    const auto [renderer, busy] = openBusyPage("/hang.html");
+    ASSERT_GT(busy, kBusyCpuMs) << "the page does not hang its renderer";
+    ASSERT_TRUE(navigateAndWait(server->url("/images.html")));
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(browser->LoadOk());
+    EXPECT_EQ(browser->DocumentImages().size(), 4);
+    EXPECT_TRUE(showsRed());
+    EXPECT_TRUE(waitUntil([pid = renderer] { return !descendantRuns(pid); }, 5000)) << "the hung page still runs";
+}
+
+TEST_F(WebBrowserTest, EndedPageStopsWorkingAndSendsNoNotice)
+{
+    const auto [renderer, busy] = openBusyPage("/busy.html");
+    ASSERT_GT(busy, kBusyCpuMs) << "the page is not busy";
+    browser->End();
+    server->releaseSlow(); // its image arrives, too late for the ended page
+    EXPECT_TRUE(waitUntil([pid = renderer] { return !descendantRuns(pid); }, 5000)) << "the page's renderer runs on";
+    platform_test::runFor(500);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(browser->LoadOk());
+    EXPECT_TRUE(platform_test::descendantsSettle(kIdleCpuMs, 5));
+    EXPECT_TRUE(browser->DocumentImages().isEmpty());
+    browser->End(); // a second time: nothing left to end
+    ASSERT_TRUE(navigateAndWait(server->url("/images.html")));
+    EXPECT_TRUE(showsRed());
+}
+
+TEST_F(WebBrowserTest, PageOverItsMemoryBudgetIsEndedAndItsLoadFails)
+{
+    platform::AppConfig config = platform::defaultConfig();
+    config.page_memory_bytes = 200LL * 1024 * 1024;
+    platform::setAppConfig(config);
+    ASSERT_TRUE(navigateAndWait(server->url("/hog.html")));
+    EXPECT_TRUE(browser->OverMemoryBudget());
+    EXPECT_FALSE(browser->LoadOk());
+    platform_test::runFor(500);
+    EXPECT_EQ(completions, 1);
+    EXPECT_LT(platform_test::largestDescendantMiB(), 200) << "the page's memory was not given back";
+
+    ASSERT_TRUE(navigateAndWait(server->url("/images.html"))); // a page within the budget
+    EXPECT_FALSE(browser->OverMemoryBudget());
+    EXPECT_TRUE(browser->LoadOk());
+}
 
 } // namespace
