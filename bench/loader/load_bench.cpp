@@ -119,9 +119,9 @@ FormPicture& makeWindow(const QTemporaryDir& dir)
     auto* f = new FormPicture(app, QString());
     f->Check_Portable_Path();
     f->Init_Work_Dirs();
-    f->Work_Path = f->Cirrolux_Work_Dir + u'/';
-    f->Img_Path_Prefix = f->Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
-    f->AniGif_Stem = QStringLiteral("_ANIGIF_");
+    f->paths.Work_Path = f->paths.Cirrolux_Work_Dir + u'/';
+    f->paths.Img_Path_Prefix = f->paths.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
+    f->load.AniGif_Stem = QStringLiteral("_ANIGIF_");
     f->panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
     f->resize(1280, 960);
     f->show();
@@ -224,7 +224,7 @@ int main(int argc, char** argv)
     std::printf("Load cycle of %d pictures, 1280 x 960 JPEG (average %lld KB) from 127.0.0.1\n\n", count,
                 bytes / kDistinctPictures / 1024);
     const auto [rssEmpty, hwmEmpty] = residentMb();
-    const Parts parts = measureParts(server, f.Img_Path_Prefix + QStringLiteral(".jpg"), count);
+    const Parts parts = measureParts(server, f.paths.Img_Path_Prefix + QStringLiteral(".jpg"), count);
     const PerCall perCall = measurePerCall(f, server, count);
     const double baseline = measureBaseline(pictures, count);
 
@@ -259,7 +259,7 @@ int main(int argc, char** argv)
                 count, 2 + count + 3);
     std::printf("\nmemory before loading: resident %.0f MB\n", rssEmpty);
     std::printf("memory with %d pictures held: resident %.0f MB, peak %.0f MB (goal < 600 MB)\n", count, rss, hwm);
-    std::printf("cycle result: ok=%d, pictures=%d\n", ok ? 1 : 0, f.cntPictures);
+    std::printf("cycle result: ok=%d, pictures=%d\n", ok ? 1 : 0, f.load.cntPictures);
     delete &f;
     return 0;
 }

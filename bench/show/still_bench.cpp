@@ -147,9 +147,9 @@ FormPicture& makeWindow(const QTemporaryDir& dir)
     auto* f = new FormPicture(app, QString());
     f->Check_Portable_Path();
     f->Init_Work_Dirs();
-    f->Work_Path = f->Cirrolux_Work_Dir + u'/';
-    f->Img_Path_Prefix = f->Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
-    f->AniGif_Stem = QStringLiteral("_ANIGIF_");
+    f->paths.Work_Path = f->paths.Cirrolux_Work_Dir + u'/';
+    f->paths.Img_Path_Prefix = f->paths.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
+    f->load.AniGif_Stem = QStringLiteral("_ANIGIF_");
     f->panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
     f->Ratio_X_Y = 1920.0 / 1080.0;
     f->Disegna_Barra2();
@@ -179,7 +179,7 @@ void loadAndShow(FormPicture& f, const LocalServer& server, int s, int n, int sl
 {
     f.catalogue.listImageProperties[slot] = KIND_NEW;
     f.Load_JPG_GIF_PNG_On_Array(server.url(s, n), slot);
-    f.GLOBAL_IMAGE_CURRENT_POINTER = slot;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = slot;
     f.Show_Picture(f.catalogue.listIMAGE[slot]);
 }
 
@@ -345,7 +345,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < paintRounds; ++r)
         for (int s = 0; s < kSourceCount; ++s) {
             Source& src = sources[static_cast<std::size_t>(s)];
-            f.GLOBAL_IMAGE_CURRENT_POINTER = s;
+            f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = s;
             f.Show_Picture(f.catalogue.listIMAGE[s]);
             src.paint.push_back(timeMs([&] { paintView(f.fotoBrowser); }));
             src.anchor.push_back(timeMs([&] { paintView(src.prescaled); }));

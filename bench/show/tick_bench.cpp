@@ -30,16 +30,16 @@ platform::Picture fullScreenPicture(int seed)
 
 void prepareShow(FormPicture& f)
 {
-    f.Work_Path = QDir::tempPath() + u'/';
-    f.weAre = QStringLiteral("w w w . e x a m p l e . o r g Ver. 6.1.1P ");
-    f.Aggiornare = QStringLiteral(" ");
-    f.LastUpdate = QStringLiteral(" - RFRS:01-02-2024 03:04:05");
-    f.flagCatalogueSynced = 1;
+    f.paths.Work_Path = QDir::tempPath() + u'/';
+    f.slideShow.weAre = QStringLiteral("w w w . e x a m p l e . o r g Ver. 6.1.1P ");
+    f.slideShow.Aggiornare = QStringLiteral(" ");
+    f.slideShow.LastUpdate = QStringLiteral(" - RFRS:01-02-2024 03:04:05");
+    f.server.flagCatalogueSynced = 1;
     f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
     f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
     f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
-    f.Base_Interval = 4000;
-    f.cntPictures = 2;
+    f.slideShow.Base_Interval = 4000;
+    f.load.cntPictures = 2;
     for (int i = 0; i < 2; ++i) {
         f.catalogue.listIMAGE[i] = fullScreenPicture(i * 40);
         f.catalogue.listIdCopyright[i] = static_cast<int16_t>(i + 1);
@@ -54,7 +54,7 @@ void prepareShow(FormPicture& f)
 /// Runs one tick with the reload kept from coming due.
 void tickOnce(FormPicture& f)
 {
-    f.cntCounterDwLoadImage = 0;
+    f.slideShow.cntCounterDwLoadImage = 0;
     f.imgClock_Timer();
 }
 

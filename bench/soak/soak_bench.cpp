@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     int32_t lastCounter = 0;
     QTimer reloadWatch;
     QObject::connect(&reloadWatch, &QTimer::timeout, [&] {
-        const int32_t counter = form->cntCounterDwLoadImage;
+        const int32_t counter = form->slideShow.cntCounterDwLoadImage;
         if (counter > 0 && form->panel->SSTCfg_timeDwLoad->text() != u"1")
             form->panel->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
         if (counter < lastCounter) {

@@ -21,7 +21,7 @@ QStringList linesOf(const QString& path)
 
 int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the same sequence*/)
 {
-    if (flagCatalogueSynced != 0)
+    if (server.flagCatalogueSynced != 0)
         return 0;
     if (!fileExists(pictureListPath()) || !fileExists(configFilePath()))
         Delete_Settings_Files();
@@ -30,26 +30,26 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
     const int savedIds = readSavedSelection();
     if (savedIds == 0)
         return 0;
-    const QString query = Server_Script_Url + QStringLiteral("p=1&x00=");
+    const QString query = server.Server_Script_Url + QStringLiteral("p=1&x00=");
     bool ok = false;
     QueryServer(query + QStringLiteral("x5555"), QUERY_MESSAGE, ok);
     if (!Read_Config_File(false))
         return 0;
-    if (flagFullRefresh == 1) {
+    if (server.flagFullRefresh == 1) {
         QueryServer(query + QStringLiteral("x4444"), QUERY_ADDRESSES, ok);
         QueryServer(query + QStringLiteral("x6666"), QUERY_IDS, ok);
         QueryServer(query + QStringLiteral("x7777"), QUERY_DESCRIPTIONS, ok);
         Fill_Selection_List();
     } else {
-        QueryServer(query + QStringLiteral("y2222") + strIdForBrowser, QUERY_ADDRESSES, ok);
+        QueryServer(query + QStringLiteral("y2222") + server.strIdForBrowser, QUERY_ADDRESSES, ok);
         // One address per id asked for: a server listing more does not make the loader fetch and
         // hold them (a series entry still expands into its pictures).
         std::fill(catalogue.listURL.begin() + savedIds, catalogue.listURL.end(), QString());
         Load_Selected_Pictures(LOAD_SAVED_SELECTION, ok);
     }
     QueryServer(query + QStringLiteral("x9999"), QUERY_CREDITS, ok);
-    flagCatalogueSynced = 1;
-    flagFullRefresh = 0;
+    server.flagCatalogueSynced = 1;
+    server.flagFullRefresh = 0;
     return 0;
 }
 
@@ -61,10 +61,10 @@ int FormPicture::readSavedSelection()
     for (const SavedPair& pair : pairs)
         Add_To_ListIdCopyright(false, pair.row ? static_cast<int16_t>(*pair.row + 1) : int16_t{0});
     if (pairs.empty()) {
-        strIdForBrowser = QStringLiteral("[_");
+        server.strIdForBrowser = QStringLiteral("[_");
         return 0;
     }
-    strIdForBrowser = selectionForServer(pairs);
+    server.strIdForBrowser = selectionForServer(pairs);
     return static_cast<int>(pairs.size());
 }
 
@@ -88,17 +88,17 @@ void FormPicture::Fill_Selection_List()
 void FormPicture::Add_To_ListIdCopyright(bool Reset, int16_t Row)
 {
     if (Reset) {
-        LastUpdate = refreshStamp(QDateTime::currentDateTime());
-        StatusText1 = weAre + Aggiornare + LastUpdate;
-        StatusText2 = QStringLiteral(". . . ");
+        slideShow.LastUpdate = refreshStamp(QDateTime::currentDateTime());
+        slideShow.StatusText1 = slideShow.weAre + slideShow.Aggiornare + slideShow.LastUpdate;
+        slideShow.StatusText2 = QStringLiteral(". . . ");
         Show_WhoWeAre_Caption();
-        cntIdCopyright = 0;
+        catalogue.cntIdCopyright = 0;
         std::fill(catalogue.listIdCopyright.begin(), catalogue.listIdCopyright.begin() + kLastCatalogueIndex,
                   int16_t{0});
-    } else if (cntIdCopyright <= kLastCatalogueIndex) {
+    } else if (catalogue.cntIdCopyright <= kLastCatalogueIndex) {
         // Slots past the end of the arrays are ignored.
-        catalogue.listIdCopyright[cntIdCopyright] = Row;
-        ++cntIdCopyright;
+        catalogue.listIdCopyright[catalogue.cntIdCopyright] = Row;
+        ++catalogue.cntIdCopyright;
     }
     Show_Debug_Arrays();
 }
@@ -106,7 +106,7 @@ void FormPicture::Add_To_ListIdCopyright(bool Reset, int16_t Row)
 void FormPicture::Image1_Click()
 {
     uncheckAllRows();
-    MsgBox(selectionClearedText(Lingua), vbOKOnly);
+    MsgBox(selectionClearedText(settings.Lingua), vbOKOnly);
 }
 
 void FormPicture::Label11_Click()
@@ -117,7 +117,7 @@ void FormPicture::Label11_Click()
 void FormPicture::Unselect_All_Pictures()
 {
     uncheckAllRows();
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
 }
 
 void FormPicture::uncheckAllRows()

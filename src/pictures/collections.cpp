@@ -29,17 +29,18 @@ void FormPicture::SSTCfg_BackUpcnf_Click()
     }
     // The user is told the collection is saved only once both files are written whole.
     const bool written =
-        copyFile(pictureListPath(),
-                 joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".dat")))) &&
-        writeTextFile(joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".xml"))),
-                      pictures::collectionXml(now, rows));
+        copyFile(pictureListPath(), joinPath(paths.Cirrolux_Collections_Dir,
+                                             pictures::collectionFileName(stamp, QStringLiteral(".dat")))) &&
+        writeTextFile(
+            joinPath(paths.Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".xml"))),
+            pictures::collectionXml(now, rows));
     if (!written) {
-        Msg_Config_Write_Error(Lingua);
+        Msg_Config_Write_Error(settings.Lingua);
         return;
     }
-    if (const QString* text = textFor(pictures::collectionSavedTexts(), Lingua))
+    if (const QString* text = textFor(pictures::collectionSavedTexts(), settings.Lingua))
         MsgBox(*text + QStringLiteral("\r\n") +
-               joinPath(Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".XML"))));
+               joinPath(paths.Cirrolux_Collections_Dir, pictures::collectionFileName(stamp, QStringLiteral(".XML"))));
 }
 
 void FormPicture::SSTCfg_Loadcnf_Click()
@@ -72,7 +73,7 @@ void FormPicture::Load_Collection_Xml()
             for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
                 if (catalogue.ItemsCodePic[r] == code)
                     panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
-        if (const QString* text = textFor(pictures::collectionLoadedTexts(), Lingua))
+        if (const QString* text = textFor(pictures::collectionLoadedTexts(), settings.Lingua))
             MsgBox(*text);
     }
     panel->SSTCfg->setCurrentIndex(3);
@@ -81,8 +82,8 @@ void FormPicture::Load_Collection_Xml()
     Fill_Selection_List();
     if (panel->Tabella_Mappe_Selezionate->count() == 0)
         MsgBox(QStringLiteral("Error: reaload valid XML file"));
-    flagConfigChanged = 1;
-    GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    settings.flagConfigChanged = 1;
+    slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
 }
 
 void FormPicture::Select_List_Entry_By_Code(const QString& Code)
@@ -94,7 +95,7 @@ void FormPicture::Select_List_Entry_By_Code(const QString& Code)
 
 void FormPicture::SSTCfg_FileUser_Click()
 {
-    Msg_Own_Pictures_Folder(Lingua, Cirrolux_Slide_Dir);
+    Msg_Own_Pictures_Folder(settings.Lingua, paths.Cirrolux_Slide_Dir);
     Choose_User_Image();
 }
 
@@ -102,11 +103,11 @@ void FormPicture::Choose_User_Image()
 {
     const auto chosen = chooseOpenFile({});
     if (!chosen) {
-        User_Image_Path.clear(); // the label keeps showing the previous choice
+        settings.User_Image_Path.clear(); // the label keeps showing the previous choice
         return;
     }
-    User_Image_Path = *chosen;
+    settings.User_Image_Path = *chosen;
     panel->SSTCfg_LblinserisciImg->setTextFormat(Qt::PlainText);
     panel->SSTCfg_LblinserisciImg->setText(*chosen);
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
 }

@@ -78,7 +78,7 @@ int FormPicture::walkPageImages(const QString& folder, QString& error)
             return -1;
         ++saved;
         DoEvents();
-        if (!flagSavingImages)
+        if (!load.flagSavingImages)
             break;
     }
     return saved;
@@ -88,7 +88,7 @@ int FormPicture::Save_Page_Images(QString& error)
 {
     setCursor(Qt::WaitCursor);
     DoEvents();
-    const int saved = walkPageImages(withSeparator(Cirrolux_PHP_Dir), error);
+    const int saved = walkPageImages(withSeparator(paths.Cirrolux_PHP_Dir), error);
     unsetCursor();
     QApplication::beep();
     return saved;
@@ -116,12 +116,12 @@ int FormPicture::saveOpenedPage(bool loaded, QString& error)
 void FormPicture::loadPageImage(int i)
 {
     Close_IE_Windows();
-    tmpStrUrl = u'h' + tmpStrUrl.mid(1);
-    const bool localServer = Server_Script_Url == appConfig().local_server_script_url;
+    load.tmpStrUrl = u'h' + load.tmpStrUrl.mid(1);
+    const bool localServer = server.Server_Script_Url == appConfig().local_server_script_url;
     PageLoadWatch watch(webvis);
     if (localServer)
         webvis->setVisible(true);
-    webvis->Navigate(tmpStrUrl);
+    webvis->Navigate(load.tmpStrUrl);
     if (localServer)
         MsgBox(QStringLiteral("attendi fine caricamento"), vbOKOnly);
     QString error;
@@ -130,7 +130,7 @@ void FormPicture::loadPageImage(int i)
         MsgBox(QStringLiteral("controlla file in phpdir"), vbOKOnly);
     if (saved > 0) {
         catalogue.listImageProperties[i] = KIND_PAGE_IMAGE;
-        Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
+        Load_JPG_GIF_PNG_On_Array(load.tmpStrUrl, i);
     } else {
         // The not-available picture, never the image an earlier entry left in PHP.gif.
         if (saved < 0)
@@ -144,8 +144,8 @@ void FormPicture::loadPageImage(int i)
 
 bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
 {
-    for (const QString& name : listFiles(Cirrolux_PHP_Dir))
-        deleteFileForced(joinPath(Cirrolux_PHP_Dir, name));
+    for (const QString& name : listFiles(paths.Cirrolux_PHP_Dir))
+        deleteFileForced(joinPath(paths.Cirrolux_PHP_Dir, name));
     webvis->setVisible(false);
     setTop(webvis, 300);
     setLeft(webvis, 300);
@@ -155,23 +155,23 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     setTop(webvis, 500);
     watch.wait();
     if (cmdSaveImages->text() != kSave) {
-        flagSavingImages = false; // stops the walk already running
+        load.flagSavingImages = false; // stops the walk already running
         webvis->End();
-        return listFiles(Cirrolux_PHP_Dir).size() != 1;
+        return listFiles(paths.Cirrolux_PHP_Dir).size() != 1;
     }
     setCursor(Qt::WaitCursor);
     cmdSaveImages->setText(QStringLiteral("Stop"));
     cmdGo->setEnabled(false);
     DoEvents();
-    flagSavingImages = true;
+    load.flagSavingImages = true;
     QString error;
-    const int saved = walkPageImages(withSeparator(Cirrolux_PHP_Dir), error);
+    const int saved = walkPageImages(withSeparator(paths.Cirrolux_PHP_Dir), error);
     // Also after a failed image, so that the next call does not take the walk for still running.
-    flagSavingImages = false;
+    load.flagSavingImages = false;
     webvis->End();
     cmdSaveImages->setText(kSave);
     cmdGo->setEnabled(true);
     unsetCursor();
     QApplication::beep();
-    return saved < 0 || listFiles(Cirrolux_PHP_Dir).size() != 1;
+    return saved < 0 || listFiles(paths.Cirrolux_PHP_Dir).size() != 1;
 }

@@ -26,9 +26,9 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 std::optional<QString> fileToDecode(const FormPicture& f, int cnt, const QString& ext)
 {
     if (ext != kPhp)
-        return downloadFileName(f.Img_Path_Prefix, ext);
+        return downloadFileName(f.paths.Img_Path_Prefix, ext);
     if (f.catalogue.listImageProperties[cnt] == KIND_PAGE_IMAGE)
-        return joinPath(f.Cirrolux_PHP_Dir, QStringLiteral("PHP.gif"));
+        return joinPath(f.paths.Cirrolux_PHP_Dir, QStringLiteral("PHP.gif"));
     return std::nullopt;
 }
 
@@ -105,15 +105,15 @@ void FormPicture::showInPreview(const Picture& pic)
 // Copies an animation's file to the next frame file; false when the copy fails.
 bool FormPicture::copyToFrameFile(const QString& from, const QString& ext)
 {
-    if (!copyFile(from, frameFileName(Img_Path_Prefix, AniGif_Stem, cntAniGifFrame, ext)))
+    if (!copyFile(from, frameFileName(paths.Img_Path_Prefix, load.AniGif_Stem, load.cntAniGifFrame, ext)))
         return false;
-    ++cntAniGifFrame;
+    ++load.cntAniGifFrame;
     return true;
 }
 // A PNG drawn over white by the bicubic loader, straight at the size it is held at.
 bool FormPicture::decodePng(int cnt, QSize held)
 {
-    const QString file = Img_Path_Prefix + kPng;
+    const QString file = paths.Img_Path_Prefix + kPng;
     const bool ownSize = held.isEmpty();
     PngBuffer->setPicture(Picture());
     try {
@@ -143,7 +143,7 @@ bool FormPicture::decodePageImage(int cnt, QSize held)
 }
 bool FormPicture::decodeDownloaded(int cnt, const QString& ext, QSize held)
 {
-    const QString file = downloadFileName(Img_Path_Prefix, ext);
+    const QString file = downloadFileName(paths.Img_Path_Prefix, ext);
     const Picture pic = LoadPicture(file, held);
     if (pic.isNothing())
         return false;
@@ -171,7 +171,7 @@ void FormPicture::Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int c
         return;
     placeDownloadPreview();
     const std::optional<QString> ext = downloadExtension(UrlImageToLoad, cnt);
-    const bool downloaded = ext && DownloadFile(UrlImageToLoad, downloadFileName(Img_Path_Prefix, *ext), *ext);
+    const bool downloaded = ext && DownloadFile(UrlImageToLoad, downloadFileName(paths.Img_Path_Prefix, *ext), *ext);
     const std::optional<QSize> held = downloaded ? affordableHeldSize(*this, cnt, *ext) : std::nullopt;
     if (!held) {
         storeFailedDownload(cnt);
@@ -200,9 +200,9 @@ void FormPicture::Reset_Image_Props_Times()
 
 void FormPicture::Reset_Animation_Frames()
 {
-    const QString placeholder = joinPath(App_Path, QStringLiteral("pic_not_available.gif"));
+    const QString placeholder = joinPath(paths.App_Path, QStringLiteral("pic_not_available.gif"));
     for (int n = 1; n <= kLastFrameNumber; ++n) {
-        const QString frame = frameFileName(Img_Path_Prefix, AniGif_Stem, n, kGif);
+        const QString frame = frameFileName(paths.Img_Path_Prefix, load.AniGif_Stem, n, kGif);
         if (!fileExists(frame))
             return;
         // The copy replaces the frame whole, so a failure leaves the old frame rather than none.

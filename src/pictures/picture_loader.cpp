@@ -50,7 +50,7 @@ private:
 // With the diagnostic windows on, one more line in the loader's list of the diagnostic window.
 void FormPicture::debugLine(const QString& line)
 {
-    if (flagDebugCode != 1)
+    if (command.flagDebugCode != 1)
         return;
     QLabel* list = DisplayDebug()->labelLst;
     list->setText(list->text().isEmpty() ? line : list->text() + u'\n' + line);
@@ -107,11 +107,11 @@ void FormPicture::refuseEmptySelection()
         QStringLiteral("Erreur : vous devez sélectionner au moins une image dans la liste !"),
         QStringLiteral("Error: hace falta seleccionar al menos una imagen de la lista!"),
     };
-    if (const QString* text = textFor(texts, Lingua))
+    if (const QString* text = textFor(texts, settings.Lingua))
         MsgBox(*text, vbOKOnly);
-    flagRefreshLoad = 0;
-    flagReplyReady = 1;
-    flagDownloading = 0;
+    load.flagRefreshLoad = 0;
+    server.flagReplyReady = 1;
+    load.flagDownloading = 0;
     enableBar();
     Show_Setup_Panel();
 }
@@ -120,18 +120,18 @@ void FormPicture::refuseEmptySelection()
 void FormPicture::installShowList(const ShowList& fresh)
 {
     if (const std::optional<int32_t> ms = pictures::showIntervalMs(panel->SSTCfg_timeRefresh->text())) {
-        Base_Interval = *ms;
+        slideShow.Base_Interval = *ms;
         imgClock.setInterval(*ms);
     }
-    if (flagDebugCode == 1) {
+    if (command.flagDebugCode == 1) {
         DisplayDebug()->labelLst->setEnabled(false);
         DisplayDebug()->ImgTimerValue->setText(QString::number(imgClock.Interval()));
         DisplayDebug()->labelLst->setVisible(true);
     }
     std::copy_n(fresh.begin(), 2000, catalogue.listImageSELECTED.begin());
-    if (flagDownloading == 1) {
-        cntPictures = 0;
-        cntLoadIndex = static_cast<int16_t>(pictures::showListLength(catalogue.listImageSELECTED));
+    if (load.flagDownloading == 1) {
+        load.cntPictures = 0;
+        load.cntLoadIndex = static_cast<int16_t>(pictures::showListLength(catalogue.listImageSELECTED));
     }
 }
 
@@ -139,8 +139,8 @@ void FormPicture::installShowList(const ShowList& fresh)
 void FormPicture::loadSlot(int& i)
 {
     WaitPumping(10, {}, 100);
-    tmpStrUrl = catalogue.listImageSELECTED[i].trimmed();
-    const char16_t code = tmpStrUrl.isEmpty() ? u'\0' : tmpStrUrl[0].unicode();
+    load.tmpStrUrl = catalogue.listImageSELECTED[i].trimmed();
+    const char16_t code = load.tmpStrUrl.isEmpty() ? u'\0' : load.tmpStrUrl[0].unicode();
     switch (code) {
     case u'2':
     case u'3':
@@ -151,15 +151,15 @@ void FormPicture::loadSlot(int& i)
         break;
     case u'4':
         Close_IE_Windows();
-        tmpStrUrl = u'h' + tmpStrUrl.mid(1);
+        load.tmpStrUrl = u'h' + load.tmpStrUrl.mid(1);
         catalogue.listImageProperties[i] = KIND_ANIMATED;
-        Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
+        Load_JPG_GIF_PNG_On_Array(load.tmpStrUrl, i);
         break;
     case u'5':
         Load_MeteoNetwork_Series(i);
         break;
     default:
-        Load_JPG_GIF_PNG_On_Array(tmpStrUrl, i);
+        Load_JPG_GIF_PNG_On_Array(load.tmpStrUrl, i);
     }
 }
 
@@ -182,10 +182,10 @@ void FormPicture::stampStatus()
     btSetup->setVisible(false);
     btWait->setVisible(true);
     btHelp->setVisible(!btSetup->isHidden());
-    cntAniGifFrame = 1;
-    LastUpdate = pictures::refreshStamp(QDateTime::currentDateTime());
-    StatusText1 = weAre + Aggiornare + LastUpdate;
-    StatusText2 = QStringLiteral(". . . ");
+    load.cntAniGifFrame = 1;
+    slideShow.LastUpdate = pictures::refreshStamp(QDateTime::currentDateTime());
+    slideShow.StatusText1 = slideShow.weAre + slideShow.Aggiornare + slideShow.LastUpdate;
+    slideShow.StatusText2 = QStringLiteral(". . . ");
     Show_WhoWeAre_Caption();
 }
 
@@ -193,19 +193,19 @@ void FormPicture::stampStatus()
 // pictures; false when one is not a picture or the slide folder is missing.
 bool FormPicture::loadOwnPictures(int& i)
 {
-    QStringList paths;
-    if (!User_Image_Path.isEmpty())
-        paths.append(User_Image_Path);
-    debugLine(User_Image_Path);
-    if (!User_Message.isEmpty())
-        debugLine(User_Message);
-    if (!folderExists(Cirrolux_Slide_Dir))
+    QStringList ownPictures;
+    if (!settings.User_Image_Path.isEmpty())
+        ownPictures.append(settings.User_Image_Path);
+    debugLine(settings.User_Image_Path);
+    if (!server.User_Message.isEmpty())
+        debugLine(server.User_Message);
+    if (!folderExists(paths.Cirrolux_Slide_Dir))
         return false;
     QStringList folderPaths;
-    for (const QString& name : listFiles(Cirrolux_Slide_Dir))
-        folderPaths.append(joinPath(Cirrolux_Slide_Dir, name));
-    paths += pictures::slideFolderPictures(folderPaths);
-    for (const QString& path : paths) {
+    for (const QString& name : listFiles(paths.Cirrolux_Slide_Dir))
+        folderPaths.append(joinPath(paths.Cirrolux_Slide_Dir, name));
+    ownPictures += pictures::slideFolderPictures(folderPaths);
+    for (const QString& path : ownPictures) {
         if (i >= kCatalogueSize)
             break;
         const Picture pic = LoadPicture(path, shownStillSize(pictureFileSize(path)));
@@ -216,7 +216,7 @@ bool FormPicture::loadOwnPictures(int& i)
         // The slot may have held a failed catalogue picture in an earlier, longer cycle.
         catalogue.listIMAGEnotLoaded[i] = false;
         ++i;
-        cntPictures = static_cast<int16_t>(i);
+        load.cntPictures = static_cast<int16_t>(i);
     }
     return true;
 }
@@ -224,10 +224,10 @@ bool FormPicture::loadOwnPictures(int& i)
 // An own picture could not be loaded: the show stops, the user is told and the program ends.
 void FormPicture::failOnOwnPicture()
 {
-    flagRefreshLoad = 0;
+    load.flagRefreshLoad = 0;
     imgClock.setEnabled(false);
-    MsgBox(QStringLiteral("Picture Error on PIC code:\r\n ____") + tmpStrUrl + QStringLiteral("___"), vbOKOnly);
-    MsgBox(QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + tmpStrUrl, vbOKOnly);
+    MsgBox(QStringLiteral("Picture Error on PIC code:\r\n ____") + load.tmpStrUrl + QStringLiteral("___"), vbOKOnly);
+    MsgBox(QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + load.tmpStrUrl, vbOKOnly);
     MsgBox(QStringLiteral("Execute cleanup before restart Cirrolux"), vbOKOnly);
     EndProcess();
 }
@@ -241,7 +241,7 @@ bool FormPicture::settleShowList(int16_t Mode, bool& changed)
         return true; // a reload shows the current list again
     auto fresh = std::make_unique<ShowList>();
     if (Mode == LOAD_RUN_BUTTON) {
-        if (flagDebugCode == 1)
+        if (command.flagDebugCode == 1)
             DisplayDebug()->labelLst->clear();
         const int ticked = collectTickedRows(*fresh);
         changed = takeChangedList(*fresh);
@@ -270,16 +270,16 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
     // Pictures are held at the size they are shown at: after a change of display mode or of the
     // screen they are fetched again, as for a changed list.
     const QSizeF area = stillPictureArea();
-    const bool heldForAnotherView = area != picturesHeldFor;
+    const bool heldForAnotherView = area != load.picturesHeldFor;
     int i = 0;
     while (i < kCatalogueSize && !catalogue.listImageSELECTED[i].isEmpty()) {
-        if (changed || flagRefreshLoad == 1 || heldForAnotherView)
+        if (changed || load.flagRefreshLoad == 1 || heldForAnotherView)
             loadSlot(i);
         ++i;
-        cntPictures = static_cast<int16_t>(i);
+        load.cntPictures = static_cast<int16_t>(i);
     }
-    picturesHeldFor = area;
-    flagRefreshLoad = 0;
+    load.picturesHeldFor = area;
+    load.flagRefreshLoad = 0;
     showUpdatedNotice();
     stampStatus();
     gdiplusSession.stop();
@@ -290,10 +290,10 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
         failOnOwnPicture();
         return;
     }
-    GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     if (Mode == LOAD_RUN_BUTTON) {
         panel->SSTCfg->setVisible(false);
-        flagCatalogueSynced = 1;
+        server.flagCatalogueSynced = 1;
     }
     enableBar();
 }

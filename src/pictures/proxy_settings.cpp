@@ -71,7 +71,7 @@ void FormPicture::createConnectionFrame()
 
 void FormPicture::Init_Connection()
 {
-    if (!fileExists(Work_Path + kProxyFile)) {
+    if (!fileExists(paths.Work_Path + kProxyFile)) {
         Load_Proxy_Bak();
         Wait_Connection_Choice();
     } else {
@@ -102,12 +102,12 @@ void FormPicture::Show_Connection_Frame()
 void FormPicture::Wait_Connection_Choice()
 {
     Show_Connection_Frame();
-    Wait_Type_Connection = false;
+    startup.Wait_Type_Connection = false;
     frameShown(Frame_Select_Connection);
     Sleep(200);
     // Ends on the user's choice, or when the window is closed meanwhile.
     WaitPumping(200, [this] {
-        if (Wait_Type_Connection || ExitToProgram)
+        if (startup.Wait_Type_Connection || modes.ExitToProgram)
             return true;
         Frame_Select_Connection->raise();
         Frame_Select_Connection->setVisible(true);
@@ -121,64 +121,64 @@ void FormPicture::Connection_Selected_Click()
 {
     // The file keeps the password in the Windows-1252 code page; a character outside it would come
     // back as "?", and the next start would send another password.
-    if (Proxy_Enabled && !pictures::fitsProxyFile(Frame_Select_Connection->Proxy_Password->text())) {
+    if (settings.Proxy_Enabled && !pictures::fitsProxyFile(Frame_Select_Connection->Proxy_Password->text())) {
         MsgBox(ConnectionFrame::kPasswordOutsideCodePage, vbOKOnly | vbExclamation, Frame_Select_Connection->title());
         return;
     }
     Frame_Select_Connection->hide();
-    Wait_Type_Connection = true;
+    startup.Wait_Type_Connection = true;
 }
 
 void FormPicture::Proxy_Click()
 {
     Frame_Select_Connection->setBoxesEnabled(true);
     Frame_Select_Connection->Connection_Selected->setVisible(true);
-    Proxy_Enabled = true;
+    settings.Proxy_Enabled = true;
 }
 
 void FormPicture::No_Proxy_Click()
 {
     Frame_Select_Connection->setBoxesEnabled(false);
     Frame_Select_Connection->Connection_Selected->setVisible(true);
-    Proxy_Enabled = false;
+    settings.Proxy_Enabled = false;
 }
 
 void FormPicture::Apply_Proxy_Settings()
 {
-    applyToTransfers(*Inet1, Frame_Select_Connection->settings(Proxy_Enabled));
+    applyToTransfers(*Inet1, Frame_Select_Connection->settings(settings.Proxy_Enabled));
     DisplayDebugWindow* board = DisplayDebug();
     board->Proxy_Address->setText(Inet1->Proxy());
     board->Proxy_Username->setText(Inet1->UserName());
     // The board shows how long the password is, never the password itself.
     board->Proxy_Password->setText(QString(Inet1->Password().size(), u'*'));
     board->Proxy_Port->setText(QString::number(Inet1->AccessType()));
-    Wait_Type_Connection = true;
+    startup.Wait_Type_Connection = true;
     Save_Proxy_File();
     Save_Proxy_Bak();
 }
 
 void FormPicture::applySavedProxy()
 {
-    auto saved = readProxyFile(Work_Path + kProxyFile);
+    auto saved = readProxyFile(paths.Work_Path + kProxyFile);
     if (!saved)
-        saved = readProxyFile(Work_Path + kProxyBak);
+        saved = readProxyFile(paths.Work_Path + kProxyBak);
     if (saved)
         applyToTransfers(*Inet1, *saved);
 }
 
 void FormPicture::Save_Proxy_File()
 {
-    saveProxyFile(Work_Path + kProxyFile, Frame_Select_Connection->settings(Proxy_Enabled));
+    saveProxyFile(paths.Work_Path + kProxyFile, Frame_Select_Connection->settings(settings.Proxy_Enabled));
 }
 
 void FormPicture::Save_Proxy_Bak()
 {
-    saveProxyFile(Work_Path + kProxyBak, Frame_Select_Connection->settings(Proxy_Enabled));
+    saveProxyFile(paths.Work_Path + kProxyBak, Frame_Select_Connection->settings(settings.Proxy_Enabled));
 }
 
 void FormPicture::Load_Proxy_File()
 {
-    const QString main = Work_Path + kProxyFile;
+    const QString main = paths.Work_Path + kProxyFile;
     if (const auto read = readProxyFile(main)) {
         showChoice(*this, *read);
         return;
@@ -188,7 +188,7 @@ void FormPicture::Load_Proxy_File()
     // start's business (Init_Connection).
     if (!fileExists(main))
         return;
-    if (const auto copy = readProxyFile(Work_Path + kProxyBak)) {
+    if (const auto copy = readProxyFile(paths.Work_Path + kProxyBak)) {
         showChoice(*this, *copy);
         saveProxyFile(main, *copy);
     }
@@ -196,7 +196,7 @@ void FormPicture::Load_Proxy_File()
 
 void FormPicture::Load_Proxy_Bak()
 {
-    if (const auto read = readProxyFile(Work_Path + kProxyBak))
+    if (const auto read = readProxyFile(paths.Work_Path + kProxyBak))
         showChoice(*this, *read);
 }
 
@@ -208,7 +208,7 @@ bool FormPicture::connActive()
 void FormPicture::Network_Alive_Message()
 {
     if (const auto flags = networkAlive())
-        Msg_Connected_Type(Lingua, *flags);
+        Msg_Connected_Type(settings.Lingua, *flags);
     else
-        Msg_Not_Connected(Lingua);
+        Msg_Not_Connected(settings.Lingua);
 }

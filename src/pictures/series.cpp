@@ -6,7 +6,7 @@
 
 void FormPicture::Load_MeteoNetwork_Series(int& cnt)
 {
-    const pictures::SeriesParse parsed = pictures::parseSeriesEntry(tmpStrUrl);
+    const pictures::SeriesParse parsed = pictures::parseSeriesEntry(load.tmpStrUrl);
     if (!parsed.item) {
         platform::MsgBox(QStringLiteral("Proc MeteoNetwork Error ") + QString::number(parsed.examined),
                          platform::vbOKOnly);

@@ -23,19 +23,20 @@ void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
     startServerRequest(Url);
     // Ticks and clicks run inside this wait. It always ends: the transfer control reports every
     // transfer once, as complete or as failed (refused, broken, timed out).
-    WaitPumping(200, [this] { return flagReplyReady != 0 || flagReplyFailed || !Inet1->StillExecuting(); });
-    if (flagDebugCode == 1) {
+    WaitPumping(200,
+                [this] { return server.flagReplyReady != 0 || server.flagReplyFailed || !Inet1->StillExecuting(); });
+    if (command.flagDebugCode == 1) {
         DisplayDebug()->Text1->repaint();
         DisplayDebug()->raise();
     }
-    const bool answered = flagReplyReady == 1 && !flagReplyFailed;
+    const bool answered = server.flagReplyReady == 1 && !server.flagReplyFailed;
     // The request is over either way; whoever waits for the reply flag (the setup panel) goes on.
-    flagReplyReady = 1;
+    server.flagReplyReady = 1;
     if (!answered) {
         Ok = false;
         return;
     }
-    const QStringList pieces = server_reply::splitPieces(Reply_Text);
+    const QStringList pieces = server_reply::splitPieces(server.Reply_Text);
     for (qsizetype i = 0; i < pieces.size(); ++i)
         catalogue.listData[static_cast<std::size_t>(i)] = pieces[i];
     if (server_reply::isRefusal(pieces)) {
@@ -48,8 +49,8 @@ void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
 
 void FormPicture::startServerRequest(const QString& Url)
 {
-    flagReplyReady = 0;
-    flagReplyFailed = false;
+    server.flagReplyReady = 0;
+    server.flagReplyFailed = false;
     Inet1->setURL(Url);
     Inet1->Execute(QString(), QStringLiteral("GET"));
 }
@@ -70,7 +71,7 @@ void FormPicture::storeReplyPieces(const QStringList& pieces, int16_t Mode)
         break;
     case QUERY_MESSAGE:
         if (const auto message = server_reply::serverMessage(pieces))
-            User_Message = *message;
+            server.User_Message = *message;
         break;
     case QUERY_IDS:
         for (std::size_t i = 0; i < n; ++i)
@@ -92,10 +93,10 @@ void FormPicture::storeReplyPieces(const QStringList& pieces, int16_t Mode)
 void FormPicture::Inet1_StateChanged(int16_t State)
 {
     if (State == Inet::icResponseCompleted) {
-        Reply_Text = Inet1->GetChunk(kReplyChunk);
-        flagReplyReady = 1;
+        server.Reply_Text = Inet1->GetChunk(kReplyChunk);
+        server.flagReplyReady = 1;
     } else if (State == Inet::icError) {
-        flagReplyFailed = true;
+        server.flagReplyFailed = true;
     }
 }
 

@@ -36,7 +36,7 @@ QString FormPicture::townParameter(int k) const
 
 void FormPicture::Init_MyTown()
 {
-    if (fileExists(Work_Path + kTownFile)) {
+    if (fileExists(paths.Work_Path + kTownFile)) {
         Load_MyTown_File();
         return;
     }
@@ -58,7 +58,7 @@ void FormPicture::YourTownIco_Click()
 
 void FormPicture::Show_YourTown_Frame()
 {
-    flagTownWait = true;
+    startup.flagTownWait = true;
     setLeft(FormYourTown, screenWidthTwips() / 2.0 - Width(FormYourTown) / 2.0);
     setTop(FormYourTown, screenHeightTwips() / 2.0 - Height(FormYourTown) / 2.0);
     FormYourTown->setVisible(true);
@@ -68,19 +68,19 @@ void FormPicture::Show_YourTown_Frame()
     Load_MyTown_File();
     frameShown(FormYourTown);
     // Only the OK button ends the wait (closing the window ends the program, and the wait with it).
-    WaitPumping(200, [this] { return !flagTownWait || ExitToProgram; });
+    WaitPumping(200, [this] { return !startup.flagTownWait || modes.ExitToProgram; });
 }
 
 void FormPicture::OkYourTown_Click()
 {
     FormYourTown->hide();
-    flagTownWait = false;
+    startup.flagTownWait = false;
     Save_MyTown_File();
 }
 
 void FormPicture::Load_MyTown_File()
 {
-    const QString path = Work_Path + kTownFile;
+    const QString path = paths.Work_Path + kTownFile;
     if (!fileExists(path))
         return;
     const auto text = readTextFile(path);
@@ -98,13 +98,13 @@ void FormPicture::Load_MyTown_File()
 void FormPicture::Save_MyTown_File()
 {
     // A folder that cannot be written keeps the old file; the boxes still hold this run's values.
-    writeTextFile(Work_Path + kTownFile,
+    writeTextFile(paths.Work_Path + kTownFile,
                   pictures::townFileText(FormYourTown->params(), FormYourTown->Farenaith->isChecked()));
 }
 
 void FormPicture::Write_Default_MyTown_File()
 {
-    writeTextFile(Work_Path + kTownFile, pictures::townFileText(pictures::defaultTownParams(), true));
+    writeTextFile(paths.Work_Path + kTownFile, pictures::townFileText(pictures::defaultTownParams(), true));
 }
 
 void FormPicture::Reset_MyTown_Params()

@@ -58,42 +58,42 @@ std::optional<QByteArray> fetchBounded(const QString& url, qint64 maxBytes, std:
 
 QString FormPicture::siteRoot() const
 {
-    return CmdLineWords[1] == u"LOCALHOST" ? appConfig().local_site_url : appConfig().site_url;
+    return command.CmdLineWords[1] == u"LOCALHOST" ? appConfig().local_site_url : appConfig().site_url;
 }
 
 QString FormPicture::extractorPath() const
 {
-    return App_Path + QStringLiteral("/Cirrolux_Collections/collections.exe");
+    return paths.App_Path + QStringLiteral("/Cirrolux_Collections/collections.exe");
 }
 
 void FormPicture::CheckVersion()
 {
     const auto bytes =
         fetchBounded(siteRoot() + QStringLiteral("/currentversion.html"), kVersionPageMaxBytes, kVersionPageTimeLimit);
-    if (!bytes || !writeFileWhole(versionPageFile(Work_Path), *bytes))
+    if (!bytes || !writeFileWhole(versionPageFile(paths.Work_Path), *bytes))
         return;
     const auto page = pictures::parseVersionPage(fromAnsi(*bytes));
     if (!page)
         return; // a page without both tags says nothing: the last state stays
-    const QString localFile = Cirrolux_Collections_Dir + QStringLiteral("/LocalCollection.dat");
+    const QString localFile = paths.Cirrolux_Collections_Dir + QStringLiteral("/LocalCollection.dat");
     if (!fileExists(localFile))
         writeTextFile(localFile, pictures::kFirstCollectionTag);
     const QString localTag = pictures::localCollectionsTag(readTextFile(localFile).value_or(QString()));
-    Aggiornare = pictures::updateNotice(*page, localTag);
+    slideShow.Aggiornare = pictures::updateNotice(*page, localTag);
     setBackColor(whoWeAre, page->programTag == pictures::kOwnVersionTag ? kCurrentColour : kOutdatedColour);
-    flagCollectionsUpdate = page->collectionsTag != localTag;
+    server.flagCollectionsUpdate = page->collectionsTag != localTag;
 }
 
 void FormPicture::Update_Collections_Extractor()
 {
-    if (!flagCollectionsUpdate)
+    if (!server.flagCollectionsUpdate)
         return;
     const QString extractor = extractorPath();
     const QByteArray& key = appConfig().extractor_public_key;
     if (key.isEmpty()) {
         // Downloaded code runs only when signed by a key the user chose; without one it never does.
         deleteFileForced(extractor);
-        if (!std::exchange(extractorKeyReported, true))
+        if (!std::exchange(server.extractorKeyReported, true))
             std::fprintf(stderr, "cirrolux: the collections extractor is never run: cirrolux.conf has no valid "
                                  "extractor_public_key (the standard base64 of a 32-byte Ed25519 public key)\n");
         return;
@@ -106,14 +106,14 @@ void FormPicture::Update_Collections_Extractor()
         return;
     // The bytes checked here are the bytes written and started: the file on disk is never what is
     // checked. Anything unsigned, or signed by another key, is removed instead.
-    const auto page = pictures::parseVersionPage(readTextFile(versionPageFile(Work_Path)).value_or(QString()));
+    const auto page = pictures::parseVersionPage(readTextFile(versionPageFile(paths.Work_Path)).value_or(QString()));
     if (!page || !verifyEd25519(key, page->extractorSignature, *bytes) || !writeFileWhole(extractor, *bytes) ||
         !QFile::setPermissions(extractor, QFile::permissions(extractor) | QFile::ExeOwner)) {
         deleteFileForced(extractor);
         return;
     }
-    MsgBox(Lingua == 2 ? QStringLiteral("Collections Aggiornate - Estrazione automatica dei files collections")
-                       : QStringLiteral("Collections Upgraded - Automatic collections-files extraction"),
+    MsgBox(settings.Lingua == 2 ? QStringLiteral("Collections Aggiornate - Estrazione automatica dei files collections")
+                                : QStringLiteral("Collections Upgraded - Automatic collections-files extraction"),
            vbOKOnly);
-    StartProgram(extractor, Cirrolux_Collections_Dir);
+    StartProgram(extractor, paths.Cirrolux_Collections_Dir);
 }

@@ -39,7 +39,7 @@ void FormPicture::Prepare_Web_Page_View()
 {
     Close_IE_Windows();
     Move(ucGifView1, 100, 100, 0, 0);
-    tmpStrUrl = u'h' + tmpStrUrl.mid(1);
+    load.tmpStrUrl = u'h' + load.tmpStrUrl.mid(1);
 }
 
 void FormPicture::Timer4000_Timer()
@@ -59,17 +59,17 @@ void FormPicture::oneShotWait(int ms)
 
 void FormPicture::webvis_DownloadComplete()
 {
-    if (Http2BmpRunning == -1)
-        WebPageToImgEnd = -1;
+    if (load.Http2BmpRunning == -1)
+        load.WebPageToImgEnd = -1;
 }
 
 void FormPicture::Capture_WebPage()
 {
     DownloadPreview->hide();
-    WebPageToImgEnd = 0;
-    Http2BmpRunning = -1;
-    webvis->setSilent(flagSilent);
-    webvis->Navigate(Capture_Url);
+    load.WebPageToImgEnd = 0;
+    load.Http2BmpRunning = -1;
+    webvis->setSilent(command.flagSilent);
+    webvis->Navigate(load.Capture_Url);
     // The whole screen from its corner, whatever place the page-image saver left the view in.
     Move(webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
     oneShotWait(2000);
@@ -77,13 +77,13 @@ void FormPicture::Capture_WebPage()
     webvis->raise(); // over the setup panel and the download preview, which may be showing
     Nascondi_Barra();
     WaitPumping(
-        kPageWaitPeriodMs, [this] { return WebPageToImgEnd != 0; }, kPageLoadBoundMs / kPageWaitPeriodMs);
+        kPageWaitPeriodMs, [this] { return load.WebPageToImgEnd != 0; }, kPageLoadBoundMs / kPageWaitPeriodMs);
     oneShotWait(4000);
     Set_Main_Always_On_Top();
     oneShotWait(1000);
     Set_Main_Always_On_Top();
     Capture_Screen_To_Bmp();
-    Http2BmpRunning = 0;
+    load.Http2BmpRunning = 0;
     Clear_Main_Always_On_Top();
     Show_Image_View();
     // Whatever the page still does (a script that never ends, timers, a load that never finishes)
@@ -95,7 +95,7 @@ void FormPicture::Capture_WebPage()
 
 void FormPicture::Capture_Screen_To_Bmp()
 {
-    const QString file = Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
+    const QString file = paths.Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
     // A capture that cannot be saved must not leave an older page to be shown in its place, and a
     // page ended for the memory it took is a failed page, whatever the screen shows now.
     if (webvis->OverMemoryBudget() || !SavePictureBmp(screenImageOf(this), file))
@@ -115,19 +115,19 @@ platform::Picture FormPicture::LoadPictureWebSite(const QString&)
 // A page entry ("2") or a town-weather template entry ("3") captured into show slot i.
 void FormPicture::loadCapturedPage(int i)
 {
-    const bool townPage = tmpStrUrl.startsWith(u'3');
+    const bool townPage = load.tmpStrUrl.startsWith(u'3');
     Prepare_Web_Page_View();
-    Capture_Url = tmpStrUrl;
+    load.Capture_Url = load.tmpStrUrl;
     if (townPage) {
         std::array<QString, pictures::kTownParameterCount> params;
         for (int k = 0; k < pictures::kTownParameterCount; ++k)
             params[k] = townParameter(k);
-        Capture_Url = pictures::townPageAddress(tmpStrUrl, params);
+        load.Capture_Url = pictures::townPageAddress(load.tmpStrUrl, params);
     }
-    Http2BmpRunning = 0;
-    WebPageToImgEnd = 0;
+    load.Http2BmpRunning = 0;
+    load.WebPageToImgEnd = 0;
     Capture_WebPage();
-    const QString file = Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
+    const QString file = paths.Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
     const Picture pic = LoadPicture(file);
     if (pic.isNothing()) {
         storeFailedDownload(i);

@@ -89,17 +89,17 @@ void DisplayDebugWindow::dbSetDwload_Click()
     const auto counter =
         platform::IsNumeric(minutes) ? platform::toInt32(platform::Val(minutes) * 60 + 10) : std::nullopt;
     // A box without a number is refused like a pending mode change: nothing is touched.
-    if (form_.flagCmdButton != CMD_SHOW || !counter) {
+    if (form_.modes.flagCmdButton != CMD_SHOW || !counter) {
         platform::MsgBox(QStringLiteral("Clock busy Dwload"), platform::vbOKOnly | platform::vbExclamation,
                          QStringLiteral("Warning!"));
         return;
     }
-    form_.timerClockSave = static_cast<int16_t>(form_.imgClock.Interval());
+    form_.slideShow.timerClockSave = static_cast<int16_t>(form_.imgClock.Interval());
     form_.imgClock.setEnabled(false);
     form_.imgClock.setInterval(1000);
-    form_.clockFromDebugSet = 1;
-    form_.GLOBAL_IMAGE_CURRENT_POINTER = 0;
-    form_.cntCounterDwLoadImage = *counter;
+    form_.slideShow.clockFromDebugSet = 1;
+    form_.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    form_.slideShow.cntCounterDwLoadImage = *counter;
     form_.imgClock.setEnabled(true);
 }
 
@@ -110,12 +110,12 @@ void DisplayDebugWindow::Delete_Help_box_Click()
 
 void DisplayDebugWindow::FlagflagCmdButton_Click()
 {
-    DisplayflagCmdButton->setText(QString::number(form_.flagCmdButton));
+    DisplayflagCmdButton->setText(QString::number(form_.modes.flagCmdButton));
 }
 
 void DisplayDebugWindow::ViewClockStatus_Click()
 {
-    ValueClockStatus->setText(QString::number(form_.clockStatus));
+    ValueClockStatus->setText(QString::number(form_.slideShow.clockStatus));
 }
 
 void DisplayDebugWindow::RunCalcolaSchermo_Click()

@@ -28,8 +28,8 @@ template <typename T> T* plainText(T* label)
 } // namespace
 
 FormPicture::FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent)
-    : QWidget(parent), CommandLineText(commandLine), generalClock(
-                                                         500, [this] { generalClock_Timer(); }, this),
+    : QWidget(parent), generalClock(
+                           500, [this] { generalClock_Timer(); }, this),
       utilityTmr(
           300, [this] { utilityTmr_Timer(); }, this),
       panControl(
@@ -39,7 +39,8 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
       Timer4000(
           1000, [this] { Timer4000_Timer(); }, this)
 {
-    App_Path = programFolder;
+    command.CommandLineText = commandLine;
+    paths.App_Path = programFolder;
     setWindowTitle(QStringLiteral("Cirrolux"));
     platform::fillScreen(this);
     createControls();
@@ -135,7 +136,7 @@ void FormPicture::closeEvent(QCloseEvent* e)
 {
     // A close that does not come from one of the program's exit paths (the window manager, the
     // system) ends the program like the quit image: nothing saved.
-    if (!ExitToProgram)
+    if (!modes.ExitToProgram)
         Close_Program();
     e->accept();
 }

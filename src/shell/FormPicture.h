@@ -1,7 +1,9 @@
 #pragma once
-// The main window: the program's frame and the owner of all state the modules share; one instance
-// for the life of the process. Its procedures are member functions whose bodies live in the
-// snake_case .cpp file of the folder that owns them (the comment over each group names the file):
+// The main window: Cirrolux's frame and the owner of all state the modules share, held in named parts
+// (shell/WindowState.h: paths, command line, server exchange, load cycle, slide show, start-up wait,
+// mode requests, settings, catalogue); one instance for the life of the process. Its procedures are
+// member functions whose bodies live in the snake_case .cpp file of the folder that owns them (the
+// comment over each group names the file):
 //   src/shell/          start-up, mode machine, start-up wait, settings files, diagnostic dump
 //   src/shell/setup/    setup panel, language, connection and town frames, help pages, shortcut maker
 //   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series,
@@ -11,6 +13,7 @@
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
+#include "shell/WindowState.h"
 
 #include <QLineEdit>
 #include <QSizeF>
@@ -38,51 +41,6 @@ struct ShellError;
 class SetupPanel;
 class LanguageFrame;
 
-/// Requested modes of flagCmdButton.
-enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
-
-/// What QueryServer stores from an accepted reply: nothing (only Ok), the addresses, the server
-/// message, the ids, the descriptions or the credit records of the catalogue rows.
-enum : int16_t {
-    QUERY_OK_ONLY = 1,
-    QUERY_ADDRESSES = 2,
-    QUERY_MESSAGE = 3,
-    QUERY_IDS = 4,
-    QUERY_DESCRIPTIONS = 5,
-    QUERY_CREDITS = 6
-};
-
-/// Load cycles of Load_Selected_Pictures: the Run button, the periodic reload, the saved selection
-/// at the first show tick.
-enum : int16_t { LOAD_RUN_BUTTON = 0, LOAD_RELOAD = 1, LOAD_SAVED_SELECTION = 2 };
-
-/// Picture kind codes of listImageProperties.
-enum : int16_t { KIND_NEW = 0, KIND_LOADED = 1, KIND_CAPTURED_PAGE = 2, KIND_ANIMATED = 4, KIND_PAGE_IMAGE = 6 };
-
-inline constexpr int kCatalogueSize = 2001; ///< catalogue arrays hold indexes 0..2000
-
-template <typename T> using CatalogueArray = std::array<T, kCatalogueSize>;
-
-/// The catalogue arrays, indexes 0..2000, in two index spaces: by catalogue row (listURL,
-/// listURLnameOnly, listURLcomment, listIdUrl, listCopyright) and by show slot (listIMAGE,
-/// listImageProperties, listImageTime, listIMAGEnotLoaded, listImageSELECTED, listIdCopyright).
-struct Catalogue {
-    CatalogueArray<QString> listData;              ///< pieces of the last server reply
-    CatalogueArray<QString> listURL;               ///< stored address of each catalogue row
-    CatalogueArray<int16_t> listImageProperties{}; ///< picture kind of each slot (KIND_*)
-    CatalogueArray<int16_t> listImageTime{};       ///< display time mark of each slot, 100 after a reset
-    CatalogueArray<QString> listURLnameOnly;       ///< file name part of listURL
-    CatalogueArray<QString> listURLcomment;        ///< description of each catalogue row
-    CatalogueArray<int16_t> listIdUrl{};           ///< server id of each catalogue row
-    CatalogueArray<platform::Picture> listIMAGE;   ///< the picture held for each slot
-    CatalogueArray<QString> ItemsCodePic;          ///< code of each row, to match a loaded collection
-    CatalogueArray<bool> listIMAGEnotLoaded{};     ///< slot shows a placeholder ("IMAGE MISSING")
-    CatalogueArray<QString> listImageSELECTED;     ///< entry of each slot in the current cycle
-    CatalogueArray<QString> listOLDImageSELECTED;  ///< entries of the previous Run, to spot a change
-    CatalogueArray<QString> listCopyright;         ///< credit record of each catalogue row
-    CatalogueArray<int16_t> listIdCopyright{};     ///< catalogue row + 1 of each slot, 0 for none
-};
-
 class FormPicture : public QWidget {
     Q_OBJECT
 public:
@@ -91,71 +49,16 @@ public:
     FormPicture(const QString& programFolder, const QString& commandLine, QWidget* parent = nullptr);
     ~FormPicture() override;
 
-    // ---- Public variables ----
-    QString PortablesPath;   ///< installation root, base of the four work folders
-    QString tmpStrUrl;       ///< catalogue address of the picture being loaded, type code first
-    double Ratio_X_Y = 0;    ///< status-bar scale: screen width / height, later PotBar / 10
-    QString strIdForBrowser; ///< the saved selection as the server expects it, "[_id_id_]"
-    QString Aggiornare;      ///< update notice appended to the first status line
-    QString LastUpdate;      ///< refresh stamp appended to the first status line
-    QString Cirrolux_Collections_Dir;
-    QString weAre;                     ///< fixed credit text, start of the first status line
-    int16_t RUNNING_MODE = 0;          ///< 2 no valid settings file (first start), 1 settings read
-    int16_t Http2BmpRunning = 0;       ///< state of a web-page capture in progress
-    int16_t WebPageToImgEnd = 0;       ///< end-of-page-load flag of a web-page capture
-    int32_t cntCounterDwLoadImage = 0; ///< show seconds since the last download cycle
-    int16_t clockStatus = 0;           ///< 1 while a slide-show tick runs
-    int16_t flagCmdButton = 0;         ///< requested mode (CMD_*), carried out by panControl
-    int16_t firstLaunch = 0;           ///< utilityTmr phase: 0 logo not shown, 1 shown, 2 start-up complete
-    int16_t clockFromDebugSet = 0;     ///< 1 after a diagnostic button forced imgClock to 1000 ms
-    int16_t timerClockSave = 0;        ///< imgClock interval saved while it is forced
-    bool Proxy_Enabled = false;        ///< the connection goes through the typed proxy
-    bool Wait_Type_Connection = false; ///< wait flag of the connection frame
-    QString Cirrolux_Work_Dir;
-    QString Cirrolux_Slide_Dir;
-    QString Cirrolux_PHP_Dir;                 ///< pictures made by server scripts and page images
-    int16_t GLOBAL_IMAGE_CURRENT_POINTER = 0; ///< show slot of the next picture to show
-    int16_t Lingua = 999;                     ///< 1 English, 2 Italian, 3 French, 4 Spanish, 999 not chosen
-    bool ExitToProgram = false;               ///< set once the program is to end; dbDisplay ends the process
-
-    // ---- Private fields shared by several modules ----
-    bool flagSavingImages = false;      ///< True while the page-image saver walks a page
-    bool flagCollectionsUpdate = false; ///< the version check found newer collections
-    QString StatusText1;
-    QString StatusText2;
-    int16_t cntAniGifFrame = 1;      ///< number of the next animation-frame file
-    QString AniGif_Stem;             ///< middle part of animation-frame file names
-    QString Server_Script_Url;       ///< the query script's address, ending in "?"
-    QString Work_Path;               ///< Cirrolux_Work_Dir and a separator: prefix of every work file
-    QString Img_Path_Prefix;         ///< file-name prefix of downloaded pictures and frame files
-    int16_t flagCatalogueSynced = 0; ///< while 0 the first show tick synchronises the catalogue
-    QString User_Message;            ///< server message, shown after the last picture of a cycle
-    int16_t flagFullRefresh = 0;     ///< 1: the next synchronisation reloads the whole catalogue
-    int16_t flagDebugCode = 0;       ///< 1 with DEBUG_CODE: diagnostic windows on
-    int16_t flagConfigChanged = 0;   ///< 1 after a setup change not yet saved
-    int16_t DisplayMode = 1;         ///< 1 full screen, 0 picture at its own size
-    QSizeF picturesHeldFor;          ///< stillPictureArea() the catalogue pictures were decoded for
-    int16_t flagDownloading = 0;     ///< 1 while a download cycle runs
-    QString App_Path;                ///< the program folder
-    int16_t flagRefreshLoad = 0;     ///< 1 while the tick runs a refresh download cycle
-    bool flagSilent = true;          ///< the web view hides script errors (False with NOSILENT)
-    int16_t flagReplyReady = 1;      ///< 1 when a complete reply is in Reply_Text
-    QString Reply_Text;
-    int16_t cntPictures = 0;              ///< pictures loaded so far in the current cycle
-    int16_t cntLoadIndex = 0;             ///< pictures in the current cycle
-    QString User_Image_Path;              ///< the user's own picture; empty for none
-    std::array<QString, 11> CmdLineWords; ///< the command line split at every "-"
-    double Base_Interval = 0;             ///< show time per picture in ms; empty (0) until the loader sets it
-    QString CommandLineText;              ///< the argument text the program was started with
-
-    // Fields of a single module.
-    int16_t cntConnectWait = 10;     ///< start-up wait count-down
-    int16_t connectPhase = 0;        ///< start-up wait phase, kept between ticks
-    bool generalTickRunning = false; ///< a start-up wait tick runs (a tick arriving meanwhile is skipped)
-    int16_t cntPanTicks = 0;         ///< mode-timer tick counter
-    bool flagTownWait = false;       ///< wait flag of the town frame
-    QString Copyright_Record;        ///< credit record of the picture on show
-    std::array<QString, 6> CopyrightFields;
+    // ---- State, in named parts (shell/WindowState.h) ----
+    WindowPaths paths;
+    CommandLine command;
+    ServerExchange server;
+    LoadCycle load;
+    ShowState slideShow;
+    StartupWait startup;
+    ModeRequests modes;
+    SettingsState settings;
+    double Ratio_X_Y = 0;          ///< status-bar scale: screen width / height, later PotBar / 10
     std::array<bool, 10> visBar{}; ///< status-bar visibility stores, in the order of statusBarControls()
 
     // ---- Catalogue arrays ----
@@ -414,16 +317,11 @@ public:
     QString siteRoot() const;
     /// Where the collections extractor is downloaded: below the program folder.
     QString extractorPath() const;
-    /// Standard error has said that no extractor runs without a configured key (said once).
-    bool extractorKeyReported = false;
 
     // ---- Picture server queries (pictures/server_query.cpp) ----
     void QueryServer(const QString& Url, int16_t Mode, bool& Ok);
     void Inet1_StateChanged(int16_t State);
     static QString Get_File_Name_From_Url(const QString& Url);
-    /// True when the transfer of the request last started failed (error state, time-out): the
-    /// reply wait ends and the query counts as failed.
-    bool flagReplyFailed = false;
     /// Starts the GET of Url through Inet1 and marks the reply as awaited.
     void startServerRequest(const QString& Url);
     /// Stores the pieces of an accepted reply by QueryServer's Mode.
@@ -441,7 +339,6 @@ public:
     int readSavedSelection();
     /// Unticks every row of the selection list.
     void uncheckAllRows();
-    int16_t cntIdCopyright = 0; ///< next slot Add_To_ListIdCopyright fills
 
     // ---- Picture download and decoding (pictures/picture_download.cpp, pictures/gdiplus.cpp) ----
     void Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int cnt);
@@ -455,7 +352,6 @@ public:
 
     // ---- Web pages as pictures: capture (pictures/web_capture.cpp), page images
     //      (pictures/page_images.cpp), topmost window (pictures/show/topmost_window.cpp) ----
-    QString Capture_Url;                  ///< the page address the capture navigates to
     QLineEdit* txturl = nullptr;          ///< a web address, named in the page-image error message
     QPushButton* cmdGo = nullptr;         ///< disabled while PHPDownloadToFile walks a page
     QPushButton* cmdSaveImages = nullptr; ///< "Save", or "Stop" while PHPDownloadToFile walks a page
@@ -584,8 +480,6 @@ private:
 
     DisplayDebugWindow* displayDebug_ = nullptr;
     DisplayDebug2Window* displayDebug2_ = nullptr; ///< a child window, deleted with the main window
-    bool exitAfterCleanup_ = false;                ///< the pending exit was requested by a settings cleanup
-    bool goodbyeOpen_ = false;                     ///< the goodbye message is on screen; the exit watcher waits
     bool catalogueFetchRunning_ = false;           ///< the open panel fills its list: no Run, exit or save
     bool lastTabChangeSaves_ = false;              ///< the last tab change found an unsaved change
     /// Offers the controls the fetch held back: the collections, and saving as the last tab change had it.

@@ -41,49 +41,49 @@ void styleStatusCaption(QLabel* caption)
 void FormPicture::generalClock_Timer()
 {
     // The connection question waits inside a tick while the clock runs on: ticks meanwhile are skipped.
-    if (generalTickRunning)
+    if (startup.generalTickRunning)
         return;
-    generalTickRunning = true;
+    startup.generalTickRunning = true;
     connectStatus->setPicture(connActive() ? ImageConnesso->picture() : ImageDisconnesso->picture());
     connectStatus->raise();
     styleStatusCaption(whoWeAre);
-    if (connectPhase < PHASE_ANSWERED) {
-        if (connectPhase == PHASE_PROBE) {
+    if (startup.connectPhase < PHASE_ANSWERED) {
+        if (startup.connectPhase == PHASE_PROBE) {
             // Off while the start-up dialogs wait (they pump events), so no second tick starts here.
             generalClock.setEnabled(false);
             Show_Picture(ImageLogoPortable->picture());
             Init_Language();
             Init_Connection();
             Init_MyTown();
-            connectPhase = PHASE_WAITING;
-            startServerRequest(Server_Script_Url + connection_wait::kProbeQuery);
+            startup.connectPhase = PHASE_WAITING;
+            startServerRequest(server.Server_Script_Url + connection_wait::kProbeQuery);
             generalClock.setEnabled(true);
         }
         // An error page from the server is a reply without the marker: the retry text and a new
         // probe on the next tick, rather than the count-down meant for no connection at all.
-        if (connectPhase == PHASE_WAITING && flagReplyFailed && Inet1->ServerAnsweredWithError()) {
-            Reply_Text.clear();
-            flagReplyReady = 1;
+        if (startup.connectPhase == PHASE_WAITING && server.flagReplyFailed && Inet1->ServerAnsweredWithError()) {
+            server.Reply_Text.clear();
+            server.flagReplyReady = 1;
         }
-        if (flagReplyReady == 1)
-            connectPhase = PHASE_ANSWERED;
-        if (connectPhase == PHASE_WAITING)
+        if (server.flagReplyReady == 1)
+            startup.connectPhase = PHASE_ANSWERED;
+        if (startup.connectPhase == PHASE_WAITING)
             showConnectionWait();
         else
             checkProbeReply();
     }
     Show_Debug_Arrays();
-    generalTickRunning = false;
+    startup.generalTickRunning = false;
 }
 
 void FormPicture::showConnectionWait()
 {
-    setLine(lCountDown, connection_wait::waitingLine(Lingua, cntConnectWait));
+    setLine(lCountDown, connection_wait::waitingLine(settings.Lingua, startup.cntConnectWait));
     lCountDown->raise();
-    --cntConnectWait;
-    if (cntConnectWait == 0) {
+    --startup.cntConnectWait;
+    if (startup.cntConnectWait == 0) {
         askConnectionAgain();
-        cntConnectWait = 10;
+        startup.cntConnectWait = 10;
     }
     lCountDown->setVisible(true);
     lCountDown->raise();
@@ -96,7 +96,7 @@ void FormPicture::showConnectionWait()
 
 void FormPicture::checkProbeReply()
 {
-    if (connection_wait::hasAliveMarker(Reply_Text)) {
+    if (connection_wait::hasAliveMarker(server.Reply_Text)) {
         lCountDown->setVisible(false);
         btSetup->setVisible(true);
         btWait->setVisible(false);
@@ -105,9 +105,9 @@ void FormPicture::checkProbeReply()
         utilityTmr.setEnabled(true);
         return;
     }
-    setLine(lCountDown, connection_wait::retryLine(Lingua));
+    setLine(lCountDown, connection_wait::retryLine(settings.Lingua));
     lCountDown->raise();
-    connectPhase = PHASE_PROBE; // the next tick repeats the start-up work and sends a new probe
+    startup.connectPhase = PHASE_PROBE; // the next tick repeats the start-up work and sends a new probe
 }
 
 void FormPicture::askConnectionAgain()
@@ -117,34 +117,34 @@ void FormPicture::askConnectionAgain()
     Apply_Proxy_Settings();
     // A probe whose transfer failed can never be answered; without a new one the wait would last
     // for ever even once the server is reachable. A probe still under way is left alone.
-    if (flagReplyFailed && !Inet1->StillExecuting())
-        startServerRequest(Server_Script_Url + connection_wait::kProbeQuery);
+    if (server.flagReplyFailed && !Inet1->StillExecuting())
+        startServerRequest(server.Server_Script_Url + connection_wait::kProbeQuery);
 }
 
 void FormPicture::utilityTmr_Timer()
 {
     utilityTmr.setEnabled(false);
-    if (firstLaunch == 0) {
+    if (startup.firstLaunch == 0) {
         utilityTmr.setInterval(1000);
         Show_Picture(ImageLogoPortable->picture());
         WaitPumping(10, {}, 200); // the logo stays two seconds; ticks and clicks go on
-        firstLaunch = 1;
+        startup.firstLaunch = 1;
     } else {
-        if (firstLaunch == 1) {
+        if (startup.firstLaunch == 1) {
             utilityTmr.setInterval(1000);
             panControl.setEnabled(true);
             timerflag->setStyleSheet(kGreen);
-            firstLaunch = 2;
+            startup.firstLaunch = 2;
         }
-        if (flagDownloading == 1) {
-            if (Http2BmpRunning == 0) {
+        if (load.flagDownloading == 1) {
+            if (load.Http2BmpRunning == 0) {
                 lCountDown->setVisible(true);
                 lCountDown->raise();
             }
             btSetup->setVisible(false);
             btWait->setVisible(true);
             btHelp->setVisible(false);
-            setLine(lCountDown, connection_wait::progressLine(Lingua, cntPictures, cntLoadIndex));
+            setLine(lCountDown, connection_wait::progressLine(settings.Lingua, load.cntPictures, load.cntLoadIndex));
             lCountDown->raise();
         }
     }

@@ -29,12 +29,12 @@ int16_t nextPanTick(int16_t n)
 
 void FormPicture::panControl_Timer()
 {
-    cntPanTicks = nextPanTick(cntPanTicks);
-    DisplayDebug()->DisplaypanControl_Timer->setText(QString::number(cntPanTicks));
-    timerflag->setText(QString::number(flagCmdButton));
-    if (clockStatus != 0)
+    modes.cntPanTicks = nextPanTick(modes.cntPanTicks);
+    DisplayDebug()->DisplaypanControl_Timer->setText(QString::number(modes.cntPanTicks));
+    timerflag->setText(QString::number(modes.flagCmdButton));
+    if (slideShow.clockStatus != 0)
         return;
-    switch (flagCmdButton) {
+    switch (modes.flagCmdButton) {
     case CMD_SHOW:
         if (!imgClock.Enabled())
             imgClock.setEnabled(true);
@@ -42,14 +42,14 @@ void FormPicture::panControl_Timer()
     case CMD_TO_SETUP:
         Disable_Run_Exit_Buttons();
         panel->SSTCfg_ExitProgram2->setVisible(true);
-        cntCounterDwLoadImage = 0;
+        slideShow.cntCounterDwLoadImage = 0;
         panControl.setEnabled(false);
         Load_MyTown_File();
         timerflag->setStyleSheet(kRed);
         Show_Setup_Panel();
         panControl.setEnabled(true);
         timerflag->setStyleSheet(kGreen);
-        flagCmdButton = CMD_IN_SETUP;
+        modes.flagCmdButton = CMD_IN_SETUP;
         break;
     case CMD_EXIT:
         runExitSequence();
@@ -72,17 +72,17 @@ void FormPicture::runExitSequence()
     panel->SSTCfg_ExitProgram->setEnabled(false);
     panel->SSTCfg_ExitProgram_BW->setVisible(true);
     panel->SSTCfg_ExitProgram_BW->setEnabled(true);
-    if (!exitAfterCleanup_)
+    if (!modes.exitAfterCleanup)
         Save_PictureList_And_Config();
-    ExitToProgram = true;
-    if (flagDebugCode == 1)
+    modes.ExitToProgram = true;
+    if (command.flagDebugCode == 1)
         unloadDisplayDebug();
     close();
     // The exit watcher keeps ticking inside the modal box; it must not end the process before the
     // user has closed the box and the information page was requested.
-    goodbyeOpen_ = true;
-    Msg_Exit_Open_Info_Page(Lingua);
-    goodbyeOpen_ = false;
+    modes.goodbyeOpen = true;
+    Msg_Exit_Open_Info_Page(settings.Lingua);
+    modes.goodbyeOpen = false;
     finishExit();
 }
 
@@ -108,16 +108,16 @@ void FormPicture::btSetup_Click()
     CheckVersion();
     Update_Collections_Extractor();
     Set_Help_Box_Texts();
-    if (clockStatus == 0) {
+    if (slideShow.clockStatus == 0) {
         whoWeAre->setEnabled(false);
         btSetup->setEnabled(false);
-        flagCmdButton = CMD_TO_SETUP;
+        modes.flagCmdButton = CMD_TO_SETUP;
     }
 }
 
 void FormPicture::SSTCfg_ExitProgram_Click()
 {
-    flagCmdButton = CMD_EXIT;
+    modes.flagCmdButton = CMD_EXIT;
 }
 
 void FormPicture::SSTCfg_ExitProgram2_Click()
@@ -128,9 +128,9 @@ void FormPicture::SSTCfg_ExitProgram2_Click()
 void FormPicture::Cleanup_Click()
 {
     Delete_Settings_Files();
-    Msg_Configuration_Cleaned(Lingua);
-    exitAfterCleanup_ = true;
-    flagCmdButton = CMD_EXIT;
+    Msg_Configuration_Cleaned(settings.Lingua);
+    modes.exitAfterCleanup = true;
+    modes.flagCmdButton = CMD_EXIT;
 }
 
 void FormPicture::Cleanup2_Click()
@@ -142,14 +142,14 @@ void FormPicture::Delete_Settings_Files()
 {
     // A file that cannot be deleted (locked) does not stop the others.
     for (const char* name : kSettingsFiles)
-        deleteFileForced(Work_Path + QLatin1String(name));
+        deleteFileForced(paths.Work_Path + QLatin1String(name));
 }
 
 void FormPicture::btTermina_Click()
 {
-    ExitToProgram = true;
+    modes.ExitToProgram = true;
     generalClock.setEnabled(false);
-    if (flagDebugCode == 1)
+    if (command.flagDebugCode == 1)
         unloadDisplayDebug();
     close();
     finishExit();
@@ -169,7 +169,7 @@ void FormPicture::Confirm_Cleanup()
 
 bool FormPicture::Confirm_Exit_Without_Save()
 {
-    return Ask_Exit_Without_Save(Lingua);
+    return Ask_Exit_Without_Save(settings.Lingua);
 }
 
 void FormPicture::btLogo_Click() {}
@@ -178,6 +178,6 @@ void FormPicture::whoWeAre_Click() {}
 
 void FormPicture::dbDisplay_Timer()
 {
-    if (ExitToProgram && !goodbyeOpen_)
+    if (modes.ExitToProgram && !modes.goodbyeOpen)
         EndProcess();
 }

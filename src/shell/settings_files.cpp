@@ -17,12 +17,12 @@ using namespace settings_files;
 
 QString FormPicture::configFilePath() const
 {
-    return Work_Path + kConfigFileName;
+    return paths.Work_Path + kConfigFileName;
 }
 
 QString FormPicture::pictureListPath() const
 {
-    return Work_Path + kPictureListFileName;
+    return paths.Work_Path + kPictureListFileName;
 }
 
 void FormPicture::Check_Config_Files()
@@ -34,7 +34,7 @@ void FormPicture::Check_Config_Files()
             deleteFileForced(configFilePath());
     }
     Read_Config_File(true);
-    if (RUNNING_MODE == 2)
+    if (settings.RUNNING_MODE == 2)
         writeFirstRunDefaults();
     // A file cut after its first line passes the header check but not the full read, which
     // removes the settings; the start then goes on as after a missing file.
@@ -57,7 +57,7 @@ void FormPicture::writeFirstRunDefaults()
 
 bool FormPicture::Read_Config_File(bool HeaderOnly)
 {
-    RUNNING_MODE = 2;
+    settings.RUNNING_MODE = 2;
     const std::optional<QStringList> lines = readTextLines(configFilePath());
     const std::optional<ConfigValues> values = lines ? parseConfig(*lines) : std::nullopt;
     const bool readable = lines && (HeaderOnly ? hasConfigHeader(*lines) : values.has_value());
@@ -65,11 +65,11 @@ bool FormPicture::Read_Config_File(bool HeaderOnly)
         // Settings that cannot be read are not reported: they are removed, and the next start
         // begins again with the first-run defaults.
         imgClock.setEnabled(false);
-        RUNNING_MODE = 2;
+        settings.RUNNING_MODE = 2;
         Delete_Settings_Files();
         return false;
     }
-    RUNNING_MODE = 1;
+    settings.RUNNING_MODE = 1;
     if (HeaderOnly)
         return true;
     // The checks of a save, without their messages: a damaged or hand-edited file must not hold
@@ -77,9 +77,9 @@ bool FormPicture::Read_Config_File(bool HeaderOnly)
     panel->SSTCfg_timeDwLoad->setText(checkDownloadMinutes(values->downloadMinutes).text);
     panel->SSTCfg_timeRefresh->setText(checkSlideSeconds(values->slideSeconds).text);
     panel->SSTCfg_LblinserisciImg->setText(values->ownPicture);
-    User_Image_Path = values->ownPicture;
+    settings.User_Image_Path = values->ownPicture;
     const bool fullScreen = values->modeWord == kFullScreen;
-    DisplayMode = fullScreen ? 1 : 0;
+    settings.DisplayMode = fullScreen ? 1 : 0;
     panel->txtDisplay->setText(fullScreen ? kFullScreen : kNormal);
     Show_Display_Mode_Caption();
     return true;
@@ -91,14 +91,14 @@ void FormPicture::Save_PictureList_And_Config()
     if (writePictureList() && writeConfigFile())
         return;
     imgClock.setEnabled(false);
-    Msg_Config_Write_Error(Lingua);
+    Msg_Config_Write_Error(settings.Lingua);
     Delete_Settings_Files();
 }
 
 bool FormPicture::writePictureList()
 {
     std::vector<RowId> pairs;
-    if (RUNNING_MODE == 2) {
+    if (settings.RUNNING_MODE == 2) {
         pairs = defaultPictureList();
     } else {
         // A list without rows was never filled from the catalogue (the panel's fetch has not ended
@@ -123,20 +123,20 @@ bool FormPicture::writeConfigFile()
     const TimerInput download = checkDownloadMinutes(panel->SSTCfg_timeDwLoad->text());
     if (download.invalid) {
         panel->SSTCfg_timeDwLoad->setText(download.text);
-        Msg_Invalid_Download_Time(Lingua);
+        Msg_Invalid_Download_Time(settings.Lingua);
     }
     if (download.tooSmall) {
         panel->SSTCfg_timeDwLoad->setText(download.text);
-        Msg_Download_Time_Too_Small(Lingua);
+        Msg_Download_Time_Too_Small(settings.Lingua);
     }
     const TimerInput slide = checkSlideSeconds(panel->SSTCfg_timeRefresh->text());
     if (slide.invalid) { // here the message comes before the correction
-        Msg_Invalid_Slide_Time(Lingua);
+        Msg_Invalid_Slide_Time(settings.Lingua);
         panel->SSTCfg_timeRefresh->setText(slide.text);
     }
     if (slide.tooSmall) {
         panel->SSTCfg_timeRefresh->setText(slide.text);
-        Msg_Slide_Time_Too_Small(Lingua);
+        Msg_Slide_Time_Too_Small(settings.Lingua);
     }
     const ConfigValues values{panel->SSTCfg_timeDwLoad->text(), panel->SSTCfg_timeRefresh->text(),
                               panel->txtDisplay->text(), panel->SSTCfg_LblinserisciImg->text()};
@@ -154,7 +154,7 @@ void FormPicture::saveAll()
     panel->SSTCfg_cmdConferma->setEnabled(true);
     panel->SSTCfg_ExitProgram->setEnabled(true);
     // The save image and its label stay off until the panel sees a further change.
-    flagConfigChanged = 0;
+    settings.flagConfigChanged = 0;
 }
 
 void FormPicture::SSTCfg_salvaConfig_Click()

@@ -31,26 +31,26 @@ void FormPicture::Form_Load()
     setPalette(pal);
     FormYourTown->hide();
     setTop(FormYourTown, 55000);
-    flagCollectionsUpdate = false;
-    flagSilent = true;
+    server.flagCollectionsUpdate = false;
+    command.flagSilent = true;
     webvis->setVisible(false);
     ucGifView1->setVisible(false);
     Move(webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
-    WebPageToImgEnd = 0;
-    cntAniGifFrame = 1;
-    AniGif_Stem = QStringLiteral("_ANIGIF_");
+    load.WebPageToImgEnd = 0;
+    load.cntAniGifFrame = 1;
+    load.AniGif_Stem = QStringLiteral("_ANIGIF_");
     Init_Work_Dirs();
     Hide_HelpCaller();
     Grafica_Icone_Init();
-    Http2BmpRunning = 0;
+    load.Http2BmpRunning = 0;
     panel->SSTCfg->setCurrentIndex(4);
-    Lingua = 999;
-    cntConnectWait = 10;
-    ExitToProgram = false;
+    settings.Lingua = 999;
+    startup.cntConnectWait = 10;
+    modes.ExitToProgram = false;
     Disable_Run_Exit_Buttons();
-    weAre = creditText();
-    Work_Path = Cirrolux_Work_Dir + u'/';
-    Img_Path_Prefix = Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
+    slideShow.weAre = creditText();
+    paths.Work_Path = paths.Cirrolux_Work_Dir + u'/';
+    paths.Img_Path_Prefix = paths.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
     for (int i = 0; i <= 1999; ++i) {
         catalogue.listData[i].clear();
         catalogue.listURL[i].clear();
@@ -60,33 +60,33 @@ void FormPicture::Form_Load()
         catalogue.listIMAGEnotLoaded[i] = false;
         catalogue.listImageProperties[i] = 0;
     }
-    cntPictures = 0;
-    GLOBAL_IMAGE_CURRENT_POINTER = 0;
-    cntLoadIndex = 0;
-    User_Image_Path.clear();
+    load.cntPictures = 0;
+    slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    load.cntLoadIndex = 0;
+    settings.User_Image_Path.clear();
     panel->SSTCfg_LblinserisciImg->clear();
-    User_Message.clear();
-    cntCounterDwLoadImage = 0;
-    flagFullRefresh = 0;
-    flagDebugCode = 0;
-    Server_Script_Url = appConfig().server_script_url;
+    server.User_Message.clear();
+    slideShow.cntCounterDwLoadImage = 0;
+    server.flagFullRefresh = 0;
+    command.flagDebugCode = 0;
+    server.Server_Script_Url = appConfig().server_script_url;
     applyCommandLine();
     Check_Config_Files();
-    if (flagDebugCode == 1) {
+    if (command.flagDebugCode == 1) {
         DisplayDebug()->show();
         DisplayDebug()->raise();
     }
-    flagConfigChanged = 0;
-    clockStatus = 0;
+    settings.flagConfigChanged = 0;
+    slideShow.clockStatus = 0;
     layOutScreen();
-    flagReplyReady = 1;
-    flagCmdButton = CMD_SHOW;
-    flagDownloading = 0;
-    firstLaunch = 0;
-    flagCatalogueSynced = 0;
-    flagRefreshLoad = 0;
-    timerClockSave = static_cast<int16_t>(imgClock.Interval());
-    clockFromDebugSet = 0;
+    server.flagReplyReady = 1;
+    modes.flagCmdButton = CMD_SHOW;
+    load.flagDownloading = 0;
+    startup.firstLaunch = 0;
+    server.flagCatalogueSynced = 0;
+    load.flagRefreshLoad = 0;
+    slideShow.timerClockSave = static_cast<int16_t>(imgClock.Interval());
+    slideShow.clockFromDebugSet = 0;
     panControl.setEnabled(false);
     timerflag->setStyleSheet(QStringLiteral("background: #ff0000;"));
     generalClock.setEnabled(true);
@@ -96,22 +96,22 @@ void FormPicture::Form_Load()
     applySavedProxy();
     CheckVersion();
     Close_IE_Windows();
-    flagSavingImages = false;
+    load.flagSavingImages = false;
 }
 
 void FormPicture::applyCommandLine()
 {
-    if (CommandLineText.isEmpty())
+    if (command.CommandLineText.isEmpty())
         return;
     Splitta10();
     for (int i = 0; i <= 9; ++i) {
-        const QString& word = CmdLineWords[i];
+        const QString& word = command.CmdLineWords[i];
         if (word == u"DEBUG_CODE")
-            flagDebugCode = 1;
+            command.flagDebugCode = 1;
         if (word == u"NOSILENT")
-            flagSilent = false;
+            command.flagSilent = false;
         if (word == u"LOCALHOST")
-            Server_Script_Url = appConfig().local_server_script_url;
+            server.Server_Script_Url = appConfig().local_server_script_url;
     }
 }
 
@@ -135,8 +135,8 @@ void FormPicture::layOutScreen()
 
 void FormPicture::Check_Portable_Path()
 {
-    const PortableRoot root = portableRoot(App_Path);
-    PortablesPath = root.root;
+    const PortableRoot root = portableRoot(paths.App_Path);
+    paths.PortablesPath = root.root;
     if (!root.portable)
         MsgBox(QStringLiteral("ERRORE, LA DIR DELL'EXE PORTABLE DEVE CHIAMARSI \\App\\Cirrolux"), vbOKOnly);
 }
@@ -144,29 +144,30 @@ void FormPicture::Check_Portable_Path()
 void FormPicture::Init_Work_Dirs()
 {
     // A portable root keeps its trailing separator: join without doubling it in every path shown.
-    const QString data = joinPath(PortablesPath, QStringLiteral("Data"));
-    Cirrolux_Work_Dir = data + QStringLiteral("/Cirrolux6_Work");
-    Cirrolux_PHP_Dir = data + QStringLiteral("/Cirrolux_PHP");
-    Cirrolux_Slide_Dir = data + QStringLiteral("/Cirrolux_SlideShow");
-    Cirrolux_Collections_Dir = data + QStringLiteral("/Cirrolux_Collections");
+    const QString data = joinPath(paths.PortablesPath, QStringLiteral("Data"));
+    paths.Cirrolux_Work_Dir = data + QStringLiteral("/Cirrolux6_Work");
+    paths.Cirrolux_PHP_Dir = data + QStringLiteral("/Cirrolux_PHP");
+    paths.Cirrolux_Slide_Dir = data + QStringLiteral("/Cirrolux_SlideShow");
+    paths.Cirrolux_Collections_Dir = data + QStringLiteral("/Cirrolux_Collections");
     // A missing Data folder is created with the rest; a folder that cannot be made stops the
     // program, since none of its files could be kept.
-    for (const QString& dir : {Cirrolux_Work_Dir, Cirrolux_Slide_Dir, Cirrolux_PHP_Dir, Cirrolux_Collections_Dir}) {
+    for (const QString& dir :
+         {paths.Cirrolux_Work_Dir, paths.Cirrolux_Slide_Dir, paths.Cirrolux_PHP_Dir, paths.Cirrolux_Collections_Dir}) {
         if (!createFolder(dir))
             throw WorkFolderError(dir);
     }
     // A save killed halfway may have left the whole-file writer's temporary file beside its
     // target. The slide-show folder is the user's: the program never writes there.
-    for (const QString& dir :
-         {Cirrolux_Work_Dir, Cirrolux_PHP_Dir, Cirrolux_Collections_Dir, QFileInfo(extractorPath()).path()})
+    for (const QString& dir : {paths.Cirrolux_Work_Dir, paths.Cirrolux_PHP_Dir, paths.Cirrolux_Collections_Dir,
+                               QFileInfo(extractorPath()).path()})
         removeStaleTemporaries(dir);
-    QDir::setCurrent(Cirrolux_Collections_Dir);
+    QDir::setCurrent(paths.Cirrolux_Collections_Dir);
 }
 
 void FormPicture::Splitta10()
 {
-    const SplitWords split = splitCommandLine(CommandLineText);
-    CmdLineWords = split.words;
+    const SplitWords split = splitCommandLine(command.CommandLineText);
+    command.CmdLineWords = split.words;
     for (int i = 0; i < split.tooManyMessages; ++i)
         MsgBox(QStringLiteral("Errore. troppi parametri nella linea di comando file EXE"), vbOKOnly);
 }

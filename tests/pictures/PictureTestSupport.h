@@ -115,9 +115,9 @@ protected:
         FormPicture& f = create();
         f.Check_Portable_Path();
         f.Init_Work_Dirs();
-        f.Work_Path = f.Cirrolux_Work_Dir + u'/';
-        f.Img_Path_Prefix = f.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
-        f.AniGif_Stem = QStringLiteral("_ANIGIF_");
+        f.paths.Work_Path = f.paths.Cirrolux_Work_Dir + u'/';
+        f.paths.Img_Path_Prefix = f.paths.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
+        f.load.AniGif_Stem = QStringLiteral("_ANIGIF_");
         QFile::copy(QString::fromStdString(testpaths::sourceDir() + "/resources/pictures/pic_not_available.gif"),
                     appFolder() + QStringLiteral("/pic_not_available.gif"));
     }
@@ -137,7 +137,7 @@ protected:
             item->setCheckState(Qt::Unchecked);
         }
     }
-    QString imgFile(const QString& suffix) const { return form->Img_Path_Prefix + suffix; }
+    QString imgFile(const QString& suffix) const { return form->paths.Img_Path_Prefix + suffix; }
 
     PictureSite site;
 };

@@ -23,13 +23,13 @@ protected:
         FormPicture& f = create();
         QDir().mkpath(root() + QStringLiteral("/work"));
         QDir().mkpath(root() + QStringLiteral("/slides"));
-        f.Work_Path = root() + QStringLiteral("/work/");
-        f.Img_Path_Prefix = f.Work_Path + QStringLiteral("Cirrolux6_Img");
-        f.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
-        f.Server_Script_Url = QString::fromStdString(server.scriptUrl());
-        f.weAre = QStringLiteral("WE");
-        f.Aggiornare = QStringLiteral(" ");
-        f.flagFullRefresh = 1;
+        f.paths.Work_Path = root() + QStringLiteral("/work/");
+        f.paths.Img_Path_Prefix = f.paths.Work_Path + QStringLiteral("Cirrolux6_Img");
+        f.paths.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
+        f.server.Server_Script_Url = QString::fromStdString(server.scriptUrl());
+        f.slideShow.weAre = QStringLiteral("WE");
+        f.slideShow.Aggiornare = QStringLiteral(" ");
+        f.server.flagFullRefresh = 1;
     }
     void TearDown() override
     {
@@ -37,13 +37,13 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    QString pictureList() const { return form->Work_Path + QStringLiteral("Cirrolux6_Picture_List.dat"); }
-    QString settings() const { return form->Work_Path + QStringLiteral("Cirrolux6_Config.dat"); }
+    QString pictureList() const { return form->paths.Work_Path + QStringLiteral("Cirrolux6_Picture_List.dat"); }
+    QString settings() const { return form->paths.Work_Path + QStringLiteral("Cirrolux6_Config.dat"); }
 
     void writeSavedSelection()
     {
-        show_test::writeSettings(form->Work_Path, QStringLiteral("15"), QStringLiteral("4"));
-        show_test::writePictureList(form->Work_Path, show_test::savedSelectionLines());
+        show_test::writeSettings(form->paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+        show_test::writePictureList(form->paths.Work_Path, show_test::savedSelectionLines());
     }
 
     /// Indexes of the ticked rows of the selection list.
@@ -66,11 +66,11 @@ TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)
                                           f.catalogue.listIdCopyright[2], f.catalogue.listIdCopyright[3],
                                           f.catalogue.listIdCopyright[4]};
     EXPECT_EQ(links, (std::array<int16_t, 5>{1, 2, 3, 4, 0}));
-    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_14_1_5_20_]"));
+    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("[_14_1_5_20_]"));
     EXPECT_EQ(f.catalogue.listCopyright[1], QStringLiteral("b-Bravo credit-95-bravo line"));
-    EXPECT_EQ(f.User_Message, QStringLiteral("Hello from the test server"));
-    EXPECT_EQ(f.flagCatalogueSynced, 1);
-    EXPECT_EQ(f.flagFullRefresh, 0);
+    EXPECT_EQ(f.server.User_Message, QStringLiteral("Hello from the test server"));
+    EXPECT_EQ(f.server.flagCatalogueSynced, 1);
+    EXPECT_EQ(f.server.flagFullRefresh, 0);
     EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
 }
 
@@ -78,22 +78,22 @@ TEST_F(Catalogue, SavedSelectionIsFetchedByIdAndLoadedAtOnce)
 {
     FormPicture& f = *form;
     writeSavedSelection();
-    f.flagFullRefresh = 0;
+    f.server.flagFullRefresh = 0;
     f.SyncServerCatalogue(0);
     EXPECT_EQ(scriptQueries(server), (Tags{"x5555", "y2222[_14_1_5_20_]", "x9999"}));
     EXPECT_TRUE(f.catalogue.listURL[3].endsWith(QStringLiteral("/delta.png")));
     EXPECT_TRUE(f.catalogue.listURL[4].isEmpty());
-    EXPECT_EQ(f.cntPictures, 4);
+    EXPECT_EQ(f.load.cntPictures, 4);
     EXPECT_EQ(f.catalogue.listIMAGE[2].ownSize(), QSize(30, 60));
     EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 0);
-    EXPECT_EQ(f.flagCatalogueSynced, 1);
+    EXPECT_EQ(f.server.flagCatalogueSynced, 1);
 }
 
 TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
 {
     FormPicture& f = *form;
-    show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
-    show_test::writePictureList(f.Work_Path,
+    show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+    show_test::writePictureList(f.paths.Work_Path,
                                 {QStringLiteral("0"), QStringLiteral("14"), QStringLiteral("1"), QStringLiteral("1")});
     for (int n : {1, 2}) {
         QImage img(10 * n, 5, QImage::Format_RGB32);
@@ -106,12 +106,12 @@ TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
     for (int k = 0; k < 6; ++k)
         reply += "<P>" + site + "echo.png";
     server.queueReply("y2222", reply + "<P>");
-    f.flagFullRefresh = 0;
+    f.server.flagFullRefresh = 0;
     f.SyncServerCatalogue(0);
 
     EXPECT_TRUE(f.catalogue.listURL[2].isEmpty());
     // The series still expands, into the slots of both entries.
-    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(f.load.cntPictures, 2);
     EXPECT_EQ(f.catalogue.listIMAGE[0].ownSize().width(), 10);
     EXPECT_EQ(f.catalogue.listIMAGE[1].ownSize().width(), 20);
     for (const std::string& target : server.requests())
@@ -121,38 +121,38 @@ TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
 TEST_F(Catalogue, AlreadySyncedTouchesNothing)
 {
     FormPicture& f = *form;
-    show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
-    f.flagCatalogueSynced = 1;
+    show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
+    f.server.flagCatalogueSynced = 1;
     f.catalogue.listIdCopyright[0] = 9;
-    f.strIdForBrowser = QStringLiteral("old");
+    f.server.strIdForBrowser = QStringLiteral("old");
     EXPECT_EQ(f.SyncServerCatalogue(0), 0);
     EXPECT_TRUE(fileExists(pictureList())); // the settings file is missing, yet nothing is deleted
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 9);
-    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("old"));
+    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("old"));
     EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(Catalogue, MissingSettingsFileDeletesTheSettingsAndFetchesNothing)
 {
     FormPicture& f = *form;
-    show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
+    show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
     f.SyncServerCatalogue(0);
     EXPECT_FALSE(fileExists(pictureList()));
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(f.flagCatalogueSynced, 0);
+    EXPECT_EQ(f.server.flagCatalogueSynced, 0);
 }
 
 TEST_F(Catalogue, EmptySelectionFetchesNothing)
 {
     FormPicture& f = *form;
-    show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
-    show_test::writePictureList(f.Work_Path, {});
+    show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+    show_test::writePictureList(f.paths.Work_Path, {});
     f.catalogue.listIdCopyright[0] = 7;
     f.SyncServerCatalogue(1);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 0);
-    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_"));
-    EXPECT_EQ(f.flagCatalogueSynced, 0);
+    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("[_"));
+    EXPECT_EQ(f.server.flagCatalogueSynced, 0);
     EXPECT_TRUE(fileExists(settings()));
 }
 
@@ -160,11 +160,11 @@ TEST_F(Catalogue, UnreadableSettingsStopAfterTheServerMessage)
 {
     FormPicture& f = *form;
     ASSERT_TRUE(writeTextLines(settings(), {QString(), QStringLiteral("4")}));
-    show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
+    show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
     f.SyncServerCatalogue(1);
     EXPECT_EQ(scriptQueries(server), (Tags{"x5555"}));
-    EXPECT_EQ(f.User_Message, QStringLiteral("Hello from the test server"));
-    EXPECT_EQ(f.flagCatalogueSynced, 0);
+    EXPECT_EQ(f.server.User_Message, QStringLiteral("Hello from the test server"));
+    EXPECT_EQ(f.server.flagCatalogueSynced, 0);
 }
 
 TEST_F(Catalogue, RefusedQueryKeepsItsArraysAndTheSequenceGoesOn)
@@ -180,17 +180,17 @@ TEST_F(Catalogue, RefusedQueryKeepsItsArraysAndTheSequenceGoesOn)
     // The descriptions did arrive; the list follows the URLs it had.
     ASSERT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 1);
     EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->item(0)->text(), QStringLiteral(" - Alpha"));
-    EXPECT_EQ(f.flagCatalogueSynced, 1);
+    EXPECT_EQ(f.server.flagCatalogueSynced, 1);
 }
 
 TEST_F(Catalogue, PicturePairWithEmptyIdLineEndsTheSavedSelection)
 {
     FormPicture& f = *form;
-    show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
-    show_test::writePictureList(f.Work_Path, {QStringLiteral("0"), QStringLiteral("14"), QStringLiteral("2"), QString(),
-                                              QStringLiteral("3"), QStringLiteral("20")});
+    show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+    show_test::writePictureList(f.paths.Work_Path, {QStringLiteral("0"), QStringLiteral("14"), QStringLiteral("2"),
+                                                    QString(), QStringLiteral("3"), QStringLiteral("20")});
     f.SyncServerCatalogue(1);
-    EXPECT_EQ(f.strIdForBrowser, QStringLiteral("[_14__]"));
+    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("[_14__]"));
     EXPECT_EQ(f.catalogue.listIdCopyright[1], 3);
     EXPECT_EQ(f.catalogue.listIdCopyright[2], 0);
     // The selection list reads on to the empty row line: rows 0, 2 and 3 are ticked.
@@ -205,8 +205,8 @@ TEST_F(Catalogue, SelectionListEndsAtTheFirstEmptyUrlAndIgnoresRowsBeyondIt)
         f.catalogue.listURLcomment[r] = QStringLiteral("Row %1").arg(r);
     }
     f.catalogue.listURL[4] = QStringLiteral("http://x/after-the-gap.png");
-    show_test::writePictureList(f.Work_Path, {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"),
-                                              QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("1")});
+    show_test::writePictureList(f.paths.Work_Path, {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"),
+                                                    QStringLiteral("20"), QStringLiteral("x"), QStringLiteral("1")});
     f.panel->Tabella_Mappe_Selezionate->addItem(QStringLiteral("stale row"));
     f.Fill_Selection_List();
     ASSERT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 3);
@@ -230,11 +230,11 @@ TEST_F(Catalogue, ResetStampsTheStatusAndClearsTheLinks)
     f.Add_To_ListIdCopyright(false, 5);
     f.Add_To_ListIdCopyright(true, 0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^ - RFRS:\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
-                    .match(f.LastUpdate)
+                    .match(f.slideShow.LastUpdate)
                     .hasMatch())
-        << f.LastUpdate.toStdString();
-    EXPECT_EQ(f.StatusText1, QStringLiteral("WE ") + f.LastUpdate);
-    EXPECT_EQ(f.whoWeAre->text(), f.StatusText1 + QStringLiteral("\r\n. . . "));
+        << f.slideShow.LastUpdate.toStdString();
+    EXPECT_EQ(f.slideShow.StatusText1, QStringLiteral("WE ") + f.slideShow.LastUpdate);
+    EXPECT_EQ(f.whoWeAre->text(), f.slideShow.StatusText1 + QStringLiteral("\r\n. . . "));
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 0);
     f.Add_To_ListIdCopyright(false, 8);
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 8);
@@ -247,7 +247,7 @@ TEST_F(Catalogue, LinksPastTheLastSlotAreIgnored)
     for (int i = 0; i < kCatalogueSize + 10; ++i)
         f.Add_To_ListIdCopyright(false, static_cast<int16_t>(i % 100 + 1));
     EXPECT_EQ(f.catalogue.listIdCopyright[2000], 2000 % 100 + 1);
-    EXPECT_EQ(f.cntIdCopyright, kCatalogueSize);
+    EXPECT_EQ(f.catalogue.cntIdCopyright, kCatalogueSize);
 }
 
 TEST_F(Catalogue, ClearingTheSelectionUnticksEveryRow)
@@ -273,12 +273,12 @@ TEST_F(Catalogue, ClearingTheSelectionUnticksEveryRow)
             auto* item = new QListWidgetItem(QStringLiteral("row"), f.panel->Tabella_Mappe_Selezionate);
             item->setCheckState(Qt::Checked);
         }
-        f.Lingua = c.lingua;
-        f.flagConfigChanged = 0;
+        f.settings.Lingua = c.lingua;
+        f.settings.flagConfigChanged = 0;
         clearMsgBoxLog();
         (f.*c.clear)();
         EXPECT_TRUE(tickedRows().empty());
-        EXPECT_EQ(f.flagConfigChanged, c.configChanged);
+        EXPECT_EQ(f.settings.flagConfigChanged, c.configChanged);
         if (c.notice) {
             ASSERT_EQ(msgBoxLog().size(), 1u);
             EXPECT_EQ(msgBoxLog()[0].prompt, QLatin1String(c.notice));

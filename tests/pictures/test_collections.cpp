@@ -18,7 +18,7 @@ protected:
         MainWindowFixture::SetUp();
         FormPicture& f = load();
         f.generalClock.setEnabled(false);
-        f.Lingua = 1;
+        f.settings.Lingua = 1;
         const char* comments[] = {"Radar ITA-01 north", "A B C", "Sat EU", "Rain <B&W> map", "Temp T2 x"};
         for (int r = 0; r < 5; ++r) {
             f.catalogue.listURL[r] = QStringLiteral("1http://127.0.0.1:9/p%1.jpg").arg(r);
@@ -49,7 +49,7 @@ protected:
     /// The collection files of one kind in the collections folder.
     QStringList saved(const QString& pattern) const
     {
-        return QDir(form->Cirrolux_Collections_Dir).entryList({pattern}, QDir::Files);
+        return QDir(form->paths.Cirrolux_Collections_Dir).entryList({pattern}, QDir::Files);
     }
     static QByteArray bytes(const QString& path)
     {
@@ -71,8 +71,8 @@ TEST_F(Collections, SavedCollectionTicksAgainOnlyWhatTheCodesAllow)
     ASSERT_EQ(xml.size(), 1);
     ASSERT_EQ(dat.size(), 1);
     EXPECT_EQ(xml[0].chopped(4), dat[0].chopped(4)); // the same stamp
-    EXPECT_EQ(bytes(QDir(f.Cirrolux_Collections_Dir).filePath(dat[0])), bytes(f.pictureListPath()));
-    const QString path = QDir(f.Cirrolux_Collections_Dir).filePath(xml[0]);
+    EXPECT_EQ(bytes(QDir(f.paths.Cirrolux_Collections_Dir).filePath(dat[0])), bytes(f.pictureListPath()));
+    const QString path = QDir(f.paths.Cirrolux_Collections_Dir).filePath(xml[0]);
     ASSERT_EQ(boxPrompts().size(), 1);
     EXPECT_EQ(boxPrompts()[0], QStringLiteral("Collection Saved with date and time info on:\r\n") + path.chopped(4) +
                                    QStringLiteral(".XML"));
@@ -94,8 +94,8 @@ TEST_F(Collections, SavedCollectionTicksAgainOnlyWhatTheCodesAllow)
     EXPECT_EQ(boxPrompts().last(),
               QStringLiteral("Table reloaded, Please restart Cirrolux to trim exact time for every picture"));
     EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 3);
-    EXPECT_EQ(f.flagConfigChanged, 1);
-    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
+    EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0);
     // The selection was saved: the picture list names the ticked rows.
     EXPECT_TRUE(bytes(f.pictureListPath()).startsWith("1\r\n11\r\n2\r\n12\r\n4\r\n14\r\n"));
 }
@@ -114,7 +114,7 @@ TEST_F(Collections, SavedMessageComesOnlyAfterTheWholeWrite)
     EXPECT_TRUE(boxPrompts()[0].startsWith(QStringLiteral("Collection Saved with date and time info on:")));
     ASSERT_EQ(xmlAtMessage.size(), 1); // the file was there, whole, when the user was told
     EXPECT_TRUE(
-        bytes(QDir(f.Cirrolux_Collections_Dir).filePath(xmlAtMessage[0])).endsWith("</CirroluxCollection>\r\n"));
+        bytes(QDir(f.paths.Cirrolux_Collections_Dir).filePath(xmlAtMessage[0])).endsWith("</CirroluxCollection>\r\n"));
 }
 
 TEST_F(Collections, FailedWriteIsReportedAsAWriteError)
@@ -124,7 +124,7 @@ TEST_F(Collections, FailedWriteIsReportedAsAWriteError)
     // A file in the place of a folder on the way: nothing below it can be written.
     const QString blocker = root() + QStringLiteral("/blocker");
     ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
-    f.Cirrolux_Collections_Dir = blocker + QStringLiteral("/Cirrolux_Collections");
+    f.paths.Cirrolux_Collections_Dir = blocker + QStringLiteral("/Cirrolux_Collections");
     const struct {
         int lingua;
         const char* text;
@@ -132,7 +132,7 @@ TEST_F(Collections, FailedWriteIsReportedAsAWriteError)
                  {2, "ERRORE DURANTE LA SCRITTURA DEL FILE DI CONFIGURAZIONE!"}};
     for (const auto& c : cases) {
         platform::clearMsgBoxLog();
-        f.Lingua = static_cast<int16_t>(c.lingua);
+        f.settings.Lingua = static_cast<int16_t>(c.lingua);
         ::testing::internal::CaptureStderr();
         f.SSTCfg_BackUpcnf_Click();
         ::testing::internal::GetCapturedStderr();
@@ -143,8 +143,8 @@ TEST_F(Collections, FailedWriteIsReportedAsAWriteError)
 TEST_F(Collections, PathsShownToTheUserHaveNoDoubledSeparator)
 {
     FormPicture& f = *form;
-    for (const QString& folder : {f.Cirrolux_Work_Dir, f.Cirrolux_Slide_Dir, f.Cirrolux_PHP_Dir,
-                                  f.Cirrolux_Collections_Dir, f.Work_Path, f.Img_Path_Prefix})
+    for (const QString& folder : {f.paths.Cirrolux_Work_Dir, f.paths.Cirrolux_Slide_Dir, f.paths.Cirrolux_PHP_Dir,
+                                  f.paths.Cirrolux_Collections_Dir, f.paths.Work_Path, f.paths.Img_Path_Prefix})
         EXPECT_FALSE(folder.contains(QStringLiteral("//"))) << folder.toStdString();
     f.SSTCfg_FileUser_Click(); // tells where own pictures go
     f.SSTCfg_BackUpcnf_Click();
@@ -165,7 +165,7 @@ TEST_F(Collections, CancelledChoiceIsRefusedButTheSelectionIsSaved)
     EXPECT_EQ(platform::msgBoxLog()[0].buttons, platform::vbCritical);
     EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 3);
     EXPECT_EQ(ticked(), QList<int>({2}));
-    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
 }
 
 TEST_F(Collections, UnloadableFilesChangeNothing)
@@ -189,7 +189,7 @@ TEST_F(Collections, UnloadableFilesChangeNothing)
     for (const QString& path : {big, broken, dir.filePath(QStringLiteral("missing.xml"))}) {
         platform::clearMsgBoxLog();
         f.panel->SSTCfg->setCurrentIndex(1);
-        f.flagConfigChanged = 0;
+        f.settings.flagConfigChanged = 0;
         chosenFile = path;
         QElapsedTimer clock;
         clock.start();
@@ -198,7 +198,7 @@ TEST_F(Collections, UnloadableFilesChangeNothing)
         EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error: Failed to load xml data from file.")})
             << path.toStdString();
         EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 1);
-        EXPECT_EQ(f.flagConfigChanged, 0);
+        EXPECT_EQ(f.settings.flagConfigChanged, 0);
     }
 }
 
@@ -224,27 +224,27 @@ TEST_F(Collections, OwnPictureChosenOrCancelled)
 {
     FormPicture& f = *form;
     chosenFile = QStringLiteral("/pics/<b>own</b>.jpg");
-    f.flagConfigChanged = 0;
+    f.settings.flagConfigChanged = 0;
     f.SSTCfg_FileUser_Click();
-    EXPECT_EQ(f.User_Image_Path, *chosenFile);
+    EXPECT_EQ(f.settings.User_Image_Path, *chosenFile);
     EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), *chosenFile);
     EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->textFormat(), Qt::PlainText);
-    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
     ASSERT_EQ(boxPrompts().size(), 1);
-    EXPECT_TRUE(boxPrompts()[0].endsWith(f.Cirrolux_Slide_Dir));
+    EXPECT_TRUE(boxPrompts()[0].endsWith(f.paths.Cirrolux_Slide_Dir));
     chosenFile.reset();
-    f.flagConfigChanged = 0;
+    f.settings.flagConfigChanged = 0;
     f.SSTCfg_FileUser_Click();
-    EXPECT_TRUE(f.User_Image_Path.isEmpty());
+    EXPECT_TRUE(f.settings.User_Image_Path.isEmpty());
     EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), QStringLiteral("/pics/<b>own</b>.jpg")); // the label keeps it
-    EXPECT_EQ(f.flagConfigChanged, 0);
+    EXPECT_EQ(f.settings.flagConfigChanged, 0);
     EXPECT_EQ(boxPrompts().size(), 2);
     // The window's own operation chooses without the notice.
     chosenFile = QStringLiteral("/pics/second.png");
     f.Choose_User_Image();
-    EXPECT_EQ(f.User_Image_Path, *chosenFile);
+    EXPECT_EQ(f.settings.User_Image_Path, *chosenFile);
     EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), *chosenFile);
-    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
     EXPECT_EQ(boxPrompts().size(), 2);
 }
 

@@ -95,7 +95,7 @@ TEST_P(DownloadFailureTest, SlotTakesAPlaceholderAndTheCycleGoesOn)
     EXPECT_EQ(f.Miniatura->picture().ownSize(), f.catalogue.listIMAGE[7].ownSize());
     EXPECT_EQ(f.Miniatura->picture().image().size(), f.Miniatura->size());
     EXPECT_EQ(site.requests(), c.reachesServer ? 1 : 0);
-    EXPECT_EQ(f.cntAniGifFrame, 1);
+    EXPECT_EQ(f.load.cntAniGifFrame, 1);
     EXPECT_FALSE(QFileInfo::exists(frame(1, QStringLiteral(".jpg"))));
 }
 
@@ -183,7 +183,7 @@ TEST_F(DownloadTest, ADownloadPastTheSizeCapIsAFailedDownloadWithNothingOnDisk)
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/big.bmp"), bmp), 1);
     EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[1]);
     EXPECT_TRUE(holds(1, f.ImageNonDisponibile));
-    EXPECT_TRUE(QDir(f.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(f.paths.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(DownloadTest, AFullDiskLeavesNoPictureFileAndSaysWhichFile)
@@ -199,7 +199,7 @@ TEST_F(DownloadTest, AFullDiskLeavesNoPictureFileAndSaysWhichFile)
     }
     const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(holds(3, f.ImageNonDisponibile));
-    EXPECT_TRUE(QDir(f.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(f.paths.Cirrolux_Work_Dir).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_NE(report.find(imgFile(QStringLiteral(".bmp")).toStdString()), std::string::npos) << report;
 }
 
@@ -209,7 +209,7 @@ TEST_F(DownloadTest, AnAddressWithDotDotWritesNoFileAnywhere)
     const QStringList before = QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     f.Load_JPG_GIF_PNG_On_Array(site.url(QStringLiteral("/a.jpg/../../evil")), 0);
     EXPECT_EQ(QDir(root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    EXPECT_TRUE(QDir(f.Cirrolux_Work_Dir).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(f.paths.Cirrolux_Work_Dir).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(DownloadTest, UpperCaseExtensionKeepsItsCaseAndSkipsTheBicubicLoader)
@@ -261,16 +261,16 @@ TEST_F(DownloadTest, AnimatedPicturesGetNumberedFrameFilesOfTheirOwnExtension)
     EXPECT_EQ(readBytes(frame(1, QStringLiteral(".gif"))), gif);
     EXPECT_EQ(readBytes(frame(2, QStringLiteral(".jpg"))), jpg);
     EXPECT_FALSE(QFileInfo::exists(frame(3, QStringLiteral(".gif"))));
-    EXPECT_EQ(f.cntAniGifFrame, 3);
+    EXPECT_EQ(f.load.cntAniGifFrame, 3);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
     EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_LOADED);
     EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_ANIMATED);
 
     // The next cycle numbers its frames from 1 again.
-    f.cntAniGifFrame = 1;
+    f.load.cntAniGifFrame = 1;
     f.Load_JPG_GIF_PNG_On_Array(put(QStringLiteral("/c.jpg"), jpg), 0);
     EXPECT_EQ(readBytes(frame(1, QStringLiteral(".jpg"))), jpg);
-    EXPECT_EQ(f.cntAniGifFrame, 2);
+    EXPECT_EQ(f.load.cntAniGifFrame, 2);
 }
 
 TEST_F(DownloadTest, AFrameFileThatCannotBeWrittenGivesTheLoadErrorPicture)
@@ -282,15 +282,15 @@ TEST_F(DownloadTest, AFrameFileThatCannotBeWrittenGivesTheLoadErrorPicture)
     EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[4]);
     EXPECT_TRUE(holds(4, f.ErrLoadPicture));
     EXPECT_EQ(f.catalogue.listImageProperties[4], KIND_LOADED);
-    EXPECT_EQ(f.cntAniGifFrame, 1);
+    EXPECT_EQ(f.load.cntAniGifFrame, 1);
 }
 
 TEST_F(DownloadTest, PageImageSlotTakesPhpGifWithoutDownloading)
 {
     FormPicture& f = window();
     const QByteArray gif = sampleGif();
-    ASSERT_TRUE(writeBytes(f.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif"), gif));
-    f.cntAniGifFrame = 5;
+    ASSERT_TRUE(writeBytes(f.paths.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif"), gif));
+    f.load.cntAniGifFrame = 5;
     f.catalogue.listImageProperties[9] = KIND_PAGE_IMAGE;
     f.Load_JPG_GIF_PNG_On_Array(site.url(QStringLiteral("/page.html")), 9);
 
@@ -299,7 +299,7 @@ TEST_F(DownloadTest, PageImageSlotTakesPhpGifWithoutDownloading)
     EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[9]);
     EXPECT_EQ(f.catalogue.listIMAGE[9].image().size(), QSize(400, 300));
     EXPECT_EQ(readBytes(frame(5, QStringLiteral(".gif"))), gif);
-    EXPECT_EQ(f.cntAniGifFrame, 6);
+    EXPECT_EQ(f.load.cntAniGifFrame, 6);
 }
 
 TEST_F(DownloadTest, PageImageSlotWithoutPhpGifGetsTheLoadErrorPicture)

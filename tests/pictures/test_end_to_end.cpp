@@ -74,19 +74,19 @@ protected:
     std::vector<Shown> watchTicks(FormPicture& f, std::size_t count)
     {
         std::vector<Shown> shown;
-        int16_t pointer = f.GLOBAL_IMAGE_CURRENT_POINTER;
+        int16_t pointer = f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
         QElapsedTimer clock;
         clock.start();
         while (shown.size() < count && clock.elapsed() < 60000) {
             QCoreApplication::processEvents();
-            if (f.GLOBAL_IMAGE_CURRENT_POINTER == pointer || f.clockStatus != 0)
+            if (f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER == pointer || f.slideShow.clockStatus != 0)
                 continue;
-            pointer = f.GLOBAL_IMAGE_CURRENT_POINTER;
+            pointer = f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
             const platform::Picture& pic = f.fotoBrowser->picture();
-            shown.push_back({pointer - 1, f.StatusText1, f.StatusText2, pic.ownSize(),
+            shown.push_back({pointer - 1, f.slideShow.StatusText1, f.slideShow.StatusText2, pic.ownSize(),
                              pic.image().size() == f.fotoBrowser->size(),
                              !f.lCountDown->isHidden() && f.lCountDown->text().startsWith(u"IMAGE MISSING"),
-                             !f.lblMsgUser->isHidden(), f.cntCounterDwLoadImage, requestsFor("/alpha.png")});
+                             !f.lblMsgUser->isHidden(), f.slideShow.cntCounterDwLoadImage, requestsFor("/alpha.png")});
             if (shown.size() == 1)
                 f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("0.2"));
         }
@@ -100,14 +100,14 @@ protected:
 TEST_F(EndToEnd, SavedSelectionRunsWithCreditLinesMissingPictureAndReload)
 {
     FormPicture& f = load(QStringLiteral("-LOCALHOST"));
-    ASSERT_EQ(f.Server_Script_Url, QString::fromStdString(server.scriptUrl()));
+    ASSERT_EQ(f.server.Server_Script_Url, QString::fromStdString(server.scriptUrl()));
     const std::vector<Shown> shown = watchTicks(f, 7);
-    ASSERT_EQ(shown.size(), 7u) << "the show did not run; mode " << f.flagCmdButton;
+    ASSERT_EQ(shown.size(), 7u) << "the show did not run; mode " << f.modes.flagCmdButton;
 
     // The first tick synchronised: server message, saved selection by id, credit records.
     const auto queries = show_test::scriptQueries(server);
     EXPECT_NE(std::find(queries.begin(), queries.end(), "y2222[_14_1_5_20_]"), queries.end());
-    EXPECT_EQ(f.cntPictures, 4);
+    EXPECT_EQ(f.load.cntPictures, 4);
 
     const char* credits[] = {"Alpha credit", "Bravo credit", "Charlie credit", "Delta credit"};
     const char* seconds[] = {"alpha line", "bravo line", "charlie line", "delta line"};

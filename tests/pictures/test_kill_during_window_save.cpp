@@ -32,14 +32,15 @@ void saveProxy(FormPicture& f, char tag)
 {
     f.Frame_Select_Connection->showValues(
         {longValue(tag, 0, 20000), QStringLiteral("8080"), longValue(tag, 1, 20000), longValue(tag, 2, 20000)});
-    f.Proxy_Enabled = tag == 'A';
+    f.settings.Proxy_Enabled = tag == 'A';
     f.Save_Proxy_File();
     f.Save_Proxy_Bak();
 }
 
 QStringList proxyFiles(const FormPicture& f)
 {
-    return {f.Work_Path + QStringLiteral("Cirrolux6_Proxy.dat"), f.Work_Path + QStringLiteral("Cirrolux6_Proxy.bak")};
+    return {f.paths.Work_Path + QStringLiteral("Cirrolux6_Proxy.dat"),
+            f.paths.Work_Path + QStringLiteral("Cirrolux6_Proxy.bak")};
 }
 
 /// The town frame's OK: version A in Fahrenheit, B in Celsius.
@@ -56,13 +57,13 @@ void saveTown(FormPicture& f, char tag)
 
 QStringList townFiles(const FormPicture& f)
 {
-    return {f.Work_Path + QStringLiteral("Cirrolux6_MyTown.dat")};
+    return {f.paths.Work_Path + QStringLiteral("Cirrolux6_MyTown.dat")};
 }
 
 /// The language choice's save: Italian for version A, Spanish for B.
 void saveLanguage(FormPicture& f, char tag)
 {
-    f.Lingua = tag == 'A' ? 2 : 4;
+    f.settings.Lingua = tag == 'A' ? 2 : 4;
     f.Save_Language_File();
 }
 
@@ -119,10 +120,10 @@ protected:
         GetParam().save(*form, tag);
         versions.capture(tag, GetParam().files(*form));
         const QStringList collections =
-            platform::listFiles(form->Cirrolux_Collections_Dir).filter(QStringLiteral(".xml"));
+            platform::listFiles(form->paths.Cirrolux_Collections_Dir).filter(QStringLiteral(".xml"));
         if (!collections.isEmpty())
-            collectionCodes[tag == 'A' ? 0 : 1] =
-                pictures::readCollectionFile(platform::joinPath(form->Cirrolux_Collections_Dir, collections.last()));
+            collectionCodes[tag == 'A' ? 0 : 1] = pictures::readCollectionFile(
+                platform::joinPath(form->paths.Cirrolux_Collections_Dir, collections.last()));
     }
 
     /// The version of every file: those of a fixed name, then each collection's list copy and file. A
@@ -131,8 +132,8 @@ protected:
     std::string tags() const
     {
         std::string letters = versions.tags(GetParam().files(*form));
-        for (const QString& name : platform::listFiles(form->Cirrolux_Collections_Dir)) {
-            const QString path = platform::joinPath(form->Cirrolux_Collections_Dir, name);
+        for (const QString& name : platform::listFiles(form->paths.Cirrolux_Collections_Dir)) {
+            const QString path = platform::joinPath(form->paths.Cirrolux_Collections_Dir, name);
             if (name.endsWith(QStringLiteral(".dat"))) {
                 letters += kill_test::versionOf(kill_test::readAll(path), versions.of(form->pictureListPath()));
             } else if (name.endsWith(QStringLiteral(".xml"))) {
@@ -152,8 +153,8 @@ TEST_P(KillDuringWindowSave, EveryFileIsOldOrNewAfterEveryKill)
     capture('B');
     // Collections are named by the second of their save: a new-version collection of the capture
     // must not stay behind as if the old save had written it.
-    for (const QString& name : platform::listFiles(form->Cirrolux_Collections_Dir))
-        QFile::remove(platform::joinPath(form->Cirrolux_Collections_Dir, name));
+    for (const QString& name : platform::listFiles(form->paths.Cirrolux_Collections_Dir))
+        QFile::remove(platform::joinPath(form->paths.Cirrolux_Collections_Dir, name));
     capture('A');
     kill_test::killRepeatedly([this](char tag) { GetParam().save(*form, tag); }, [this] { return tags(); }, kRounds);
 }

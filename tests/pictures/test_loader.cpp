@@ -50,8 +50,8 @@ protected:
         Observed seen;
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (seen.counts.isEmpty() || seen.counts.last() != form->cntPictures)
-                seen.counts.append(form->cntPictures);
+            if (seen.counts.isEmpty() || seen.counts.last() != form->load.cntPictures)
+                seen.counts.append(form->load.cntPictures);
             seen.noticeSeen = seen.noticeSeen || form->MessaggioAggiornate->isVisibleTo(form.get());
         });
         watcher.start(0);
@@ -78,14 +78,14 @@ TEST_F(LoaderTest, RunButtonLoadsTheTickedRowsInListOrder)
     EXPECT_EQ(f.catalogue.listImageSELECTED[1], f.catalogue.listURL[3]);
     EXPECT_TRUE(f.catalogue.listImageSELECTED[2].isEmpty());
     EXPECT_EQ(f.catalogue.listOLDImageSELECTED[1], f.catalogue.listURL[3]);
-    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(f.load.cntPictures, 2);
     EXPECT_EQ(width(0), 20);
     EXPECT_EQ(width(1), 40);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_LOADED);
-    EXPECT_EQ(f.Base_Interval, 7000);
+    EXPECT_EQ(f.slideShow.Base_Interval, 7000);
     EXPECT_EQ(f.imgClock.Interval(), 7000);
     EXPECT_FALSE(f.panel->SSTCfg->isVisibleTo(&f));
-    EXPECT_EQ(f.flagCatalogueSynced, 1);
+    EXPECT_EQ(f.server.flagCatalogueSynced, 1);
     EXPECT_FALSE(gdiplus::gdiplusRunning());
 }
 
@@ -93,23 +93,23 @@ TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
 {
     FormPicture& f = window();
     tick({0});
-    f.weAre = QStringLiteral("w w w ");
-    f.Aggiornare = QStringLiteral(" ");
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 5;
-    f.cntAniGifFrame = 4;
+    f.slideShow.weAre = QStringLiteral("w w w ");
+    f.slideShow.Aggiornare = QStringLiteral(" ");
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 5;
+    f.load.cntAniGifFrame = 4;
     f.btSetup->setEnabled(false);
     f.whoWeAre->setEnabled(false);
     f.btHelp->setVisible(true);
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^ - RFRS:\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)"))
-                    .match(f.LastUpdate)
+                    .match(f.slideShow.LastUpdate)
                     .hasMatch())
-        << f.LastUpdate.toStdString();
-    EXPECT_EQ(f.StatusText1, QStringLiteral("w w w  ") + f.LastUpdate);
-    EXPECT_EQ(f.StatusText2, QStringLiteral(". . . "));
-    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
-    EXPECT_EQ(f.cntAniGifFrame, 1);
+        << f.slideShow.LastUpdate.toStdString();
+    EXPECT_EQ(f.slideShow.StatusText1, QStringLiteral("w w w  ") + f.slideShow.LastUpdate);
+    EXPECT_EQ(f.slideShow.StatusText2, QStringLiteral(". . . "));
+    EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0);
+    EXPECT_EQ(f.load.cntAniGifFrame, 1);
     EXPECT_FALSE(f.btSetup->isVisibleTo(&f));
     EXPECT_TRUE(f.btWait->isVisibleTo(&f));
     EXPECT_FALSE(f.btHelp->isVisibleTo(&f));
@@ -137,15 +137,15 @@ TEST_F(LoaderTest, WaitsLetTicksRunAndTheNoticeShowsBetweenThem)
 TEST_F(LoaderTest, DiagnosticWindowListsTheTickedRowsAndTheInterval)
 {
     FormPicture& f = window();
-    f.flagDebugCode = 1;
+    f.command.flagDebugCode = 1;
     f.DisplayDebug()->labelLst->setText(QStringLiteral("old"));
-    f.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 6);
-    f.User_Message = QStringLiteral("server says hello");
+    f.settings.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 6);
+    f.server.User_Message = QStringLiteral("server says hello");
     tick({1, 3});
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     QLabel* list = f.DisplayDebug()->labelLst;
     EXPECT_EQ(list->text(),
-              QStringLiteral("row 1\nrow 3\n") + f.User_Image_Path + QStringLiteral("\nserver says hello"));
+              QStringLiteral("row 1\nrow 3\n") + f.settings.User_Image_Path + QStringLiteral("\nserver says hello"));
     EXPECT_FALSE(list->isEnabled());
     EXPECT_TRUE(list->isVisibleTo(f.DisplayDebug()));
     EXPECT_EQ(f.DisplayDebug()->ImgTimerValue->text(), QStringLiteral("7000"));
@@ -155,11 +155,11 @@ TEST_F(LoaderTest, ProgressCountsFromZeroWhileDownloading)
 {
     FormPicture& f = window();
     tick({0, 2, 3});
-    f.flagDownloading = 1;
-    f.cntPictures = 9;
+    f.load.flagDownloading = 1;
+    f.load.cntPictures = 9;
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
-    EXPECT_EQ(f.cntLoadIndex, 3);
-    EXPECT_EQ(f.cntPictures, 3);
+    EXPECT_EQ(f.load.cntLoadIndex, 3);
+    EXPECT_EQ(f.load.cntPictures, 3);
 }
 
 TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
@@ -173,7 +173,7 @@ TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
     const Observed again = runWatched(LOAD_RUN_BUTTON);
     EXPECT_EQ(site.requests(), fetched);
     EXPECT_EQ(f.catalogue.listIMAGE[1].image().cacheKey(), kept);
-    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(f.load.cntPictures, 2);
     EXPECT_TRUE(again.noticeSeen);
 }
 
@@ -188,7 +188,7 @@ TEST_F(LoaderTest, OneMoreTickedRowFetchesEverySlotAgain)
     EXPECT_EQ(width(0), 10);
     EXPECT_EQ(width(2), 40);
     EXPECT_EQ(f.catalogue.listOLDImageSELECTED[0], f.catalogue.listURL[0]);
-    EXPECT_EQ(f.cntPictures, 3);
+    EXPECT_EQ(f.load.cntPictures, 3);
 }
 
 TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
@@ -198,18 +198,18 @@ TEST_F(LoaderTest, ReloadFetchesTheCurrentListAgainOnlyWhenFlagged)
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
     f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("9"));
     f.panel->SSTCfg->setVisible(true);
-    f.flagCatalogueSynced = 0;
+    f.server.flagCatalogueSynced = 0;
 
     ASSERT_TRUE(run(LOAD_RELOAD));
     EXPECT_EQ(site.requests(), 2); // not flagged: the slots keep their pictures
-    f.flagRefreshLoad = 1;
+    f.load.flagRefreshLoad = 1;
     ASSERT_TRUE(run(LOAD_RELOAD));
     EXPECT_EQ(site.requests(), 4);
-    EXPECT_EQ(f.flagRefreshLoad, 0);
-    EXPECT_EQ(f.cntPictures, 2);
+    EXPECT_EQ(f.load.flagRefreshLoad, 0);
+    EXPECT_EQ(f.load.cntPictures, 2);
     EXPECT_EQ(f.imgClock.Interval(), 7000); // a reload keeps the interval
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
-    EXPECT_EQ(f.flagCatalogueSynced, 0);
+    EXPECT_EQ(f.server.flagCatalogueSynced, 0);
 }
 
 TEST_F(LoaderTest, SavedSelectionLoadsListUrl)
@@ -218,14 +218,14 @@ TEST_F(LoaderTest, SavedSelectionLoadsListUrl)
     f.catalogue.listURL[3].clear();
     f.catalogue.listOLDImageSELECTED[5] = QStringLiteral("stale");
     ASSERT_TRUE(run(LOAD_SAVED_SELECTION));
-    EXPECT_EQ(f.cntPictures, 3);
+    EXPECT_EQ(f.load.cntPictures, 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(f.catalogue.listImageSELECTED[i], f.catalogue.listURL[i]);
         EXPECT_EQ(f.catalogue.listOLDImageSELECTED[i], f.catalogue.listURL[i]);
         EXPECT_EQ(width(i), 10 * (i + 1));
     }
     EXPECT_EQ(f.catalogue.listOLDImageSELECTED[5], QStringLiteral("stale"));
-    EXPECT_EQ(f.flagCatalogueSynced, 0);
+    EXPECT_EQ(f.server.flagCatalogueSynced, 0);
 }
 
 TEST_F(LoaderTest, SlideTimesBeyondSixteenBitsAreHonouredAndNonNumbersKeepTheInterval)
@@ -234,11 +234,11 @@ TEST_F(LoaderTest, SlideTimesBeyondSixteenBitsAreHonouredAndNonNumbersKeepTheInt
     tick({0});
     f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("70"));
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
-    EXPECT_EQ(f.Base_Interval, 70000);
+    EXPECT_EQ(f.slideShow.Base_Interval, 70000);
     EXPECT_EQ(f.imgClock.Interval(), 70000);
     f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("seventy"));
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
-    EXPECT_EQ(f.Base_Interval, 70000);
+    EXPECT_EQ(f.slideShow.Base_Interval, 70000);
     EXPECT_EQ(f.imgClock.Interval(), 70000);
 }
 
@@ -252,11 +252,11 @@ class LoaderNoRowTest : public LoaderTest, public ::testing::WithParamInterface<
 TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
 {
     FormPicture& f = window();
-    f.Lingua = static_cast<int16_t>(GetParam().lingua);
-    f.flagRefreshLoad = 1;
-    f.flagDownloading = 1;
-    f.flagReplyReady = 0;
-    f.flagCatalogueSynced = 1; // the panel's synchronisation has nothing to do
+    f.settings.Lingua = static_cast<int16_t>(GetParam().lingua);
+    f.load.flagRefreshLoad = 1;
+    f.load.flagDownloading = 1;
+    f.server.flagReplyReady = 0;
+    f.server.flagCatalogueSynced = 1; // the panel's synchronisation has nothing to do
     f.btSetup->setEnabled(false);
     EXPECT_FALSE(run(LOAD_RUN_BUTTON));
 
@@ -266,9 +266,9 @@ TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
     } else {
         EXPECT_TRUE(boxPrompts().isEmpty());
     }
-    EXPECT_EQ(f.flagRefreshLoad, 0);
-    EXPECT_EQ(f.flagReplyReady, 1);
-    EXPECT_EQ(f.flagDownloading, 0);
+    EXPECT_EQ(f.load.flagRefreshLoad, 0);
+    EXPECT_EQ(f.server.flagReplyReady, 1);
+    EXPECT_EQ(f.load.flagDownloading, 0);
     EXPECT_TRUE(f.btSetup->isEnabled());
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(site.requests(), 0);
@@ -303,7 +303,7 @@ TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
     f.catalogue.listImageProperties.fill(KIND_NEW);
     ASSERT_TRUE(run(LOAD_SAVED_SELECTION));
 
-    EXPECT_EQ(f.cntPictures, 4);
+    EXPECT_EQ(f.load.cntPictures, 4);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
     EXPECT_EQ(width(0), 400);
     EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), readBytes(imgFile(QStringLiteral(".gif"))));
@@ -317,16 +317,16 @@ TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
 {
     FormPicture& f = window();
     tick({0});
-    f.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 77);
+    f.settings.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 77);
     for (int n = 0; n < 10; ++n)
-        ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/s%1.jpg").arg(n), 100 + n);
-    ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/a.Jpg"), 5);
-    ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/b.jpeg"), 5);
+        ownPicture(f.paths.Cirrolux_Slide_Dir + QStringLiteral("/s%1.jpg").arg(n), 100 + n);
+    ownPicture(f.paths.Cirrolux_Slide_Dir + QStringLiteral("/a.Jpg"), 5);
+    ownPicture(f.paths.Cirrolux_Slide_Dir + QStringLiteral("/b.jpeg"), 5);
     for (int i = 0; i < 12; ++i)
         f.catalogue.listIMAGEnotLoaded[i] = true; // left from an earlier, longer cycle
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
-    EXPECT_EQ(f.cntPictures, 11);
+    EXPECT_EQ(f.load.cntPictures, 11);
     EXPECT_EQ(width(0), 10);
     EXPECT_EQ(width(1), 77);
     for (int n = 0; n < 9; ++n)
@@ -351,24 +351,24 @@ TEST_P(LoaderOwnFailureTest, StopsTheShowTellsTheUserAndEndsTheProgram)
     FormPicture& f = window();
     tick({2});
     if (GetParam().missingFolder) {
-        ASSERT_TRUE(QDir(f.Cirrolux_Slide_Dir).removeRecursively());
+        ASSERT_TRUE(QDir(f.paths.Cirrolux_Slide_Dir).removeRecursively());
     } else {
-        ASSERT_TRUE(writeBytes(f.Cirrolux_Slide_Dir + QStringLiteral("/notes.jpg"), "not a picture"));
+        ASSERT_TRUE(writeBytes(f.paths.Cirrolux_Slide_Dir + QStringLiteral("/notes.jpg"), "not a picture"));
     }
-    f.flagCmdButton = CMD_IN_SETUP; // a show tick falling due during the waits does nothing
+    f.modes.flagCmdButton = CMD_IN_SETUP; // a show tick falling due during the waits does nothing
     f.imgClock.setEnabled(true);
-    f.flagRefreshLoad = 1;
+    f.load.flagRefreshLoad = 1;
     run(LOAD_RUN_BUTTON);
 
     const QString code = f.catalogue.listURL[2];
-    EXPECT_EQ(f.tmpStrUrl, code);
+    EXPECT_EQ(f.load.tmpStrUrl, code);
     EXPECT_EQ(boxPrompts(),
               (QStringList{QStringLiteral("Picture Error on PIC code:\r\n ____") + code + QStringLiteral("___"),
                            QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + code,
                            QStringLiteral("Execute cleanup before restart Cirrolux")}));
     EXPECT_EQ(endProcessCalls, 1);
     EXPECT_FALSE(f.imgClock.Enabled());
-    EXPECT_EQ(f.flagRefreshLoad, 0);
+    EXPECT_EQ(f.load.flagRefreshLoad, 0);
 }
 
 const OwnFailure kOwnFailures[] = {{"NotAPicture", false}, {"MissingSlideFolder", true}};
@@ -380,9 +380,9 @@ TEST_F(LoaderTest, AFullShowListEndsAtTheLastSlot)
     FormPicture& f = window();
     for (int i = 0; i < kCatalogueSize; ++i)
         f.catalogue.listImageSELECTED[i] = QStringLiteral("http://127.0.0.1:1/x.jpg");
-    ownPicture(f.Cirrolux_Slide_Dir + QStringLiteral("/s.jpg"), 9);
+    ownPicture(f.paths.Cirrolux_Slide_Dir + QStringLiteral("/s.jpg"), 9);
     ASSERT_TRUE(run(LOAD_RELOAD));
-    EXPECT_EQ(f.cntPictures, kCatalogueSize);
+    EXPECT_EQ(f.load.cntPictures, kCatalogueSize);
     EXPECT_EQ(endProcessCalls, 0);
 }
 

@@ -25,7 +25,7 @@ protected:
         serve(QStringLiteral("pages/two.html"), imagesPage({"../pictures/first.gif", "../pictures/second.gif"}));
     }
 
-    QString phpFile() const { return form->Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif"); }
+    QString phpFile() const { return form->paths.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif"); }
     bool showsNotAvailable(int slot) const
     {
         return form->catalogue.listIMAGEnotLoaded[slot] && form->catalogue.listIMAGE[slot].image().cacheKey() ==
@@ -48,7 +48,7 @@ TEST_F(PageImages, FirstImageOfThePageIsSavedAsPhpGifAndPlayedAsAnAnimation)
     EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), sampleGif());
     EXPECT_TRUE(f.webvis->isHidden());
 
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
     EXPECT_FALSE(f.ucGifView1->isHidden());
     EXPECT_TRUE(f.fotoBrowser->isHidden());
@@ -58,7 +58,7 @@ TEST_F(PageImages, FirstImageOfThePageIsSavedAsPhpGifAndPlayedAsAnAnimation)
 TEST_F(PageImages, LocalServerShowsThePageAndTheTwoTestAids)
 {
     FormPicture& f = window();
-    f.Server_Script_Url = platform::appConfig().local_server_script_url;
+    f.server.Server_Script_Url = platform::appConfig().local_server_script_url;
     QList<bool> pageShown;
     platform::setMsgBoxHook([&](const platform::MsgBoxCall&) {
         pageShown << !f.webvis->isHidden();
@@ -104,7 +104,7 @@ TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
         EXPECT_TRUE(showsNotAvailable(0));
         EXPECT_TRUE(f.webvis->isHidden());
         EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
-        EXPECT_EQ(f.cntPictures, 2);
+        EXPECT_EQ(f.load.cntPictures, 2);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(PageImages, PageImageOverTheDownloadCapIsRefusedAndNothingOfItStaysOnDisk
                                         QStringLiteral("\r\nThe image http://127.0.0.1:%1/pictures/big.gif cannot be "
                                                        "downloaded")
                                             .arg(server.port())});
-    for (const QString& folder : {f.Cirrolux_PHP_Dir, f.Cirrolux_Work_Dir})
+    for (const QString& folder : {f.paths.Cirrolux_PHP_Dir, f.paths.Cirrolux_Work_Dir})
         for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
             EXPECT_LE(file.size(), kCap) << file.filePath().toStdString();
     EXPECT_FALSE(QFile::exists(phpFile()));
@@ -153,14 +153,14 @@ TEST_F(PageImages, DownloadToFileSavesEveryImageInTurnIntoTheEmptiedFolder)
     FormPicture& f = window();
     serve(QStringLiteral("pages/three.html"),
           imagesPage({"../pictures/first.gif", "../pictures/second.gif", "../pictures/third.png"}));
-    ASSERT_TRUE(writeBytes(f.Cirrolux_PHP_Dir + QStringLiteral("/old.txt"), "old"));
+    ASSERT_TRUE(writeBytes(f.paths.Cirrolux_PHP_Dir + QStringLiteral("/old.txt"), "old"));
     const QString page = entry(u'h', QStringLiteral("pages/three.html"));
     EXPECT_FALSE(f.PHPDownloadToFile(page)); // exactly one file at the end
     EXPECT_EQ(readBytes(phpFile()), encode(solidImage(30, 20, Qt::cyan), "PNG"));
     EXPECT_EQ(requestsFor("/pictures/").size(), 6); // each image by the page and by the saver
     EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
     EXPECT_TRUE(f.cmdGo->isEnabled());
-    EXPECT_FALSE(f.flagSavingImages);
+    EXPECT_FALSE(f.load.flagSavingImages);
     EXPECT_TRUE(f.webvis->isHidden());
     EXPECT_EQ(platform::Top(f.webvis), 500);
     EXPECT_EQ(platform::Left(f.webvis), 300);
@@ -174,7 +174,7 @@ TEST_F(PageImages, DownloadToFileAfterAFailedImageGivesTrueAndCanRunAgain)
     EXPECT_EQ(readBytes(phpFile()), sampleGif());
     EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
     EXPECT_TRUE(f.cmdGo->isEnabled());
-    EXPECT_FALSE(f.flagSavingImages);
+    EXPECT_FALSE(f.load.flagSavingImages);
     EXPECT_FALSE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/two.html"))));
     EXPECT_EQ(readBytes(phpFile()), otherGif());
 }
@@ -183,9 +183,9 @@ TEST_F(PageImages, DownloadToFileWhileAWalkRunsStopsThatWalk)
 {
     FormPicture& f = window();
     f.cmdSaveImages->setText(QStringLiteral("Stop"));
-    f.flagSavingImages = true;
+    f.load.flagSavingImages = true;
     EXPECT_TRUE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/two.html")))); // the folder is empty
-    EXPECT_FALSE(f.flagSavingImages);
+    EXPECT_FALSE(f.load.flagSavingImages);
     EXPECT_FALSE(QFile::exists(phpFile()));
 }
 

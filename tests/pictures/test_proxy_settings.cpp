@@ -99,7 +99,7 @@ TEST_F(ProxySettings, FirstStartAsksAndADirectChoiceIsSavedEmpty)
     EXPECT_TRUE(noOptionAtFirst);
     EXPECT_FALSE(addressAtFirst.isEmpty()); // the sample text
     EXPECT_FALSE(f.Frame_Select_Connection->isVisibleTo(&f));
-    EXPECT_FALSE(f.Proxy_Enabled);
+    EXPECT_FALSE(f.settings.Proxy_Enabled);
     for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
         EXPECT_EQ(bytes(QString::fromLatin1(name)), QByteArray("\r\n\r\n\r\n\r\n0\r\n")) << name;
     EXPECT_TRUE(f.Inet1->Proxy().isEmpty());
@@ -138,7 +138,7 @@ TEST_F(ProxySettings, ProxyChoiceIsSavedScrambledAppliedAndMasked)
     FormPicture& again = start();
     again.Init_Connection();
     EXPECT_EQ(framesShown, 1);
-    EXPECT_TRUE(again.Proxy_Enabled);
+    EXPECT_TRUE(again.settings.Proxy_Enabled);
     EXPECT_EQ(again.Frame_Select_Connection->Proxy_Password->text(), QStringLiteral("topsecret"));
     EXPECT_EQ(again.Inet1->Proxy(), QStringLiteral("proxy.lan:3128"));
     EXPECT_FALSE(again.Frame_Select_Connection->Proxy->isChecked()); // the option itself stays unmarked
@@ -183,7 +183,7 @@ TEST_F(ProxySettings, DamagedMainFileGivesWayToAGoodSecondCopyAndIsMendedFromIt)
         put(QStringLiteral("Cirrolux6_Proxy.bak"), good);
         f.Init_Connection();
         EXPECT_EQ(framesShown, 0) << damaged.toStdString();
-        EXPECT_TRUE(f.Proxy_Enabled) << damaged.toStdString();
+        EXPECT_TRUE(f.settings.Proxy_Enabled) << damaged.toStdString();
         EXPECT_EQ(f.Inet1->Proxy(), QStringLiteral("proxy.lan:3128")) << damaged.toStdString();
         EXPECT_EQ(f.Inet1->Password(), QStringLiteral("topsecret")) << damaged.toStdString();
         EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.bak")), good) << damaged.toStdString();
@@ -242,7 +242,7 @@ TEST_F(ProxySettings, PasswordTheFileCannotKeepIsRefusedInTheFrame)
                 frame->No_Proxy->click();
             frame->Proxy_Password->setText(password);
             frame->Connection_Selected->click();
-            stillWaiting = !f.Wait_Type_Connection && frame->isVisibleTo(&f);
+            stillWaiting = !f.startup.Wait_Type_Connection && frame->isVisibleTo(&f);
             if (!stillWaiting)
                 return;
             // The user types a password the file can keep and confirms again.
@@ -279,8 +279,8 @@ TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
     clock.start();
     f.Wait_Connection_Choice();
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(f.ExitToProgram);
-    EXPECT_FALSE(f.Wait_Type_Connection);
+    EXPECT_TRUE(f.modes.ExitToProgram);
+    EXPECT_FALSE(f.startup.Wait_Type_Connection);
     EXPECT_FALSE(f.Frame_Select_Connection->isVisibleTo(&f));
 }
 
@@ -304,7 +304,7 @@ TEST_F(ProxySettings, ConnectionQuestionOfTheStartUpWaitShowsTheSavedChoice)
 TEST_F(ProxySettings, NetworkStateAndMessage)
 {
     FormPicture& f = start();
-    f.Lingua = 1;
+    f.settings.Lingua = 1;
     std::optional<std::uint32_t> state = platform::NetworkAliveLan;
     platform::setNetworkAliveHook([&] { return state; });
     EXPECT_TRUE(f.connActive());
@@ -321,7 +321,7 @@ TEST_F(ProxySettings, NetworkStateAndMessage)
     const qint64 connected = f.ImageConnesso->picture().image().cacheKey();
     const qint64 disconnected = f.ImageDisconnesso->picture().image().cacheKey();
     ASSERT_NE(connected, disconnected);
-    f.connectPhase = 2;
+    f.startup.connectPhase = 2;
     f.generalClock_Timer();
     EXPECT_EQ(f.connectStatus->picture().image().cacheKey(), disconnected);
     state = platform::NetworkAliveLan;

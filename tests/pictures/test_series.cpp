@@ -94,7 +94,7 @@ TEST_F(SeriesLoadTest, FillsOneSlotPerPictureAndLeavesCntOnTheLast)
     FormPicture& f = window();
     for (int n : {1, 2, 3})
         serve(n);
-    f.tmpStrUrl = entry(QStringLiteral("1,1,3,2"));
+    f.load.tmpStrUrl = entry(QStringLiteral("1,1,3,2"));
     f.lCountDown->setText(QStringLiteral(">"));
     int cnt = 4;
     f.Load_MeteoNetwork_Series(cnt);
@@ -112,7 +112,7 @@ TEST_F(SeriesLoadTest, MissingPictureOfASeriesGetsTheNotAvailablePicture)
 {
     FormPicture& f = window();
     serve(1);
-    f.tmpStrUrl = entry(QStringLiteral("1,1,2,2"));
+    f.load.tmpStrUrl = entry(QStringLiteral("1,1,2,2"));
     int cnt = 0;
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 1);
@@ -124,7 +124,7 @@ TEST_F(SeriesLoadTest, MissingPictureOfASeriesGetsTheNotAvailablePicture)
 TEST_F(SeriesLoadTest, EmptySeriesLeavesCntOneBelowItsStart)
 {
     FormPicture& f = window();
-    f.tmpStrUrl = entry(QStringLiteral("1,1,0,2"));
+    f.load.tmpStrUrl = entry(QStringLiteral("1,1,0,2"));
     int cnt = 4;
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 3);
@@ -134,7 +134,7 @@ TEST_F(SeriesLoadTest, EmptySeriesLeavesCntOneBelowItsStart)
 TEST_F(SeriesLoadTest, MalformedEntryShowsTheCountAndChangesNothing)
 {
     FormPicture& f = window();
-    f.tmpStrUrl = QStringLiteral("5ttp://host/img.jpg,1,1,3,2");
+    f.load.tmpStrUrl = QStringLiteral("5ttp://host/img.jpg,1,1,3,2");
     int cnt = 4;
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 4);
@@ -147,7 +147,7 @@ TEST_F(SeriesLoadTest, StopsAtTheLastShowSlot)
     FormPicture& f = window();
     for (int n : {1, 2, 3})
         serve(n);
-    f.tmpStrUrl = entry(QStringLiteral("1,1,3,2"));
+    f.load.tmpStrUrl = entry(QStringLiteral("1,1,3,2"));
     int cnt = 1999;
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 2000);

@@ -54,7 +54,7 @@ TEST_F(ServerQuery, IdsOfTheCatalogueAreStoredAsNumbers)
     const std::array<int16_t, 4> first = {form->catalogue.listIdUrl[0], form->catalogue.listIdUrl[1],
                                           form->catalogue.listIdUrl[2], form->catalogue.listIdUrl[3]};
     EXPECT_EQ(first, (std::array<int16_t, 4>{14, 1, 5, 20}));
-    EXPECT_EQ(form->flagReplyReady, 1);
+    EXPECT_EQ(form->server.flagReplyReady, 1);
 }
 
 TEST_F(ServerQuery, SavedSelectionFillsTheUrlsInIdOrderAndClearsTheRest)
@@ -76,7 +76,7 @@ TEST_F(ServerQuery, SavedSelectionFillsTheUrlsInIdOrderAndClearsTheRest)
 TEST_F(ServerQuery, ServerMessageOfTheCatalogue)
 {
     EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE));
-    EXPECT_EQ(form->User_Message, QStringLiteral("Local picture server with the sample catalogue"));
+    EXPECT_EQ(form->server.User_Message, QStringLiteral("Local picture server with the sample catalogue"));
 }
 
 TEST_F(ServerQuery, MessageModeKeepsOrClearsByTheFirstPiece)
@@ -92,24 +92,24 @@ TEST_F(ServerQuery, MessageModeKeepsOrClearsByTheFirstPiece)
         {"<P>Good morning<P>", QString()},
     };
     for (const Case& c : cases) {
-        form->User_Message = QStringLiteral("previous");
+        form->server.User_Message = QStringLiteral("previous");
         server.queueReply("x5555", c.body);
         EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE)) << c.body;
-        EXPECT_EQ(form->User_Message, c.expected) << c.body;
+        EXPECT_EQ(form->server.User_Message, c.expected) << c.body;
     }
 }
 
 TEST_F(ServerQuery, RefusalStoresNothingButKeepsThePieces)
 {
     form->catalogue.listURL[0] = QStringLiteral("kept");
-    form->User_Message = QStringLiteral("kept");
+    form->server.User_Message = QStringLiteral("kept");
     EXPECT_FALSE(query(QStringLiteral("p=1&x00=x1234"), QUERY_ADDRESSES));
     EXPECT_EQ(form->catalogue.listURL[0], QStringLiteral("kept"));
     EXPECT_TRUE(form->catalogue.listData[0].startsWith(QStringLiteral("ERR")))
         << form->catalogue.listData[0].toStdString();
     server.queueReply("x5555", "<P>outmsg:Hi<P>err lower case is no refusal<P>");
     EXPECT_TRUE(query(QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE));
-    EXPECT_EQ(form->User_Message, QStringLiteral("Hi"));
+    EXPECT_EQ(form->server.User_Message, QStringLiteral("Hi"));
 }
 
 TEST_F(ServerQuery, ListModesKeepElementsPastTheReplyAndOnlyUrlsAreCleared)
@@ -158,7 +158,7 @@ TEST_F(ServerQuery, ReplyIsCutAtTwoHundredThousandCharacters)
     std::string body = "<P>first<P>" + std::string(199987, 'y') + "<P>second<P>" + std::string(50000, 'z');
     server.queueReply("x7777", body);
     EXPECT_TRUE(query(QStringLiteral("p=1&x00=x7777"), QUERY_DESCRIPTIONS));
-    EXPECT_EQ(form->Reply_Text.size(), 200000);
+    EXPECT_EQ(form->server.Reply_Text.size(), 200000);
     EXPECT_EQ(form->catalogue.listURLcomment[0], QStringLiteral("first"));
     EXPECT_TRUE(form->catalogue.listData[1].isEmpty());
 }
@@ -192,7 +192,7 @@ TEST_F(ServerQuery, HostileRepliesCostBoundedTimeAndFillAtMostTheArrays)
         clock.start();
         EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), c.mode)) << c.name;
         EXPECT_LT(clock.elapsed(), 5000) << c.name;
-        EXPECT_LE(form->Reply_Text.size(), 200000) << c.name;
+        EXPECT_LE(form->server.Reply_Text.size(), 200000) << c.name;
         for (const auto& [index, id] : c.ids)
             EXPECT_EQ(form->catalogue.listIdUrl[index], id) << c.name << " element " << index;
         for (qsizetype i = 0; i < qsizetype(form->catalogue.listData.size()); ++i)
@@ -240,7 +240,7 @@ TEST_F(ServerQuery, FailedTransfersEndTheWaitAsAFailedQuery)
     };
     for (const auto& [name, arrange] : cases) {
         form->catalogue.listURL[0] = QStringLiteral("kept");
-        form->Reply_Text = QStringLiteral("<P>previous<P>");
+        form->server.Reply_Text = QStringLiteral("<P>previous<P>");
         const QString target = arrange();
         QElapsedTimer clock;
         clock.start();
@@ -250,14 +250,14 @@ TEST_F(ServerQuery, FailedTransfersEndTheWaitAsAFailedQuery)
         EXPECT_LT(clock.elapsed(), 5000) << name;
         EXPECT_EQ(form->catalogue.listURL[0], QStringLiteral("kept")) << name;
         EXPECT_TRUE(form->catalogue.listData[0].isEmpty()) << name;
-        EXPECT_EQ(form->flagReplyReady, 1) << name; // no waiter is left hanging
+        EXPECT_EQ(form->server.flagReplyReady, 1) << name; // no waiter is left hanging
     }
     server.setHoldReplies(false);
 }
 
 TEST_F(ServerQuery, DebugModeBringsTheDiagnosticWindowForward)
 {
-    form->flagDebugCode = 1;
+    form->command.flagDebugCode = 1;
     EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), QUERY_IDS));
     EXPECT_TRUE(form->hasDisplayDebug());
 }

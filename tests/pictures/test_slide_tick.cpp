@@ -21,19 +21,19 @@ protected:
         FormPicture& f = create();
         Move(&f, 0, 0, 15360, 11520);
         QDir(root()).mkpath(QStringLiteral("slides"));
-        f.Work_Path = root() + u'/';
-        f.Img_Path_Prefix = root() + QStringLiteral("/Cirrolux6_Img");
-        f.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
-        f.weAre = QStringLiteral("WE");
-        f.Aggiornare = QStringLiteral(" A");
-        f.LastUpdate = QStringLiteral(" L");
-        f.flagCatalogueSynced = 1;
+        f.paths.Work_Path = root() + u'/';
+        f.paths.Img_Path_Prefix = root() + QStringLiteral("/Cirrolux6_Img");
+        f.paths.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
+        f.slideShow.weAre = QStringLiteral("WE");
+        f.slideShow.Aggiornare = QStringLiteral(" A");
+        f.slideShow.LastUpdate = QStringLiteral(" L");
+        f.server.flagCatalogueSynced = 1;
         f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));
         f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
         f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
-        f.Base_Interval = 4000;
+        f.slideShow.Base_Interval = 4000;
         f.imgClock.setInterval(500);
-        f.cntPictures = 3;
+        f.load.cntPictures = 3;
         const Qt::GlobalColor colours[] = {Qt::red, Qt::green, Qt::blue};
         for (int i = 0; i < 3; ++i) {
             QImage img(40 + i, 30, QImage::Format_RGB32);
@@ -66,19 +66,19 @@ protected:
     {
         form->imgClock_Timer();
         EXPECT_FALSE(form->imgClock.Enabled());
-        EXPECT_EQ(form->clockStatus, 0);
+        EXPECT_EQ(form->slideShow.clockStatus, 0);
     }
 };
 
 TEST_F(SlideTick, DoesNothingWhileTheShowIsNotRequested)
 {
     FormPicture& f = *form;
-    f.flagCmdButton = CMD_IN_SETUP;
+    f.modes.flagCmdButton = CMD_IN_SETUP;
     f.imgClock.setEnabled(true);
     f.imgClock_Timer();
     EXPECT_TRUE(f.imgClock.Enabled());
-    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
-    EXPECT_EQ(f.cntCounterDwLoadImage, 0);
+    EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0);
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 0);
     EXPECT_TRUE(f.fotoBrowser->picture().isNothing());
 }
 
@@ -99,21 +99,21 @@ TEST_F(SlideTick, ShowsSlotsInOrderWithCreditLinesAndIntervals)
     for (const Step& s : steps) {
         tick();
         EXPECT_EQ(slotOnShow(), s.slot);
-        EXPECT_EQ(f.StatusText1, QLatin1String(s.line1));
-        EXPECT_EQ(f.StatusText2, QLatin1String(s.line2));
+        EXPECT_EQ(f.slideShow.StatusText1, QLatin1String(s.line1));
+        EXPECT_EQ(f.slideShow.StatusText2, QLatin1String(s.line2));
         EXPECT_EQ(f.whoWeAre->text(), QLatin1String(s.line1) + QStringLiteral("\r\n") + QLatin1String(s.line2));
         EXPECT_EQ(f.imgClock.Interval(), s.interval) << "slot " << s.slot;
         EXPECT_EQ(!f.BtAnimation->isHidden(), s.animationSign) << "slot " << s.slot;
-        EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, s.slot + 1);
+        EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, s.slot + 1);
         EXPECT_EQ(f.DisplayDebug()->url_attuale->text(), f.catalogue.listURL[s.slot]);
     }
-    EXPECT_EQ(f.cntCounterDwLoadImage, 16); // 4 seconds per tick, whatever the code
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 16); // 4 seconds per tick, whatever the code
 }
 
 TEST_F(SlideTick, LongIntervalCodeBringsTheAnimationSignToTheFront)
 {
     FormPicture& f = *form;
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 1;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 1;
     f.BtAnimation->lower();
     tick();
     const QObjectList& order = f.children();
@@ -145,25 +145,25 @@ TEST_F(SlideTick, LongCreditTextIsCutWithTheUpdateNotice)
     FormPicture& f = *form;
     f.catalogue.listCopyright[0] = QStringLiteral("x-") + QString(120, u'c') + QStringLiteral("-0-S");
     tick();
-    EXPECT_EQ(f.StatusText1, QString(95, u'c'));
+    EXPECT_EQ(f.slideShow.StatusText1, QString(95, u'c'));
     EXPECT_EQ(f.whoWeAre->text(), QString(95, u'c') + QStringLiteral("\r\nS"));
 }
 
 TEST_F(SlideTick, PointerAtTheEndWrapsToSlotZeroAndRestartsTheFrameFiles)
 {
     FormPicture& f = *form;
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 3;
-    f.cntAniGifFrame = 5;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 3;
+    f.load.cntAniGifFrame = 5;
     tick();
     EXPECT_EQ(slotOnShow(), 0);
-    EXPECT_EQ(f.cntAniGifFrame, 1);
-    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 1);
+    EXPECT_EQ(f.load.cntAniGifFrame, 1);
+    EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 1);
 }
 
 TEST_F(SlideTick, ServerMessageIsCentredOnTheLastSlotOnly)
 {
     FormPicture& f = *form;
-    f.User_Message = QStringLiteral("Maintenance tonight");
+    f.server.User_Message = QStringLiteral("Maintenance tonight");
     setWidth(f.lblMsgUser, 6000);
     setHeight(f.lblMsgUser, 500);
     const bool shownOnTick[] = {false, false, true, false};
@@ -171,13 +171,13 @@ TEST_F(SlideTick, ServerMessageIsCentredOnTheLastSlotOnly)
         tick();
         EXPECT_EQ(!f.lblMsgUser->isHidden(), shown);
     }
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 2;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 2;
     tick();
-    EXPECT_EQ(f.lblMsgUser->text(), f.User_Message);
+    EXPECT_EQ(f.lblMsgUser->text(), f.server.User_Message);
     EXPECT_EQ(Left(f.lblMsgUser), 4680);
     EXPECT_EQ(Top(f.lblMsgUser), 5510);
-    f.User_Message.clear();
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 2;
+    f.server.User_Message.clear();
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 2;
     tick();
     EXPECT_TRUE(f.lblMsgUser->isHidden());
 }
@@ -185,8 +185,8 @@ TEST_F(SlideTick, ServerMessageIsCentredOnTheLastSlotOnly)
 TEST_F(SlideTick, OnePictureMakesEveryTickTheLast)
 {
     FormPicture& f = *form;
-    f.cntPictures = 1;
-    f.User_Message = QStringLiteral("Hello");
+    f.load.cntPictures = 1;
+    f.server.User_Message = QStringLiteral("Hello");
     for (int i = 0; i < 2; ++i) {
         tick();
         EXPECT_EQ(slotOnShow(), 0);
@@ -211,20 +211,20 @@ TEST_F(SlideTick, MissingPictureLineShowsDuringItsSlotOnly)
 TEST_F(SlideTick, NothingLoadedHandsOverToTheSetupPanel)
 {
     FormPicture& f = *form;
-    f.cntPictures = 0;
+    f.load.cntPictures = 0;
     f.panel->txtDisplay->setText(QStringLiteral("Normal"));
-    f.DisplayMode = 0;
+    f.settings.DisplayMode = 0;
     tick();
-    EXPECT_EQ(f.flagCmdButton, CMD_TO_SETUP);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_TO_SETUP);
     EXPECT_FALSE(f.whoWeAre->isEnabled());
     EXPECT_FALSE(f.btSetup->isEnabled());
-    EXPECT_EQ(f.DisplayMode, 1);
+    EXPECT_EQ(f.settings.DisplayMode, 1);
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
     EXPECT_TRUE(f.panel->txtDisplay->isHidden());
     EXPECT_TRUE(f.fotoBrowser->picture().isNothing());
     // The tick returns at once from now on, until the show is requested again.
     f.imgClock_Timer();
-    EXPECT_EQ(f.cntCounterDwLoadImage, 4);
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 4);
 }
 
 TEST_F(SlideTick, ReloadOnlyWhenTheCounterPassesTheThreshold)
@@ -236,11 +236,11 @@ TEST_F(SlideTick, ReloadOnlyWhenTheCounterPassesTheThreshold)
     };
     // 15 minutes: the threshold is 450; reaching it is not passing it.
     for (const Case c : {Case{444, 448}, Case{446, 450}, Case{448, 0}}) {
-        f.cntCounterDwLoadImage = c.before;
+        f.slideShow.cntCounterDwLoadImage = c.before;
         tick();
-        EXPECT_EQ(f.cntCounterDwLoadImage, c.after) << c.before;
-        EXPECT_EQ(f.flagRefreshLoad, 0);
-        EXPECT_EQ(f.flagDownloading, 0);
+        EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, c.after) << c.before;
+        EXPECT_EQ(f.load.flagRefreshLoad, 0);
+        EXPECT_EQ(f.load.flagDownloading, 0);
     }
 }
 
@@ -248,21 +248,21 @@ TEST_F(SlideTick, ConnectedIconForcesAReloadOnTheNextTick)
 {
     FormPicture& f = *form;
     f.ImageConnesso_Click();
-    EXPECT_EQ(f.cntCounterDwLoadImage, 550);
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 550);
     tick();
-    EXPECT_EQ(f.cntCounterDwLoadImage, 0);
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 0);
 }
 
 TEST_F(SlideTick, IntervalForcedByTheDiagnosticWindowIsRestored)
 {
     FormPicture& f = *form;
     f.catalogue.listCopyright[0] = QStringLiteral("x-T0-99-S0");
-    f.clockFromDebugSet = 1;
-    f.timerClockSave = 700;
+    f.slideShow.clockFromDebugSet = 1;
+    f.slideShow.timerClockSave = 700;
     f.imgClock.setInterval(1000);
     tick();
     EXPECT_EQ(f.imgClock.Interval(), 700);
-    EXPECT_EQ(f.clockFromDebugSet, 0);
+    EXPECT_EQ(f.slideShow.clockFromDebugSet, 0);
 }
 
 } // namespace

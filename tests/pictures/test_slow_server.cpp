@@ -61,7 +61,7 @@ void versionPageAtStartUp(SlowServer& t)
 {
     t.useDrippingSite();
     FormPicture& f = t.start();
-    EXPECT_TRUE(f.Aggiornare.isEmpty()); // no page: nothing learnt
+    EXPECT_TRUE(f.slideShow.Aggiornare.isEmpty()); // no page: nothing learnt
 }
 
 void extractorOfTheSetupButton(SlowServer& t)
@@ -69,7 +69,7 @@ void extractorOfTheSetupButton(SlowServer& t)
     FormPicture& f = t.start();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(f.extractorPath()).path()));
     t.useDrippingSite();
-    f.flagCollectionsUpdate = true;
+    f.server.flagCollectionsUpdate = true;
     f.Update_Collections_Extractor();
     EXPECT_FALSE(platform::fileExists(f.extractorPath()));
 }
@@ -78,7 +78,8 @@ void imageOfAPageImageEntry(SlowServer& t)
 {
     FormPicture& f = t.start();
     QString error;
-    EXPECT_FALSE(f.Save_Image_By_Url(f.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error));
+    EXPECT_FALSE(
+        f.Save_Image_By_Url(f.paths.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error));
     EXPECT_FALSE(error.isEmpty());
 }
 

@@ -16,9 +16,9 @@ protected:
         MainWindowFixture::SetUp();
         setScreenSizeOverride(1600, 1200); // 24000 x 18000 twips
         FormPicture& f = create();
-        f.weAre = QStringLiteral("w e A r e");
-        f.Aggiornare = QStringLiteral(" ");
-        f.LastUpdate = QStringLiteral(" - RFRS:01-02-2024 03:04:05");
+        f.slideShow.weAre = QStringLiteral("w e A r e");
+        f.slideShow.Aggiornare = QStringLiteral(" ");
+        f.slideShow.LastUpdate = QStringLiteral(" - RFRS:01-02-2024 03:04:05");
     }
     void TearDown() override
     {

@@ -67,7 +67,7 @@ protected:
     QImage screenShowing(int slot)
     {
         FormPicture& f = window();
-        f.GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(slot);
+        f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(slot);
         f.Show_Picture(f.catalogue.listIMAGE[slot]);
         f.Miniatura->hide();
         f.DownloadPreview->hide();
@@ -234,8 +234,8 @@ TEST_F(StillSizes, AChangeOfDisplayModeTakesEffectThroughTheRunLoad)
     addServedRows(2); // JPEGs 10 x 8 and 20 x 8
     for (int row : {0, 1})
         f.panel->Tabella_Mappe_Selezionate->item(row)->setCheckState(Qt::Checked);
-    f.User_Image_Path = root() + QStringLiteral("/mine.bmp");
-    ASSERT_TRUE(writeBytes(f.User_Image_Path, encode(weatherLike(300, 200), "BMP")));
+    f.settings.User_Image_Path = root() + QStringLiteral("/mine.bmp");
+    ASSERT_TRUE(writeBytes(f.settings.User_Image_Path, encode(weatherLike(300, 200), "BMP")));
     bool ok = false;
     struct Step {
         const char* mode;
@@ -275,7 +275,7 @@ TEST_F(StillSizes, AfterTheScreenChangesPicturesAreDrawnScaledUntilTheNextLoad)
     EXPECT_EQ(heldFor1024, QSize(1013, 736));
 
     useScreen(800, 600);
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
     EXPECT_EQ(f.fotoBrowser->size(), QSize(792, 568)) << "placed for the new screen";
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), heldFor1024) << "nothing decoded on a paint";

@@ -79,7 +79,7 @@ TEST_F(TownWeather, FirstStartWritesTheDefaultsAndAsks)
     };
     f.Init_MyTown();
     EXPECT_EQ(shown, QStringList{QStringLiteral("FormYourTown")});
-    EXPECT_FALSE(f.flagTownWait);
+    EXPECT_FALSE(f.startup.flagTownWait);
     EXPECT_FALSE(f.FormYourTown->isVisibleTo(&f));
     QByteArray expected = kDefaultTownFile;
     expected.replace("Courmayeur", "Pisa").replace("OPTION8\r\nF", "OPTION8\r\nC");
@@ -158,8 +158,8 @@ TEST_F(TownWeather, WaitEndsWhenTheWindowIsClosed)
     clock.start();
     f.Show_YourTown_Frame();
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_TRUE(f.ExitToProgram);
-    EXPECT_TRUE(f.flagTownWait); // no OK: nothing was saved
+    EXPECT_TRUE(f.modes.ExitToProgram);
+    EXPECT_TRUE(f.startup.flagTownWait); // no OK: nothing was saved
 }
 
 TEST_F(TownWeather, Label5SelectsTheToolsTab)
@@ -177,7 +177,7 @@ TEST_F(TownWeather, FirstStartAsksConnectionThenTownAndLaterStartsDoNot)
     EXPECT_EQ(shown, QStringList({QStringLiteral("Frame_Select_Connection"), QStringLiteral("FormYourTown")}));
     EXPECT_TRUE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.dat"))));
     EXPECT_EQ(townFile(), kDefaultTownFile);
-    EXPECT_EQ(f.connectPhase, 1);
+    EXPECT_EQ(f.startup.connectPhase, 1);
     form.reset();
     start().generalClock_Timer();
     EXPECT_EQ(shown.size(), 2);

@@ -113,9 +113,9 @@ TEST_F(VersionCheck, NoticeColourAndFlagFromThePage)
     for (const auto& c : cases) {
         putPage(QString::fromLatin1(c.page));
         f.CheckVersion();
-        EXPECT_EQ(f.Aggiornare, QString::fromLatin1(c.notice)) << c.page;
+        EXPECT_EQ(f.slideShow.Aggiornare, QString::fromLatin1(c.notice)) << c.page;
         EXPECT_EQ(BackColor(f.whoWeAre), c.colour) << c.page;
-        EXPECT_EQ(f.flagCollectionsUpdate, c.flag) << c.page;
+        EXPECT_EQ(f.server.flagCollectionsUpdate, c.flag) << c.page;
     }
 }
 
@@ -126,11 +126,11 @@ TEST_F(VersionCheck, MissingLocalFileIsCreatedWithTheFirstTag)
     QFile local(localTagFile());
     ASSERT_TRUE(local.open(QIODevice::ReadOnly));
     EXPECT_EQ(local.readAll(), QByteArray("Collection_001"));
-    EXPECT_FALSE(f.flagCollectionsUpdate);
+    EXPECT_FALSE(f.server.flagCollectionsUpdate);
     // A tag the extractor wrote is compared as it stands, never rewritten.
     ASSERT_TRUE(writeTextFile(localTagFile(), QStringLiteral("Collection_009")));
     f.CheckVersion();
-    EXPECT_TRUE(f.flagCollectionsUpdate);
+    EXPECT_TRUE(f.server.flagCollectionsUpdate);
     EXPECT_EQ(readTextFile(localTagFile()), QStringLiteral("Collection_009"));
 }
 
@@ -138,14 +138,14 @@ TEST_F(VersionCheck, UnreadableOrShortPageKeepsTheLastState)
 {
     putPage(QStringLiteral("Cirrolux_7.0,Collection_002"));
     FormPicture& f = start();
-    ASSERT_TRUE(f.flagCollectionsUpdate);
+    ASSERT_TRUE(f.server.flagCollectionsUpdate);
     putPage(QStringLiteral("Cirrolux_6.1.1P"));
     f.CheckVersion();
     server.forceStatus("/currentversion.html", 404);
     f.CheckVersion();
-    EXPECT_EQ(f.Aggiornare, QStringLiteral("\r\nCirrolux_7.0 AVAILABLE - COLLECTIONS AVAILABLE"));
+    EXPECT_EQ(f.slideShow.Aggiornare, QStringLiteral("\r\nCirrolux_7.0 AVAILABLE - COLLECTIONS AVAILABLE"));
     EXPECT_EQ(BackColor(f.whoWeAre), 0xFFu);
-    EXPECT_TRUE(f.flagCollectionsUpdate);
+    EXPECT_TRUE(f.server.flagCollectionsUpdate);
 }
 
 TEST_F(VersionCheck, OnlyTheWordLocalhostInPlaceOneAsksTheLocalSite)
@@ -153,11 +153,11 @@ TEST_F(VersionCheck, OnlyTheWordLocalhostInPlaceOneAsksTheLocalSite)
     putPage(QStringLiteral("Cirrolux_7.0,Collection_001"));
     FormPicture& f = start(QStringLiteral("-DEBUG_CODE-LOCALHOST"));
     EXPECT_EQ(requestsFor("/currentversion.html"), 0);
-    EXPECT_TRUE(f.Aggiornare.isEmpty());
+    EXPECT_TRUE(f.slideShow.Aggiornare.isEmpty());
     form.reset();
     load(QStringLiteral("-LOCALHOST"));
     EXPECT_EQ(requestsFor("/currentversion.html"), 1);
-    EXPECT_EQ(form->Aggiornare, QStringLiteral("\r\nCirrolux_7.0 AVAILABLE"));
+    EXPECT_EQ(form->slideShow.Aggiornare, QStringLiteral("\r\nCirrolux_7.0 AVAILABLE"));
 }
 
 TEST_F(VersionCheck, VersionPageLongerThan64KiBIsNoPage)
@@ -167,10 +167,10 @@ TEST_F(VersionCheck, VersionPageLongerThan64KiBIsNoPage)
     putPage(QStringLiteral("x,y"));
     FormPicture& f = start();
     for (const qsizetype size : {qsizetype{64 * 1024}, qsizetype{64 * 1024 + 1}, qsizetype{16 * 1024 * 1024}}) {
-        f.Aggiornare = QStringLiteral("before");
+        f.slideShow.Aggiornare = QStringLiteral("before");
         putPage(tags + QString(size - tags.size(), u' '));
         f.CheckVersion();
-        EXPECT_EQ(f.Aggiornare == QStringLiteral("before"), size > 64 * 1024) << size;
+        EXPECT_EQ(f.slideShow.Aggiornare == QStringLiteral("before"), size > 64 * 1024) << size;
     }
 }
 
@@ -178,14 +178,14 @@ TEST_F(VersionCheck, SlowVersionPageIsGivenUpAfterTenSeconds)
 {
     putPage(QStringLiteral("Cirrolux_7.0,Collection_002"));
     FormPicture& f = start();
-    f.Aggiornare = QStringLiteral("before");
+    f.slideShow.Aggiornare = QStringLiteral("before");
     server.setReplyDelay(std::chrono::milliseconds(12000));
     QElapsedTimer waited;
     waited.start();
     f.CheckVersion();
     EXPECT_LT(waited.elapsed(), 11500);
     EXPECT_GE(waited.elapsed(), 9500);
-    EXPECT_EQ(f.Aggiornare, QStringLiteral("before"));
+    EXPECT_EQ(f.slideShow.Aggiornare, QStringLiteral("before"));
 }
 
 TEST_F(VersionCheck, SampleExtractorSignedByTheDemonstrationKeyInstallsItsCollection)
@@ -196,26 +196,26 @@ TEST_F(VersionCheck, SampleExtractorSignedByTheDemonstrationKeyInstallsItsCollec
     FormPicture& f =
         start(QStringLiteral("-LOCALHOST"),
               QString::fromStdString(picture_server::PictureServer::sampleCatalogueDir().string()), demoKey);
-    ASSERT_TRUE(f.flagCollectionsUpdate);
+    ASSERT_TRUE(f.server.flagCollectionsUpdate);
     f.Update_Collections_Extractor();
     EXPECT_EQ(boxPrompts(),
               QStringList{QStringLiteral("Collections Upgraded - Automatic collections-files extraction")});
     EXPECT_TRUE(QFileInfo(extractor()).isExecutable());
-    const QString xml = f.Cirrolux_Collections_Dir + QStringLiteral("/Cirrolux_Collection_01152027_120000.xml");
+    const QString xml = f.paths.Cirrolux_Collections_Dir + QStringLiteral("/Cirrolux_Collection_01152027_120000.xml");
     setTimeScale(1.0);
     EXPECT_TRUE(WaitPumping(
         20, [&] { return readTextFile(localTagFile()) == QStringLiteral("Collection_002"); }, 250));
     EXPECT_TRUE(fileExists(xml));
-    EXPECT_TRUE(f.flagCollectionsUpdate); // left as it was until the next check
+    EXPECT_TRUE(f.server.flagCollectionsUpdate); // left as it was until the next check
     f.CheckVersion();
-    EXPECT_FALSE(f.flagCollectionsUpdate);
+    EXPECT_FALSE(f.server.flagCollectionsUpdate);
 }
 
 TEST_F(VersionCheck, SignedExtractorStartsInTheCollectionsFolder)
 {
     putPage(kNewCollections + signatureField(signer, kScript));
     FormPicture& f = start();
-    f.Lingua = 2;
+    f.settings.Lingua = 2;
     f.Update_Collections_Extractor();
     EXPECT_EQ(boxPrompts(),
               QStringList{QStringLiteral("Collections Aggiornate - Estrazione automatica dei files collections")});
@@ -249,7 +249,7 @@ TEST_F(VersionCheck, ExtractorWithoutItsSignatureByTheKeyIsDeletedAndNeverStarte
         form.reset();
         server.stop();
         FormPicture& f = start();
-        ASSERT_TRUE(f.flagCollectionsUpdate) << c.name;
+        ASSERT_TRUE(f.server.flagCollectionsUpdate) << c.name;
         putStaleExtractor();
         const int fetched = requestsFor("/collections.exe");
         f.Update_Collections_Extractor();
@@ -277,7 +277,7 @@ TEST_F(VersionCheck, WithoutAKeyNoExtractorIsFetchedOrRunAndStandardErrorSaysWhy
         form.reset();
         server.stop();
         FormPicture& f = start(QStringLiteral("-LOCALHOST"), {}, c.config);
-        ASSERT_TRUE(f.flagCollectionsUpdate) << c.name;
+        ASSERT_TRUE(f.server.flagCollectionsUpdate) << c.name;
         putStaleExtractor();
         ::testing::internal::CaptureStderr();
         f.Update_Collections_Extractor();

@@ -31,8 +31,8 @@ protected:
         FormPicture& f = create();
         Move(&f, 0, 0, 15360, 11520);
         setHeight(f.whoWeAre, 480);
-        f.Img_Path_Prefix = QDir(root()).filePath(QStringLiteral("Cirrolux6_Img"));
-        f.AniGif_Stem = QStringLiteral("_ANIGIF_");
+        f.paths.Img_Path_Prefix = QDir(root()).filePath(QStringLiteral("Cirrolux6_Img"));
+        f.load.AniGif_Stem = QStringLiteral("_ANIGIF_");
         f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
         f.btSetup->hide();
         f.btWait->show();
@@ -55,7 +55,8 @@ protected:
     /// Copies a GIF fixture to animation-frame file n.
     void putFrameFile(int n, const char* fixture)
     {
-        const QString target = form->Img_Path_Prefix + form->AniGif_Stem + QString::number(n) + QStringLiteral(".gif");
+        const QString target =
+            form->paths.Img_Path_Prefix + form->load.AniGif_Stem + QString::number(n) + QStringLiteral(".gif");
         QFile::remove(target);
         ASSERT_TRUE(
             QFile::copy(QString::fromStdString(testpaths::testDataDir() + "/gif/") + QLatin1String(fixture), target));
@@ -78,7 +79,7 @@ TEST_F(Views, FullScreenFitsTheAreaAboveTheStatusLabel)
     FormPicture& f = *form;
     const Picture pic = pictureOf(800, 600); // 21167 x 15875 HIMETRIC: fill the height
     f.Show_Picture(pic);
-    EXPECT_EQ(f.DisplayMode, 1);
+    EXPECT_EQ(f.settings.DisplayMode, 1);
     EXPECT_TRUE(f.fotoBrowser->Stretch());
     expectRect(f.fotoBrowser, 320, 0, 14720, 11040);
     EXPECT_EQ(f.fotoBrowser->picture().image(), pic.image());
@@ -92,7 +93,7 @@ TEST_F(Views, NaturalSizeCentresThePictureOnTheWholeWindow)
     f.panel->txtDisplay->setText(QStringLiteral("full_screen"));
     const Picture pic = pictureOf(378, 302); // 10001 x 7990 HIMETRIC
     f.Show_Picture(pic);
-    EXPECT_EQ(f.DisplayMode, 0);
+    EXPECT_EQ(f.settings.DisplayMode, 0);
     EXPECT_FALSE(f.fotoBrowser->Stretch());
     expectRect(f.fotoBrowser, 4846, 3495, 5670, 4530);
     expectStillPictureShown();
@@ -110,7 +111,7 @@ TEST_F(Views, NaturalSizeOfALargerPictureStartsLeftOfAndAboveTheWindow)
 TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
 {
     FormPicture& f = *form;
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 3;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 3;
     f.catalogue.listImageProperties[3] = KIND_CAPTURED_PAGE;
     f.whoWeAre->hide();
     for (const char* mode : {"Full_Screen", "Normal"}) {
@@ -129,31 +130,31 @@ TEST_F(Views, AnimationPlaysInTheRectangleOfTheStillPicture)
     putFrameFile(1, "disposal-0.gif");     // 24 x 18 pixels
     putFrameFile(2, "still-gradient.gif"); // 40 x 30 pixels
     f.catalogue.listImageProperties[0] = KIND_ANIMATED;
-    f.cntAniGifFrame = 1;
+    f.load.cntAniGifFrame = 1;
     f.Show_Picture(pictureOf(800, 600));
     expectRect(f.ucGifView1, Left(f.fotoBrowser), Top(f.fotoBrowser), Width(f.fotoBrowser), Height(f.fotoBrowser));
     expectRect(f.ucGifView1, 320, 0, 14720, 11040);
     EXPECT_EQ(f.ucGifView1->DelayAnimation(), 1);
     EXPECT_EQ(f.ucGifView1->ActualWidth(), 24 * 15);
-    EXPECT_EQ(f.cntAniGifFrame, 2);
+    EXPECT_EQ(f.load.cntAniGifFrame, 2);
     EXPECT_FALSE(f.ucGifView1->isHidden());
     EXPECT_TRUE(f.fotoBrowser->isHidden());
     EXPECT_TRUE(f.webvis->isHidden());
     // The second animation of the sequence takes frame file 2.
     f.Show_Picture(pictureOf(400, 300));
     EXPECT_EQ(f.ucGifView1->ActualWidth(), 40 * 15);
-    EXPECT_EQ(f.cntAniGifFrame, 3);
+    EXPECT_EQ(f.load.cntAniGifFrame, 3);
 }
 
 TEST_F(Views, MissingFrameFileShowsTheEmptyGifControl)
 {
     FormPicture& f = *form;
     f.catalogue.listImageProperties[0] = KIND_ANIMATED;
-    f.cntAniGifFrame = 7;
+    f.load.cntAniGifFrame = 7;
     f.Show_Picture(pictureOf(800, 600));
     EXPECT_EQ(f.ucGifView1->CurrentFrame(), 0);
     EXPECT_FALSE(f.ucGifView1->isHidden());
-    EXPECT_EQ(f.cntAniGifFrame, 8);
+    EXPECT_EQ(f.load.cntAniGifFrame, 8);
 }
 
 TEST_F(Views, PictureWithoutSizeDoesNotBreakTheView)

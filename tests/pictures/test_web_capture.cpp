@@ -52,7 +52,7 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
 
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
     EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
-    EXPECT_EQ(f.Capture_Url, QStringLiteral("http://127.0.0.1:%1/pages/blue.html").arg(server.port()));
+    EXPECT_EQ(f.load.Capture_Url, QStringLiteral("http://127.0.0.1:%1/pages/blue.html").arg(server.port()));
     EXPECT_EQ(requestsFor("/pages/blue.html").size(), 1);
     ASSERT_TRUE(QFile::exists(root() + QStringLiteral("/Data/Cirrolux6_Work/Cirrolux6_ImgHTTP_IMG.bmp")));
     expectColourPage(LoadPicture(capturePath()).image(), Qt::blue);
@@ -61,8 +61,8 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
     EXPECT_EQ(QImageReader(capturePath()).format(), "bmp");
 
     // After the capture: the page view hidden, the status bar as it was, the window no longer on top.
-    EXPECT_EQ(f.Http2BmpRunning, 0);
-    EXPECT_EQ(f.WebPageToImgEnd, -1);
+    EXPECT_EQ(f.load.Http2BmpRunning, 0);
+    EXPECT_EQ(f.load.WebPageToImgEnd, -1);
     EXPECT_TRUE(f.webvis->isHidden());
     EXPECT_FALSE(f.whoWeAre->isHidden());
     EXPECT_TRUE(f.btSetup->isHidden() || f.btWait->isHidden()); // the cycle's own stamp may change them
@@ -70,7 +70,7 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
     EXPECT_FALSE(f.Timer4000.Enabled());
 
     // Shown as the slot's picture, the page fills the screen above the status label.
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
     EXPECT_FALSE(f.fotoBrowser->isHidden());
     EXPECT_TRUE(f.ucGifView1->isHidden());
@@ -97,7 +97,7 @@ TEST_F(WebCapture, TownTemplateEntryAsksForTheAddressWithTheTownParameters)
     loadEntries({entry(u'3', QStringLiteral("pages/town.html?t=<p01>&p=<p02>&s=<p03>&c=<p04>&x=<p99>&o=<p14>"))});
     const QString expected = QStringLiteral("/pages/town.html?t=Courmayeur&p=New+York&s=ny&c=us&x=us&o=OPTION8");
     EXPECT_EQ(requestsFor("/pages/town.html"), QStringList{expected});
-    EXPECT_EQ(f.Capture_Url, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + expected);
+    EXPECT_EQ(f.load.Capture_Url, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + expected);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
     expectColourPage(f.catalogue.listIMAGE[0].image(), Qt::yellow);
 }
@@ -111,14 +111,14 @@ TEST_F(WebCapture, PageThatNeverFinishesLoadingIsCapturedAfterTheBound)
         "/slow.html", [page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
     slowSite.addSlowRoute("/hang.gif"); // answers only when released
     slowSite.start();
-    f.Capture_Url = slowSite.url(QStringLiteral("/slow.html"));
+    f.load.Capture_Url = slowSite.url(QStringLiteral("/slow.html"));
     QElapsedTimer clock;
     clock.start();
     f.Capture_WebPage();
     const qint64 elapsed = clock.elapsed();
     slowSite.releaseSlow();
 
-    EXPECT_EQ(f.WebPageToImgEnd, 0) << "the page reported its end";
+    EXPECT_EQ(f.load.WebPageToImgEnd, 0) << "the page reported its end";
     // 2000 rounds of at least 2 ms (10 ms at the tests' time scale of 0.2).
     EXPECT_GE(elapsed, 4000);
     expectColourPage(LoadPicture(capturePath()).image(), Qt::magenta);
@@ -130,7 +130,7 @@ TEST_F(WebCapture, HostilePageCostsOnlyItsOwnSlot)
     serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
     serve(QStringLiteral("pictures/first.gif"), sampleGif());
     serve(QStringLiteral("pages/image.html"), imagesPage({"../pictures/first.gif"}));
-    const QString phpFile = f.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif");
+    const QString phpFile = f.paths.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif");
     const QPoint middle(screenSize().width() / 2, screenSize().height() / 2);
     struct Case {
         const char* name;
@@ -192,7 +192,7 @@ TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAv
     serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
     ASSERT_TRUE(writeBytes(capturePath(), encode(solidImage(8, 8, Qt::black), "BMP")));
     // A folder in the way of the temporary file makes the save fail.
-    f.Img_Path_Prefix = root() + QStringLiteral("/no-such-folder/Cirrolux6_Img");
+    f.paths.Img_Path_Prefix = root() + QStringLiteral("/no-such-folder/Cirrolux6_Img");
     loadEntries({entry(u'2', QStringLiteral("pages/blue.html"))});
     EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[0]);
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
@@ -204,12 +204,12 @@ TEST_F(WebCapture, SampleCatalogueWebRowsLoadAsCapturedPagesAndAnAnimation)
     picture_server::PictureServer sample;
     ASSERT_TRUE(sample.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
     ASSERT_TRUE(sample.start());
-    f.Server_Script_Url = QString::fromStdString(sample.scriptUrl());
+    f.server.Server_Script_Url = QString::fromStdString(sample.scriptUrl());
     bool ok = false;
-    f.QueryServer(f.Server_Script_Url + QStringLiteral("p=1&x00=y2222[_7_9_8_]"), QUERY_ADDRESSES, ok);
+    f.QueryServer(f.server.Server_Script_Url + QStringLiteral("p=1&x00=y2222[_7_9_8_]"), QUERY_ADDRESSES, ok);
     ASSERT_TRUE(ok);
     loadEntries({});
-    EXPECT_EQ(f.cntPictures, 3);
+    EXPECT_EQ(f.load.cntPictures, 3);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
     EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_CAPTURED_PAGE);
     EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_ANIMATED);
@@ -220,7 +220,7 @@ TEST_F(WebCapture, SampleCatalogueWebRowsLoadAsCapturedPagesAndAnAnimation)
     EXPECT_NE(std::find(requests.begin(), requests.end(),
                         "/pages/town.html?town=Courmayeur&place=New+York&state=ny&country=us"),
               requests.end());
-    EXPECT_EQ(readBytes(f.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif")),
+    EXPECT_EQ(readBytes(f.paths.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif")),
               readBytes(QString::fromStdString(
                   (picture_server::PictureServer::sampleCatalogueDir() / "pictures/cloud_top.gif").string())));
     sample.stop();
@@ -230,10 +230,10 @@ TEST_F(WebCapture, DownloadNoticeCountsOnlyDuringACapture)
 {
     FormPicture& f = window();
     f.webvis_DownloadComplete();
-    EXPECT_EQ(f.WebPageToImgEnd, 0);
-    f.Http2BmpRunning = -1;
+    EXPECT_EQ(f.load.WebPageToImgEnd, 0);
+    f.load.Http2BmpRunning = -1;
     f.webvis_DownloadComplete();
-    EXPECT_EQ(f.WebPageToImgEnd, -1);
+    EXPECT_EQ(f.load.WebPageToImgEnd, -1);
 }
 
 TEST_F(WebCapture, OneShotWaitLastsItsIntervalAndLeavesTheTimerOff)
@@ -267,9 +267,9 @@ TEST_F(WebCapture, TopmostTwiceStaysOnTopAndOneClearEndsIt)
 TEST_F(WebCapture, PrepareReplacesTheCodeAndMovesTheAnimationOutOfTheWay)
 {
     FormPicture& f = window();
-    f.tmpStrUrl = QStringLiteral("2ttp://h/p.html");
+    f.load.tmpStrUrl = QStringLiteral("2ttp://h/p.html");
     f.Prepare_Web_Page_View();
-    EXPECT_EQ(f.tmpStrUrl, QStringLiteral("http://h/p.html"));
+    EXPECT_EQ(f.load.tmpStrUrl, QStringLiteral("http://h/p.html"));
     EXPECT_EQ(platform::Left(f.ucGifView1), 100);
     EXPECT_EQ(platform::Top(f.ucGifView1), 100);
     EXPECT_EQ(platform::Width(f.ucGifView1), 0);

@@ -73,8 +73,8 @@ protected:
     {
         FormPicture& f = load();
         f.generalClock.setEnabled(false);
-        f.Server_Script_Url = scriptUrl();
-        f.Lingua = lingua;
+        f.server.Server_Script_Url = scriptUrl();
+        f.settings.Lingua = lingua;
         EXPECT_TRUE(
             platform::writeTextFile(workFile(QStringLiteral("Cirrolux6_Language.dat")), QString::number(lingua)));
         return f;
@@ -98,9 +98,9 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        while (form->flagReplyReady == 0 && !form->flagReplyFailed && clock.elapsed() < 5000)
+        while (form->server.flagReplyReady == 0 && !form->server.flagReplyFailed && clock.elapsed() < 5000)
             platform::DoEvents();
-        ASSERT_TRUE(form->flagReplyReady == 1 || form->flagReplyFailed) << "the probe never ended";
+        ASSERT_TRUE(form->server.flagReplyReady == 1 || form->server.flagReplyFailed) << "the probe never ended";
     }
 
     /// How many probes the server received.
@@ -118,7 +118,7 @@ protected:
         waitForProbe();
         EXPECT_EQ(probes(), n);
         tick();
-        EXPECT_EQ(form->connectPhase, 2);
+        EXPECT_EQ(form->startup.connectPhase, 2);
         EXPECT_TRUE(form->utilityTmr.Enabled());
     }
 
@@ -140,14 +140,14 @@ TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
     FormPicture& f = start(1);
     server.queueReply("x8888", "<html><body>Server says: cirroluxSERVERalive</body></html>");
     tick();
-    EXPECT_EQ(f.connectPhase, 1);
+    EXPECT_EQ(f.startup.connectPhase, 1);
     EXPECT_TRUE(clockOnAfterTick);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting for Internet connection (have to be active!).....10"));
     expectWaitLook(f);
     EXPECT_EQ(f.whoWeAre->font().pointSize(), 8);
     waitForProbe();
     tick();
-    EXPECT_EQ(f.connectPhase, 2);
+    EXPECT_EQ(f.startup.connectPhase, 2);
     EXPECT_FALSE(f.lCountDown->isVisibleTo(&f));
     EXPECT_TRUE(f.btSetup->isVisibleTo(&f));
     EXPECT_TRUE(f.btHelp->isVisibleTo(&f));
@@ -157,7 +157,7 @@ TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
     // From now on the ticks only keep the connection icon; no further probe is sent.
     tick();
     tick();
-    EXPECT_EQ(f.connectPhase, 2);
+    EXPECT_EQ(f.startup.connectPhase, 2);
     EXPECT_EQ(probes(), 1);
 }
 
@@ -179,12 +179,12 @@ TEST_P(ConnectionWaitNoMarker, IsProbedAgainOnTheNextTick)
     tick();
     waitForProbe();
     tick();
-    EXPECT_EQ(f.connectPhase, 0);
+    EXPECT_EQ(f.startup.connectPhase, 0);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Attente de la connexion à Internet......??????"));
     EXPECT_FALSE(f.utilityTmr.Enabled());
     server.forceStatus(picture_server::PictureServer::kScriptPath, 0);
     tick(); // the start-up work again and a new probe at once, not at the tenth tick
-    EXPECT_EQ(f.connectPhase, 1);
+    EXPECT_EQ(f.startup.connectPhase, 1);
     expectAnswerToProbe(2);
 }
 
@@ -207,8 +207,8 @@ TEST_F(ConnectionWait, CountDownAsksForTheConnectionEveryTenthTick)
         platform::DoEvents();
     }
     EXPECT_EQ(counts, QStringList({"10", "9", "8", "7", "6", "5", "4", "3", "2", "1", "10", "9"}));
-    EXPECT_EQ(f.cntConnectWait, 8);
-    EXPECT_EQ(f.connectPhase, 1);
+    EXPECT_EQ(f.startup.cntConnectWait, 8);
+    EXPECT_EQ(f.startup.connectPhase, 1);
     // The probe under way is not sent again by the connection question.
     QElapsedTimer clock;
     clock.start();
@@ -224,7 +224,7 @@ TEST_F(ConnectionWait, NoLanguageYetCountsDownWithoutText)
     tick();
     tick();
     EXPECT_TRUE(f.lCountDown->text().isEmpty());
-    EXPECT_EQ(f.cntConnectWait, 8);
+    EXPECT_EQ(f.startup.cntConnectWait, 8);
     expectWaitLook(f);
 }
 
@@ -234,22 +234,22 @@ TEST_F(ConnectionWait, FailedProbeIsSentAgainAtTheConnectionQuestion)
     picture_server::PictureServer gone;
     ASSERT_TRUE(gone.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
     ASSERT_TRUE(gone.start());
-    f.Server_Script_Url = QString::fromStdString(gone.scriptUrl());
+    f.server.Server_Script_Url = QString::fromStdString(gone.scriptUrl());
     gone.stop(); // its port now refuses connections
 
     tick();
     waitForProbe();
-    ASSERT_TRUE(f.flagReplyFailed);
+    ASSERT_TRUE(f.server.flagReplyFailed);
     // A failed probe is no reply: the count-down goes on, without the retry text.
     for (int n = 2; n <= 9; ++n)
         tick();
-    EXPECT_EQ(f.connectPhase, 1);
+    EXPECT_EQ(f.startup.connectPhase, 1);
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting for Internet connection (have to be active!).....2"));
     EXPECT_EQ(probes(), 0);
     // The server is reachable by the time of the connection question.
-    f.Server_Script_Url = scriptUrl();
+    f.server.Server_Script_Url = scriptUrl();
     tick();
-    EXPECT_EQ(f.cntConnectWait, 10);
+    EXPECT_EQ(f.startup.cntConnectWait, 10);
     expectAnswerToProbe(1);
 }
 
@@ -261,12 +261,12 @@ TEST_F(ConnectionWait, LogoPauseThenHandOverToTheModeMachine)
     QTimer::singleShot(0, &f, [&] { served = true; });
     f.utilityTmr_Timer();
     EXPECT_TRUE(served); // events are pumped during the two seconds
-    EXPECT_EQ(f.firstLaunch, 1);
+    EXPECT_EQ(f.startup.firstLaunch, 1);
     EXPECT_EQ(f.utilityTmr.Interval(), 1000);
     EXPECT_TRUE(f.utilityTmr.Enabled());
     EXPECT_FALSE(f.panControl.Enabled());
     f.utilityTmr_Timer();
-    EXPECT_EQ(f.firstLaunch, 2);
+    EXPECT_EQ(f.startup.firstLaunch, 2);
     EXPECT_TRUE(f.panControl.Enabled());
     EXPECT_TRUE(f.timerflag->styleSheet().contains(QStringLiteral("#00ff00")));
     EXPECT_TRUE(f.utilityTmr.Enabled());
@@ -275,21 +275,21 @@ TEST_F(ConnectionWait, LogoPauseThenHandOverToTheModeMachine)
 TEST_F(ConnectionWait, ProgressLineWhileADownloadCycleRuns)
 {
     FormPicture& f = start(1);
-    f.firstLaunch = 2;
+    f.startup.firstLaunch = 2;
     f.lCountDown->setVisible(false);
     f.utilityTmr_Timer();
     EXPECT_FALSE(f.lCountDown->isVisibleTo(&f)); // no cycle: nothing written
-    f.flagDownloading = 1;
-    f.cntPictures = 3;
-    f.cntLoadIndex = 12;
-    f.Http2BmpRunning = 1; // a page capture runs: the line is written but not shown
+    f.load.flagDownloading = 1;
+    f.load.cntPictures = 3;
+    f.load.cntLoadIndex = 12;
+    f.load.Http2BmpRunning = 1; // a page capture runs: the line is written but not shown
     f.utilityTmr_Timer();
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Loading Pictures from WEB... 3 of 12"));
     EXPECT_FALSE(f.lCountDown->isVisibleTo(&f));
     EXPECT_FALSE(f.btSetup->isVisibleTo(&f));
     EXPECT_TRUE(f.btWait->isVisibleTo(&f));
-    f.Http2BmpRunning = 0;
-    f.cntPictures = 4;
+    f.load.Http2BmpRunning = 0;
+    f.load.cntPictures = 4;
     f.utilityTmr_Timer();
     EXPECT_TRUE(f.lCountDown->isVisibleTo(&f));
     EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Loading Pictures from WEB... 4 of 12"));
@@ -304,10 +304,10 @@ TEST_F(ConnectionWait, LocalhostStartLeavesTheWaitOnItsOwn)
     // Real timers, time compressed a hundredfold: probe, marker, logo pause, hand-over.
     QElapsedTimer clock;
     clock.start();
-    while (f.firstLaunch < 2 && clock.elapsed() < 10000)
+    while (f.startup.firstLaunch < 2 && clock.elapsed() < 10000)
         platform::DoEvents();
-    EXPECT_EQ(f.firstLaunch, 2);
-    EXPECT_EQ(f.connectPhase, 2);
+    EXPECT_EQ(f.startup.firstLaunch, 2);
+    EXPECT_EQ(f.startup.connectPhase, 2);
     EXPECT_TRUE(f.panControl.Enabled());
     EXPECT_GE(probes(), 1);
 }

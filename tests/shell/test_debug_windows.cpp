@@ -20,14 +20,14 @@ TEST_F(DebugWindows, ForcedReloadSetsTheNextTickToReloadFromSlotZero)
     FormPicture& f = create();
     f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
     f.imgClock.setInterval(4000);
-    f.GLOBAL_IMAGE_CURRENT_POINTER = 5;
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 5;
     f.DisplayDebug()->dbSetDwload_Click();
-    EXPECT_EQ(f.cntCounterDwLoadImage, 910);
-    EXPECT_EQ(f.timerClockSave, 4000);
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 910);
+    EXPECT_EQ(f.slideShow.timerClockSave, 4000);
     EXPECT_EQ(f.imgClock.Interval(), 1000);
     EXPECT_TRUE(f.imgClock.Enabled());
-    EXPECT_EQ(f.clockFromDebugSet, 1);
-    EXPECT_EQ(f.GLOBAL_IMAGE_CURRENT_POINTER, 0);
+    EXPECT_EQ(f.slideShow.clockFromDebugSet, 1);
+    EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0);
     EXPECT_TRUE(boxPrompts().isEmpty());
 }
 
@@ -40,18 +40,18 @@ TEST_F(DebugWindows, ForcedReloadRefusedWhileBusyOrWithoutANumber)
     } cases[] = {{CMD_IN_SETUP, "15"}, {CMD_TO_SETUP, "15"}, {CMD_SHOW, "abc"}, {CMD_SHOW, ""}, {CMD_SHOW, "1e12"}};
     for (const auto& c : cases) {
         clearMsgBoxLog();
-        f.flagCmdButton = c.flag;
+        f.modes.flagCmdButton = c.flag;
         f.panel->SSTCfg_timeDwLoad->setText(QString::fromLatin1(c.minutes));
         f.imgClock.setInterval(4000);
-        f.cntCounterDwLoadImage = 3;
+        f.slideShow.cntCounterDwLoadImage = 3;
         f.DisplayDebug()->dbSetDwload_Click();
         ASSERT_EQ(msgBoxLog().size(), 1u) << c.minutes;
         EXPECT_EQ(msgBoxLog()[0].prompt, QStringLiteral("Clock busy Dwload"));
         EXPECT_EQ(msgBoxLog()[0].title, QStringLiteral("Warning!"));
         EXPECT_EQ(msgBoxLog()[0].buttons, vbOKOnly | vbExclamation);
-        EXPECT_EQ(f.cntCounterDwLoadImage, 3) << c.minutes;
+        EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 3) << c.minutes;
         EXPECT_EQ(f.imgClock.Interval(), 4000) << c.minutes;
-        EXPECT_EQ(f.clockFromDebugSet, 0) << c.minutes;
+        EXPECT_EQ(f.slideShow.clockFromDebugSet, 0) << c.minutes;
     }
 }
 
@@ -60,8 +60,8 @@ TEST_F(DebugWindows, StateAndScreenReadouts)
     setScreenSizeOverride(1920, 1200);
     FormPicture& f = create();
     DisplayDebugWindow* d = f.DisplayDebug();
-    f.flagCmdButton = CMD_IN_SETUP;
-    f.clockStatus = 1;
+    f.modes.flagCmdButton = CMD_IN_SETUP;
+    f.slideShow.clockStatus = 1;
     d->FlagflagCmdButton_Click();
     d->ViewClockStatus_Click();
     EXPECT_EQ(d->DisplayflagCmdButton->text(), QStringLiteral("3"));
@@ -106,7 +106,7 @@ TEST_F(DebugWindows, ProxyPasswordIsMaskedAndButtonsCarryTheirCaptions)
 TEST_F(DebugWindows, ListWindowStaysOnTheScreenAndScrollsToEveryRow)
 {
     FormPicture& f = create();
-    f.flagDebugCode = 1;
+    f.command.flagDebugCode = 1;
     for (int i = 0; i <= 15; ++i) {
         f.catalogue.listURL[i] = QStringLiteral("http://pictures.example/") + QString(250, u'u');
         f.catalogue.listCopyright[i] = QStringLiteral("credit-") + QString(200, u'c');

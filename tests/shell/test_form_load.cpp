@@ -21,14 +21,14 @@ TEST_F(FormLoad, PortableInstallCreatesWorkFoldersWithoutWarning)
 {
     FormPicture& f = load();
     EXPECT_TRUE(boxPrompts().isEmpty());
-    EXPECT_EQ(f.PortablesPath, root() + u'/');
-    for (const QString& dir :
-         {f.Cirrolux_Work_Dir, f.Cirrolux_Slide_Dir, f.Cirrolux_PHP_Dir, f.Cirrolux_Collections_Dir})
+    EXPECT_EQ(f.paths.PortablesPath, root() + u'/');
+    for (const QString& dir : {f.paths.Cirrolux_Work_Dir, f.paths.Cirrolux_Slide_Dir, f.paths.Cirrolux_PHP_Dir,
+                               f.paths.Cirrolux_Collections_Dir})
         EXPECT_TRUE(platform::folderExists(dir)) << dir.toStdString();
     EXPECT_EQ(QDir::current().canonicalPath(),
               QDir(root() + QStringLiteral("/Data/Cirrolux_Collections")).canonicalPath());
-    EXPECT_EQ(f.Work_Path, f.Cirrolux_Work_Dir + u'/');
-    EXPECT_EQ(f.Img_Path_Prefix, f.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img"));
+    EXPECT_EQ(f.paths.Work_Path, f.paths.Cirrolux_Work_Dir + u'/');
+    EXPECT_EQ(f.paths.Img_Path_Prefix, f.paths.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img"));
 }
 
 TEST_F(FormLoad, NonPortableFolderWarnsInItalianAndUsesTheProgramFolder)
@@ -37,28 +37,28 @@ TEST_F(FormLoad, NonPortableFolderWarnsInItalianAndUsesTheProgramFolder)
     create({}, folder).Form_Load();
     ASSERT_EQ(boxPrompts().size(), 1);
     EXPECT_EQ(boxPrompts()[0], QStringLiteral("ERRORE, LA DIR DELL'EXE PORTABLE DEVE CHIAMARSI \\App\\Cirrolux"));
-    EXPECT_EQ(form->PortablesPath, folder);
+    EXPECT_EQ(form->paths.PortablesPath, folder);
     EXPECT_TRUE(platform::folderExists(folder + QStringLiteral("/Data/Cirrolux6_Work")));
 }
 
 TEST_F(FormLoad, StartUpValues)
 {
     FormPicture& f = load();
-    EXPECT_EQ(f.Lingua, 999);
-    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
-    EXPECT_EQ(f.flagReplyReady, 1);
-    EXPECT_EQ(f.cntConnectWait, 10);
-    EXPECT_EQ(f.AniGif_Stem, QStringLiteral("_ANIGIF_"));
-    EXPECT_EQ(f.timerClockSave, 500);
-    EXPECT_FALSE(f.ExitToProgram);
+    EXPECT_EQ(f.settings.Lingua, 999);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.server.flagReplyReady, 1);
+    EXPECT_EQ(f.startup.cntConnectWait, 10);
+    EXPECT_EQ(f.load.AniGif_Stem, QStringLiteral("_ANIGIF_"));
+    EXPECT_EQ(f.slideShow.timerClockSave, 500);
+    EXPECT_FALSE(f.modes.ExitToProgram);
     EXPECT_TRUE(f.generalClock.Enabled());
     EXPECT_FALSE(f.panControl.Enabled());
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_FALSE(f.utilityTmr.Enabled());
     EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 4);
     EXPECT_FALSE(f.panel->SSTCfg->isVisibleTo(&f));
-    EXPECT_EQ(f.Server_Script_Url, platform::appConfig().server_script_url);
-    EXPECT_TRUE(f.weAre.endsWith(QStringLiteral(" Ver. 6.1.1P ")));
+    EXPECT_EQ(f.server.Server_Script_Url, platform::appConfig().server_script_url);
+    EXPECT_TRUE(f.slideShow.weAre.endsWith(QStringLiteral(" Ver. 6.1.1P ")));
     for (int i = 0; i <= 1999; ++i) {
         ASSERT_TRUE(f.catalogue.listURL[i].isEmpty());
         ASSERT_TRUE(f.catalogue.listImageSELECTED[i].isEmpty());
@@ -84,9 +84,10 @@ TEST_F(FormLoad, CommandLineKeywordsCompareExactly)
     };
     for (const KeywordCase& c : cases) {
         FormPicture& f = load(QString::fromUtf8(c.commandLine));
-        EXPECT_EQ(f.flagDebugCode == 1, c.debug) << c.commandLine;
-        EXPECT_EQ(f.flagSilent, c.silent) << c.commandLine;
-        EXPECT_EQ(f.Server_Script_Url == platform::appConfig().local_server_script_url, c.local) << c.commandLine;
+        EXPECT_EQ(f.command.flagDebugCode == 1, c.debug) << c.commandLine;
+        EXPECT_EQ(f.command.flagSilent, c.silent) << c.commandLine;
+        EXPECT_EQ(f.server.Server_Script_Url == platform::appConfig().local_server_script_url, c.local)
+            << c.commandLine;
         form.reset();
     }
 }
@@ -95,7 +96,7 @@ TEST_F(FormLoad, TenDashesShowOneMessageAndEarlierKeywordsStillWork)
 {
     FormPicture& f = load(QStringLiteral("-DEBUG_CODE---------"));
     EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Errore. troppi parametri nella linea di comando file EXE")});
-    EXPECT_EQ(f.flagDebugCode, 1);
+    EXPECT_EQ(f.command.flagDebugCode, 1);
 }
 
 TEST_F(FormLoad, DebugCodeShowsTheDiagnosticWindow)

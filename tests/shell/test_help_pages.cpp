@@ -29,7 +29,7 @@ TEST_F(HelpPages, EachHandlerOpensItsPageInTheCurrentLanguage)
         {"helpImg", 3}, {"helpImg2", 3},   {"helpTime", 6},    {"helpTime2", 6},
     };
     for (int lingua : {1, 2, 3, 4}) {
-        f.Lingua = static_cast<int16_t>(lingua);
+        f.settings.Lingua = static_cast<int16_t>(lingua);
         for (const auto& c : controls) {
             openedPages.clear();
             click(f, c.control);
@@ -42,7 +42,7 @@ TEST_F(HelpPages, EachHandlerOpensItsPageInTheCurrentLanguage)
 TEST_F(HelpPages, NoPageBeforeALanguageIsChosenButTheBoxesAreRecoloured)
 {
     FormPicture& f = create();
-    f.Lingua = 999;
+    f.settings.Lingua = 999;
     f.helpTime_Click();
     f.btHelp_Click();
     EXPECT_TRUE(openedPages.isEmpty());
@@ -54,7 +54,7 @@ TEST_F(HelpPages, NoPageBeforeALanguageIsChosenButTheBoxesAreRecoloured)
 TEST_F(HelpPages, WithoutLocalhostThePagesComeFromTheMakersSite)
 {
     FormPicture& f = create();
-    f.Lingua = 1;
+    f.settings.Lingua = 1;
     f.helpImg_Click();
     EXPECT_EQ(openedPages, QStringList{appConfig().site_url + QStringLiteral("/eng_help3.asp")});
 }
@@ -62,8 +62,8 @@ TEST_F(HelpPages, WithoutLocalhostThePagesComeFromTheMakersSite)
 TEST_F(HelpPages, DebugHelpButtonFillsTheListWindowInsteadOfAPage)
 {
     FormPicture& f = create();
-    f.flagDebugCode = 1;
-    f.Lingua = 1;
+    f.command.flagDebugCode = 1;
+    f.settings.Lingua = 1;
     f.catalogue.listURL[15] = QStringLiteral("http://a/b.jpg");
     f.catalogue.listURL[16] = QStringLiteral("never shown");
     f.catalogue.listIMAGEnotLoaded[1] = true;
@@ -128,7 +128,7 @@ TEST_F(HelpPages, HelpFileIsTheProgramFoldersPage)
 TEST_F(HelpPages, RemoteHelpExplainsThenStartsTheProgramOrNamesTheMissingFile)
 {
     FormPicture& f = create();
-    f.Lingua = 2;
+    f.settings.Lingua = 2;
     click(f, "IcoHelpTools2");
     const QString italian = appFolder() + QStringLiteral("/TeamViewer.exe");
     ASSERT_EQ(boxPrompts().size(), 2);
@@ -141,7 +141,7 @@ TEST_F(HelpPages, RemoteHelpExplainsThenStartsTheProgramOrNamesTheMissingFile)
     program.close();
     program.setPermissions(program.permissions() | QFile::ExeOwner);
     clearMsgBoxLog();
-    f.Lingua = 1;
+    f.settings.Lingua = 1;
     click(f, "RunTeamViewer");
     EXPECT_EQ(boxPrompts(), QStringList{setup::remoteHelpNotice(1)});
     setTimeScale(1.0);

@@ -77,14 +77,14 @@ TEST_F(LanguageTest, FirstStartAsksWithNoOptionSelectedAndWritesTheChoice)
             }
             EXPECT_EQ(platform::Left(frame), platform::Left(w.panel) - 250);
             EXPECT_EQ(platform::Top(frame), platform::Top(w.panel) - 250);
-            EXPECT_EQ(w.Lingua, 999);
+            EXPECT_EQ(w.settings.Lingua, 999);
             frame->findChild<QRadioButton*>(QLatin1String(c.option))->click();
         });
         f.Init_Language();
         EXPECT_TRUE(asked) << c.option;
         EXPECT_TRUE(noneSelected) << c.option;
         EXPECT_TRUE(allShown) << c.option;
-        EXPECT_EQ(f.Lingua, c.code);
+        EXPECT_EQ(f.settings.Lingua, c.code);
         EXPECT_EQ(fileBytes(), QByteArray::number(c.code)); // the digit alone, no line end
         EXPECT_TRUE(f.Frame_Select_Language->isHidden());
         EXPECT_EQ(f.panel->tabText(0), QString::fromUtf8(c.tab0Caption));
@@ -111,7 +111,7 @@ TEST_F(LanguageTest, FileIsReadAtStartAndAnUnusableOneCountsAsMissing)
         whileWaiting([](FormPicture& w) { w.Frame_Select_Language->French_03->click(); });
         f.Init_Language();
         EXPECT_EQ(asked, c.asks) << c.content.constData();
-        EXPECT_EQ(f.Lingua, c.lingua) << c.content.constData();
+        EXPECT_EQ(f.settings.Lingua, c.lingua) << c.content.constData();
         if (c.asks)
             EXPECT_EQ(fileBytes(), QByteArray("3"));
         else
@@ -127,9 +127,9 @@ TEST_F(LanguageTest, ClosingTheWindowWhileTheFrameWaitsEndsTheWait)
     whileWaiting([](FormPicture& w) { w.close(); });
     f.Init_Language();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(f.Lingua, 999);
+    EXPECT_EQ(f.settings.Lingua, 999);
     EXPECT_FALSE(fileBytes().has_value());
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
 }
 
 TEST_F(LanguageTest, ChoosingAgainTheLanguageInUseEndsTheWaitAndRewritesTheFile)
@@ -137,7 +137,7 @@ TEST_F(LanguageTest, ChoosingAgainTheLanguageInUseEndsTheWaitAndRewritesTheFile)
     FormPicture& f = loadWithoutStartupWait();
     writeFile("2");
     f.Init_Language();
-    ASSERT_EQ(f.Lingua, 2);
+    ASSERT_EQ(f.settings.Lingua, 2);
     f.Frame_Select_Language->Italian_02->setChecked(true);
     writeFile("2\r\n");
     whileWaiting([](FormPicture& w) {
@@ -146,7 +146,7 @@ TEST_F(LanguageTest, ChoosingAgainTheLanguageInUseEndsTheWaitAndRewritesTheFile)
     });
     emit f.panel->LabelLanguage->clicked();
     EXPECT_TRUE(asked);
-    EXPECT_EQ(f.Lingua, 2);
+    EXPECT_EQ(f.settings.Lingua, 2);
     EXPECT_EQ(fileBytes(), QByteArray("2"));
 }
 

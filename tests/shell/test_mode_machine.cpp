@@ -11,18 +11,18 @@ using ModeMachine = MainWindowFixture;
 TEST_F(ModeMachine, TickCounterWrapsFrom31999ToOne)
 {
     FormPicture& f = load();
-    f.cntPanTicks = 31998;
+    f.modes.cntPanTicks = 31998;
     f.panControl_Timer();
-    EXPECT_EQ(f.cntPanTicks, 31999);
+    EXPECT_EQ(f.modes.cntPanTicks, 31999);
     f.panControl_Timer();
-    EXPECT_EQ(f.cntPanTicks, 1);
+    EXPECT_EQ(f.modes.cntPanTicks, 1);
     EXPECT_EQ(f.DisplayDebug()->DisplaypanControl_Timer->text(), QStringLiteral("1"));
 }
 
 TEST_F(ModeMachine, ShowModeEnablesTheSlideClockAndShowsTheModeInTheIndicator)
 {
     FormPicture& f = load();
-    f.flagCmdButton = CMD_SHOW;
+    f.modes.flagCmdButton = CMD_SHOW;
     f.panControl_Timer();
     EXPECT_TRUE(f.imgClock.Enabled());
     EXPECT_EQ(f.timerflag->text(), QStringLiteral("0"));
@@ -31,28 +31,28 @@ TEST_F(ModeMachine, ShowModeEnablesTheSlideClockAndShowsTheModeInTheIndicator)
 TEST_F(ModeMachine, RequestsWaitWhileASlideTickRuns)
 {
     FormPicture& f = load();
-    f.clockStatus = 1;
+    f.slideShow.clockStatus = 1;
     f.SSTCfg_ExitProgram_Click();
     f.panControl_Timer();
-    EXPECT_FALSE(f.ExitToProgram);
-    EXPECT_EQ(f.flagCmdButton, CMD_EXIT);
+    EXPECT_FALSE(f.modes.ExitToProgram);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_EXIT);
     EXPECT_EQ(f.timerflag->text(), QStringLiteral("2"));
-    f.clockStatus = 0;
+    f.slideShow.clockStatus = 0;
     f.panControl_Timer();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
 }
 
 TEST_F(ModeMachine, SetupClickDuringATickIsNotStored)
 {
     FormPicture& f = load();
     f.btSetup->setEnabled(true); // as the end of the start-up wait leaves it
-    f.clockStatus = 1;
+    f.slideShow.clockStatus = 1;
     f.btSetup_Click();
-    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
     EXPECT_TRUE(f.btSetup->isEnabled());
-    f.clockStatus = 0;
+    f.slideShow.clockStatus = 0;
     f.btSetup_Click();
-    EXPECT_EQ(f.flagCmdButton, CMD_TO_SETUP);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_TO_SETUP);
     EXPECT_FALSE(f.btSetup->isEnabled());
     EXPECT_FALSE(f.whoWeAre->isEnabled());
 }
@@ -62,15 +62,15 @@ TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)
     FormPicture& f = loadWithoutStartupWait();
     f.panControl.setEnabled(true);
     f.imgClock.setEnabled(true);
-    f.cntCounterDwLoadImage = 77;
+    f.slideShow.cntCounterDwLoadImage = 77;
     f.btSetup_Click();
     f.panControl_Timer();
-    EXPECT_EQ(f.flagCmdButton, CMD_IN_SETUP);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_IN_SETUP);
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 4);
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_TRUE(f.panControl.Enabled());
-    EXPECT_EQ(f.cntCounterDwLoadImage, 0);
+    EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 0);
     EXPECT_EQ(f.panel->SSTCfg_ExitProgram2->text(), QStringLiteral("Wait.."));
     f.panControl_Timer();
     EXPECT_EQ(f.panel->SSTCfg_ExitProgram2->text(), QStringLiteral("Exit Progr."));
@@ -80,11 +80,11 @@ TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)
 TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
 {
     FormPicture& f = load();
-    f.Lingua = 2;
+    f.settings.Lingua = 2;
     f.SSTCfg_ExitProgram_Click();
     f.SSTCfg_ExitProgram_Click();
     f.panControl_Timer();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.panControl.Enabled());
     EXPECT_EQ(boxPrompts(),
@@ -99,7 +99,7 @@ TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
 TEST_F(ModeMachine, GoodbyeStaysUntilClosedWhileTheWatcherTicks)
 {
     FormPicture& f = load();
-    f.Lingua = 1;
+    f.settings.Lingua = 1;
     f.DisplayDebug(); // the hidden diagnostic window and its exit watcher exist from start-up on
     int endsWhileOpen = -1;
     platform::setMsgBoxHook([&](const platform::MsgBoxCall&) {
@@ -146,11 +146,11 @@ TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
     f.DisplayDebug();          // the first start-up tick has created the hidden diagnostic window
     f.Delete_Settings_Files(); // the load wrote the first-run settings; the quit must write nothing
     f.btTermina_Click();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());
     EXPECT_TRUE(boxPrompts().isEmpty());
     EXPECT_TRUE(openedPages.isEmpty());
-    EXPECT_TRUE(platform::listFiles(f.Cirrolux_Work_Dir).isEmpty());
+    EXPECT_TRUE(platform::listFiles(f.paths.Cirrolux_Work_Dir).isEmpty());
     EXPECT_EQ(endProcessCalls, 0);
     f.dbDisplay_Timer();
     EXPECT_EQ(endProcessCalls, 1);
@@ -170,7 +170,7 @@ TEST_F(ModeMachine, WindowManagerCloseEndsLikeTheQuitImage)
     f.DisplayDebug();
     f.show();
     f.close();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());
     f.dbDisplay_Timer();
     EXPECT_EQ(endProcessCalls, 1);
@@ -203,9 +203,9 @@ TEST_F(ModeMachine, CleanupDeletesSettingsKeepsBackupsAndExitsWithoutSaving)
     for (const QString& n : names)
         ASSERT_TRUE(platform::writeTextFile(workFile(n), QStringLiteral("x")));
     QFile(workFile(QStringLiteral("Cirrolux6_Config.dat"))).setPermissions(QFileDevice::ReadOwner);
-    f.Lingua = 1;
+    f.settings.Lingua = 1;
     f.Cleanup_Click();
-    EXPECT_EQ(f.flagCmdButton, CMD_EXIT);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_EXIT);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(platform::fileExists(workFile(names[i]))) << names[i].toStdString();
     EXPECT_TRUE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Proxy.bak"))));
@@ -214,7 +214,7 @@ TEST_F(ModeMachine, CleanupDeletesSettingsKeepsBackupsAndExitsWithoutSaving)
     EXPECT_EQ(platform::msgBoxLog()[0].title, QStringLiteral("Warning!"));
     EXPECT_EQ(platform::msgBoxLog()[0].buttons, platform::vbOKOnly | platform::vbInformation);
     f.panControl_Timer();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Config.dat"))));
     EXPECT_FALSE(platform::fileExists(workFile(QStringLiteral("Cirrolux6_Picture_List.dat"))));
 }
@@ -235,7 +235,7 @@ TEST_F(ModeMachine, ConfirmExitWithoutSaveAnswers)
     };
     for (const Case& c : cases) {
         platform::clearMsgBoxLog();
-        f.Lingua = c.lingua;
+        f.settings.Lingua = c.lingua;
         msgBoxAnswer = c.answer;
         EXPECT_EQ(f.Confirm_Exit_Without_Save(), c.expected);
         ASSERT_EQ(platform::msgBoxLog().size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(ModeMachine, ConfirmExitWithoutSaveAnswers)
         EXPECT_EQ(platform::msgBoxLog()[0].buttons & 7, platform::vbYesNo);
     }
     platform::clearMsgBoxLog();
-    f.Lingua = 999;
+    f.settings.Lingua = 999;
     msgBoxAnswer = platform::vbYes;
     EXPECT_FALSE(f.Confirm_Exit_Without_Save());
     EXPECT_TRUE(platform::msgBoxLog().empty());

@@ -72,7 +72,7 @@ void languageIsAskedAgain(OversizedFiles& t)
 {
     FormPicture& f = t.start();
     f.Init_Language(); // the fixture answers the frame with English
-    EXPECT_EQ(f.Lingua, 1);
+    EXPECT_EQ(f.settings.Lingua, 1);
     EXPECT_EQ(t.bytes("Cirrolux6_Language.dat"), QByteArray("1"));
 }
 
@@ -88,7 +88,7 @@ void proxyFileIsNotTaken(OversizedFiles& t)
 {
     FormPicture& f = t.start();
     f.Load_Proxy_File();
-    EXPECT_FALSE(f.Proxy_Enabled);
+    EXPECT_FALSE(f.settings.Proxy_Enabled);
     EXPECT_NE(f.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("proxy.example"));
 }
 

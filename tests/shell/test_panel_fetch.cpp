@@ -20,10 +20,10 @@ protected:
         MainWindowFixture::SetUp();
         show_test::serveSampleCatalogue(server, root() + QStringLiteral("/catalogue"), QStringLiteral("Hello"));
         FormPicture& f = loadWithoutStartupWait();
-        f.Lingua = 1;
-        f.Server_Script_Url = QString::fromStdString(server.scriptUrl());
-        show_test::writeSettings(f.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
-        show_test::writePictureList(f.Work_Path, show_test::savedSelectionLines());
+        f.settings.Lingua = 1;
+        f.server.Server_Script_Url = QString::fromStdString(server.scriptUrl());
+        show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+        show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
         savedList = bytes(f.pictureListPath());
         // Every query waits, so that the panel is on screen while its list is still empty.
         server.setReplyDelay(std::chrono::milliseconds(40));
@@ -55,7 +55,7 @@ protected:
         auto* probe = new QTimer(form.get());
         probe->setInterval(0);
         QObject::connect(probe, &QTimer::timeout, form.get(), [this, probe, action] {
-            if (!form->panel->isVisibleTo(form.get()) || form->flagReplyReady != 0)
+            if (!form->panel->isVisibleTo(form.get()) || form->server.flagReplyReady != 0)
                 return;
             probe->stop();
             rowsDuringFetch = form->panel->Tabella_Mappe_Selezionate->count();
@@ -108,7 +108,7 @@ TEST_P(PanelFetchClick, LeavesTheSavedSelectionAndTheFetchAlone)
     EXPECT_EQ(f.panel->Tabella_Mappe_Selezionate->count(), 5);
     EXPECT_EQ(tickedRows(), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
-    EXPECT_EQ(f.flagCmdButton, CMD_IN_SETUP);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_IN_SETUP);
     // Once the list is filled, the tab change the user made during the fetch counts: saving and the
     // collections are offered, and the next mode tick makes Run active.
     EXPECT_TRUE(f.panel->SSTCfg_salvaConfig->isEnabled());
@@ -135,12 +135,12 @@ TEST_F(PanelFetch, RunCaptionActsOnlyWhileTheRunIconIsActive)
     f.panel->setCurrentIndex(3);
     f.Disable_Run_Exit_Buttons();
     click(*f.panel, "SSTCfg_cmdConferma2");
-    EXPECT_EQ(f.flagDownloading, 0);
+    EXPECT_EQ(f.load.flagDownloading, 0);
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(scriptQueries(server).size(), 5u);
     f.Enable_Run_Exit_Buttons();
     click(*f.panel, "SSTCfg_cmdConferma2");
-    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
     EXPECT_FALSE(f.panel->SSTCfg->isVisibleTo(&f));
 }
 
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, UnfilledListSave,
                          ::testing::Values(UnfilledSaveCase{"save icon",
                                                             [](FormPicture& f) { f.SSTCfg_salvaConfig_Click(); }},
                                            UnfilledSaveCase{"exit from the panel", [](FormPicture& f) {
-                                                                f.flagCmdButton = CMD_IN_SETUP;
+                                                                f.modes.flagCmdButton = CMD_IN_SETUP;
                                                                 f.SSTCfg_ExitProgram_Click();
                                                                 f.panControl_Timer();
                                                             }}));

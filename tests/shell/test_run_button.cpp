@@ -16,13 +16,13 @@ protected:
     {
         PictureWindowTest::SetUp();
         FormPicture& f = window();
-        f.Lingua = 1;
+        f.settings.Lingua = 1;
         f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
         f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
         addServedRows(3);
         // As the panel stands open: setup mode, the panel shown, the status bar's setup button.
-        f.flagCmdButton = CMD_IN_SETUP;
-        f.flagCatalogueSynced = 1;
+        f.modes.flagCmdButton = CMD_IN_SETUP;
+        f.server.flagCatalogueSynced = 1;
         f.panel->SSTCfg->setVisible(true);
         f.btSetup->setVisible(true);
         f.btHelp->setVisible(true);
@@ -33,11 +33,11 @@ TEST_F(RunButtonTest, RunWithTickedRowsSavesLoadsAndStartsTheShow)
 {
     FormPicture& f = window();
     f.panel->Tabella_Mappe_Selezionate->item(2)->setCheckState(Qt::Checked);
-    f.flagConfigChanged = 1;
+    f.settings.flagConfigChanged = 1;
     f.SSTCfg_cmdConferma_Click();
-    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
-    EXPECT_EQ(f.flagDownloading, 0);
-    EXPECT_EQ(f.flagConfigChanged, 0);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.load.flagDownloading, 0);
+    EXPECT_EQ(f.settings.flagConfigChanged, 0);
     EXPECT_FALSE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(f.catalogue.listImageSELECTED[0], f.catalogue.listURL[2]);
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().width(), 30);
@@ -56,8 +56,8 @@ TEST_F(RunButtonTest, RunWithNoTickedRowSaysSoAndReopensThePanel)
     FormPicture& f = window();
     f.SSTCfg_cmdConferma_Click();
     EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error: you have to check at least one Image from list!")});
-    EXPECT_EQ(f.flagCmdButton, CMD_IN_SETUP);
-    EXPECT_EQ(f.flagDownloading, 0);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_IN_SETUP);
+    EXPECT_EQ(f.load.flagDownloading, 0);
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_FALSE(f.btSetup->isHidden());
     EXPECT_FALSE(f.btHelp->isHidden());
@@ -70,7 +70,7 @@ TEST_F(RunButtonTest, RunLabelRunsTheSameSequence)
     FormPicture& f = window();
     f.panel->Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
     emit f.panel->SSTCfg_cmdConferma2->clicked();
-    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
 }
 
 struct ModeCase {
@@ -86,16 +86,16 @@ TEST_F(RunButtonTest, DisplayModeToggleWritesTheWordAndShowsItTranslated)
                               {"", "Normal"},
                               {"full_screen", "Normal"},
                               {"Normal ", "Normal"}};
-    f.Lingua = 2;
+    f.settings.Lingua = 2;
     for (const ModeCase& c : cases) {
-        f.flagConfigChanged = 0;
+        f.settings.flagConfigChanged = 0;
         f.panel->txtDisplay->setText(QString::fromUtf8(c.before));
         f.dyMode_Click();
         EXPECT_EQ(f.panel->txtDisplay->text(), QString::fromUtf8(c.after)) << c.before;
         EXPECT_TRUE(f.panel->txtDisplay->isHidden());
         EXPECT_EQ(f.panel->txtDisplay2->text(),
                   c.after == std::string("Normal") ? QStringLiteral("In_scala") : QStringLiteral("Tutto_schermo"));
-        EXPECT_EQ(f.flagConfigChanged, 1);
+        EXPECT_EQ(f.settings.flagConfigChanged, 1);
         EXPECT_EQ(SetupPanel::boxColour(f.panel->txtDisplay2), SetupPanel::kHighlight);
     }
     f.panel->txtDisplay->setText(QStringLiteral("Normal"));
@@ -156,26 +156,26 @@ TEST_F(RunButtonTest, TypingAnyCharacterMarksTheSettingsChangedAndKeepsIt)
 {
     FormPicture& f = window();
     for (QLineEdit* box : {f.panel->SSTCfg_timeDwLoad, f.panel->SSTCfg_timeRefresh}) {
-        f.flagConfigChanged = 0;
+        f.settings.flagConfigChanged = 0;
         box->clear();
         QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QCoreApplication::sendEvent(box, &key);
         EXPECT_EQ(box->text(), QStringLiteral("x"));
-        EXPECT_EQ(f.flagConfigChanged, 1);
+        EXPECT_EQ(f.settings.flagConfigChanged, 1);
     }
 }
 
 TEST_F(RunButtonTest, ClearingTheOwnPictureTwiceLeavesItEmptyAndChanged)
 {
     FormPicture& f = window();
-    f.User_Image_Path = QStringLiteral("/pics/mine.jpg");
-    f.panel->SSTCfg_LblinserisciImg->setText(f.User_Image_Path);
-    f.flagConfigChanged = 0;
+    f.settings.User_Image_Path = QStringLiteral("/pics/mine.jpg");
+    f.panel->SSTCfg_LblinserisciImg->setText(f.settings.User_Image_Path);
+    f.settings.flagConfigChanged = 0;
     emit f.panel->SSTCfg_resetUserImg2->clicked();
     f.SSTCfg_resetUserImg_Click();
-    EXPECT_TRUE(f.User_Image_Path.isEmpty());
+    EXPECT_TRUE(f.settings.User_Image_Path.isEmpty());
     EXPECT_TRUE(f.panel->SSTCfg_LblinserisciImg->text().isEmpty());
-    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
 }
 
 } // namespace

@@ -154,12 +154,12 @@ TEST_F(SettingsFiles, FirstStartWritesAndShowsTheDefaults)
     FormPicture& f = load();
     EXPECT_EQ(bytes(configPath()), kDefaultConfig);
     EXPECT_EQ(bytes(listPath()), kDefaultList);
-    EXPECT_EQ(f.RUNNING_MODE, 1);
+    EXPECT_EQ(f.settings.RUNNING_MODE, 1);
     EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
     EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("4"));
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
-    EXPECT_EQ(f.DisplayMode, 1);
-    EXPECT_TRUE(f.User_Image_Path.isEmpty());
+    EXPECT_EQ(f.settings.DisplayMode, 1);
+    EXPECT_TRUE(f.settings.User_Image_Path.isEmpty());
     EXPECT_TRUE(boxPrompts().isEmpty());
 }
 
@@ -168,13 +168,13 @@ TEST_F(SettingsFiles, SavedSettingsAreReadIntoThePanel)
     put(kConfigFileName, "45\r\n7\r\nNormal\r\n/home/me/My Pictures/sea view.jpg\r\n\r\n\r\n");
     put(kPictureListFileName, "3\r\n20\r\n\r\n\r\n");
     FormPicture& f = load();
-    EXPECT_EQ(f.RUNNING_MODE, 1);
+    EXPECT_EQ(f.settings.RUNNING_MODE, 1);
     EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("45"));
     EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QStringLiteral("7"));
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Normal"));
-    EXPECT_EQ(f.DisplayMode, 0);
-    EXPECT_EQ(f.User_Image_Path, QStringLiteral("/home/me/My Pictures/sea view.jpg"));
-    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), f.User_Image_Path);
+    EXPECT_EQ(f.settings.DisplayMode, 0);
+    EXPECT_EQ(f.settings.User_Image_Path, QStringLiteral("/home/me/My Pictures/sea view.jpg"));
+    EXPECT_EQ(f.panel->SSTCfg_LblinserisciImg->text(), f.settings.User_Image_Path);
     EXPECT_EQ(bytes(listPath()), QByteArray("3\r\n20\r\n\r\n\r\n")); // untouched
 }
 
@@ -183,7 +183,7 @@ TEST_F(SettingsFiles, UnknownModeWordReadsAsNormal)
     put(kConfigFileName, "15\r\n4\r\nfull_screen\r\n\r\n\r\n");
     put(kPictureListFileName, kDefaultList);
     FormPicture& f = load();
-    EXPECT_EQ(f.DisplayMode, 0);
+    EXPECT_EQ(f.settings.DisplayMode, 0);
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Normal"));
 }
 
@@ -211,7 +211,7 @@ TEST_F(SettingsFiles, SettingsWithOnlyTheirFirstLineStartLikeAMissingFile)
     put(QStringLiteral("Cirrolux6_Proxy.dat"), "proxy");
     FormPicture& f = load();
     // The defaults are written and read, so the show can start.
-    EXPECT_EQ(f.RUNNING_MODE, 1);
+    EXPECT_EQ(f.settings.RUNNING_MODE, 1);
     EXPECT_EQ(bytes(configPath()), kDefaultConfig);
     EXPECT_EQ(bytes(listPath()), kDefaultList);
     EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QStringLiteral("15"));
@@ -244,7 +244,7 @@ TEST_P(SettingsReadChecks, CorrectTheTimerValues)
     put(kConfigFileName, QByteArray(c.minutes) + "\r\n" + c.seconds + "\r\nFull_Screen\r\n\r\n\r\n");
     put(kPictureListFileName, kDefaultList);
     FormPicture& f = load();
-    f.Lingua = 1; // the full read of the catalogue synchronisation comes with a language
+    f.settings.Lingua = 1; // the full read of the catalogue synchronisation comes with a language
     ASSERT_TRUE(f.Read_Config_File(false));
     EXPECT_EQ(f.panel->SSTCfg_timeDwLoad->text(), QString::fromUtf8(c.minutesRead));
     EXPECT_EQ(f.panel->SSTCfg_timeRefresh->text(), QString::fromUtf8(c.secondsRead));
@@ -278,13 +278,13 @@ TEST_F(SettingsFiles, SaveWritesTheTickedRowsAndLinksTheShowSlots)
     EXPECT_EQ(f.catalogue.listIdCopyright[2], 0);
     EXPECT_TRUE(boxPrompts().isEmpty());
     f.Read_Config_File(false);
-    EXPECT_EQ(f.User_Image_Path, QStringLiteral("/pics/own picture.jpg"));
+    EXPECT_EQ(f.settings.User_Image_Path, QStringLiteral("/pics/own picture.jpg"));
 }
 
 TEST_F(SettingsFiles, TimerChecksCorrectTheBoxesAndWarnInTheirOrder)
 {
     FormPicture& f = load();
-    f.Lingua = 1;
+    f.settings.Lingua = 1;
     QStringList seen; // each warning with the two boxes as they are when it shows
     platform::setMsgBoxHook([&](const platform::MsgBoxCall& call) {
         seen.append(call.prompt + u'|' + f.panel->SSTCfg_timeDwLoad->text() + u'|' +
@@ -320,7 +320,7 @@ TEST_F(SettingsFiles, WarningsAreSilentBeforeALanguageIsChosen)
 TEST_F(SettingsFiles, WriteErrorWarnsDisablesTheShowAndRemovesTheSettings)
 {
     FormPicture& f = load();
-    f.Lingua = 2;
+    f.settings.Lingua = 2;
     f.imgClock.setEnabled(true);
     put(QStringLiteral("Cirrolux6_Language.dat"), "2");
     fillList(f, 2); // a list with rows: one without rows leaves the picture list alone
@@ -355,14 +355,14 @@ TEST_F(SettingsFiles, SaveAllWritesAndLeavesOnlyRunAndExitEnabled)
 {
     FormPicture& f = load();
     QFile::remove(configPath());
-    f.flagConfigChanged = 1;
+    f.settings.flagConfigChanged = 1;
     f.SSTCfg_salvaConfig_Click();
     EXPECT_EQ(bytes(configPath()), kDefaultConfig);
     EXPECT_FALSE(f.panel->SSTCfg_salvaConfig->isEnabled());
     EXPECT_FALSE(f.panel->SSTCfg_salvaConfig2->isEnabled());
     EXPECT_TRUE(f.panel->SSTCfg_cmdConferma->isEnabled());
     EXPECT_TRUE(f.panel->SSTCfg_ExitProgram->isEnabled());
-    EXPECT_EQ(f.flagConfigChanged, 0);
+    EXPECT_EQ(f.settings.flagConfigChanged, 0);
     QFile::remove(configPath());
     f.SSTCfg_salvaConfig2_Click();
     EXPECT_TRUE(platform::fileExists(configPath()));
@@ -374,10 +374,10 @@ TEST_F(SettingsFiles, ExitFromThePanelWritesBothFiles)
     fillList(f, 2);
     f.panel->Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
     f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("12"));
-    f.flagCmdButton = CMD_IN_SETUP;
+    f.modes.flagCmdButton = CMD_IN_SETUP;
     f.SSTCfg_ExitProgram_Click();
     f.panControl_Timer();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_EQ(bytes(listPath()), QByteArray("0\r\n100\r\n\r\n\r\n"));
     EXPECT_EQ(bytes(configPath()), QByteArray("15\r\n12\r\nFull_Screen\r\n\r\n\r\n"));
 }
@@ -389,7 +389,7 @@ TEST_F(SettingsFiles, CleanupExitLeavesTheFilesDeleted)
     f.panel->Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
     f.Cleanup_Click();
     f.panControl_Timer();
-    EXPECT_TRUE(f.ExitToProgram);
+    EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(platform::fileExists(listPath()));
     EXPECT_FALSE(platform::fileExists(configPath()));
 }

@@ -27,8 +27,8 @@ TEST_F(SetupPanelTest, StatusBarOpensThePanelOnToolsWithTheWaitingLookThenTheAct
     SetupPanel& p = openPanel(f);
     EXPECT_TRUE(p.SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(p.SSTCfg->currentIndex(), 4);
-    EXPECT_EQ(f.flagCmdButton, CMD_IN_SETUP);
-    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_IN_SETUP);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
     EXPECT_TRUE(p.SSTCfg_cmdConferma->isHidden());
     EXPECT_FALSE(p.SSTCfg_cmdConferma_BW->isHidden());
     f.panControl_Timer();
@@ -142,12 +142,12 @@ TEST_F(SetupPanelTest, TabChangeWithoutUnsavedChangeDisablesSaveAndRestsBothTime
 {
     FormPicture& f = loadWithoutStartupWait();
     SetupPanel& p = *f.panel;
-    f.flagConfigChanged = 1;
+    f.settings.flagConfigChanged = 1;
     p.setCurrentIndex(0);
     ASSERT_TRUE(p.SSTCfg_salvaConfig->isEnabled());
     p.SSTCfg_Download_Click();
     EXPECT_EQ(SetupPanel::boxColour(p.SSTCfg_timeDwLoad), SetupPanel::kHighlight);
-    f.flagConfigChanged = 0;
+    f.settings.flagConfigChanged = 0;
     f.catalogue.listImageProperties[5] = KIND_LOADED;
     p.setCurrentIndex(3);
     EXPECT_FALSE(p.SSTCfg_salvaConfig->isEnabled());
@@ -160,9 +160,9 @@ TEST_F(SetupPanelTest, TabChangeWithoutUnsavedChangeDisablesSaveAndRestsBothTime
 TEST_F(SetupPanelTest, PressInTheSelectionListMarksTheSettingsChanged)
 {
     FormPicture& f = loadWithoutStartupWait();
-    f.flagConfigChanged = 0;
+    f.settings.flagConfigChanged = 0;
     emit f.panel->selectionListPressed();
-    EXPECT_EQ(f.flagConfigChanged, 1);
+    EXPECT_EQ(f.settings.flagConfigChanged, 1);
 }
 
 TEST_F(SetupPanelTest, GreyTwinsCarryNoAction)
@@ -170,8 +170,8 @@ TEST_F(SetupPanelTest, GreyTwinsCarryNoAction)
     FormPicture& f = loadWithoutStartupWait();
     emit f.panel->SSTCfg_cmdConferma_BW->clicked();
     emit f.panel->SSTCfg_ExitProgram_BW->clicked();
-    EXPECT_EQ(f.flagCmdButton, CMD_SHOW);
-    EXPECT_EQ(f.flagDownloading, 0);
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
+    EXPECT_EQ(f.load.flagDownloading, 0);
 }
 
 QColor textColour(const QWidget* w)

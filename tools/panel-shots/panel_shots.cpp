@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     const QString appFolder = root.path() + QStringLiteral("/App/Cirrolux");
     QDir().mkpath(appFolder);
     FormPicture form(appFolder, QString());
-    form.Lingua = static_cast<int16_t>(lingua);
+    form.settings.Lingua = static_cast<int16_t>(lingua);
     form.Show_Picture(form.ImageLogoPortable->picture());
     SetupPanel* panel = form.panel;
     panel->Layout_Setup_Tabs();

@@ -18,16 +18,17 @@ using namespace show;
 void FormPicture::Show_Picture(const platform::Picture& Pic)
 {
     fotoBrowser->hide();
-    DisplayMode = fullScreenMode() ? 1 : 0;
-    fotoBrowser->setStretch(DisplayMode == 1);
+    settings.DisplayMode = fullScreenMode() ? 1 : 0;
+    fotoBrowser->setStretch(settings.DisplayMode == 1);
     showSetupButtonLook();
-    if (DisplayMode == 0)
+    if (settings.DisplayMode == 0)
         placeAtNaturalSize(Pic);
     else
         placeFullScreen(Pic);
-    const int16_t kind = GLOBAL_IMAGE_CURRENT_POINTER >= 0 && GLOBAL_IMAGE_CURRENT_POINTER <= kLastCatalogueIndex
-                             ? catalogue.listImageProperties[GLOBAL_IMAGE_CURRENT_POINTER]
-                             : int16_t{KIND_NEW};
+    const int16_t kind =
+        slideShow.GLOBAL_IMAGE_CURRENT_POINTER >= 0 && slideShow.GLOBAL_IMAGE_CURRENT_POINTER <= kLastCatalogueIndex
+            ? catalogue.listImageProperties[slideShow.GLOBAL_IMAGE_CURRENT_POINTER]
+            : int16_t{KIND_NEW};
     if (kind == KIND_ANIMATED) {
         showAnimationFrameFile();
         return;
@@ -102,10 +103,10 @@ void FormPicture::showAnimationFrameFile()
     setTop(ucGifView1, Top(fotoBrowser));
     setLeft(ucGifView1, Left(fotoBrowser));
     // A frame file that cannot be loaded leaves the control blank; it is shown all the same.
-    ucGifView1->LoadAnimatedGIF_File(Img_Path_Prefix + AniGif_Stem + QString::number(cntAniGifFrame) +
+    ucGifView1->LoadAnimatedGIF_File(paths.Img_Path_Prefix + load.AniGif_Stem + QString::number(load.cntAniGifFrame) +
                                      QStringLiteral(".gif"));
     Show_AniGif_View();
-    cntAniGifFrame = static_cast<int16_t>(cntAniGifFrame + 1);
+    load.cntAniGifFrame = static_cast<int16_t>(load.cntAniGifFrame + 1);
 }
 
 void FormPicture::Calc_Ratio(int32_t A, int32_t B, double& R)

@@ -29,38 +29,40 @@ int creditRowOf(const CatalogueArray<int16_t>& links, int slot)
 
 void FormPicture::imgClock_Timer()
 {
-    if (flagCmdButton != CMD_SHOW)
+    if (modes.flagCmdButton != CMD_SHOW)
         return;
     imgClock.setEnabled(false);
-    clockStatus = 1;
-    if (clockFromDebugSet == 1)
-        imgClock.setInterval(timerClockSave);
-    clockFromDebugSet = 0;
+    slideShow.clockStatus = 1;
+    if (slideShow.clockFromDebugSet == 1)
+        imgClock.setInterval(slideShow.timerClockSave);
+    slideShow.clockFromDebugSet = 0;
     showInterimStatus();
-    if (flagCatalogueSynced == 0) {
+    if (server.flagCatalogueSynced == 0) {
         showLoadingLook();
-        flagDownloading = 1;
+        load.flagDownloading = 1;
         utilityTmr.setEnabled(true);
         SyncServerCatalogue(0);
-        flagDownloading = 0;
+        load.flagDownloading = 0;
     }
-    cntCounterDwLoadImage = addShowSeconds(cntCounterDwLoadImage, panel->SSTCfg_timeRefresh->text());
-    if (reloadDue(cntCounterDwLoadImage, panel->SSTCfg_timeDwLoad->text()))
+    slideShow.cntCounterDwLoadImage =
+        addShowSeconds(slideShow.cntCounterDwLoadImage, panel->SSTCfg_timeRefresh->text());
+    if (reloadDue(slideShow.cntCounterDwLoadImage, panel->SSTCfg_timeDwLoad->text()))
         reloadAllPictures();
-    if (cntPictures == 0) {
+    if (load.cntPictures == 0) {
         stopShowForSetup();
         return;
     }
     showCurrentSlot();
-    clockStatus = 0;
+    slideShow.clockStatus = 0;
 }
 
 void FormPicture::showInterimStatus()
 {
     // While a reload of this tick runs, the bar shows the whole, unsplit record of the slot.
-    const int row = creditRowOf(catalogue.listIdCopyright, GLOBAL_IMAGE_CURRENT_POINTER);
-    StatusText1 = (row < 0 ? weAre : catalogue.listCopyright[row]) + Aggiornare + LastUpdate;
-    StatusText2 = QStringLiteral("- - - ");
+    const int row = creditRowOf(catalogue.listIdCopyright, slideShow.GLOBAL_IMAGE_CURRENT_POINTER);
+    slideShow.StatusText1 =
+        (row < 0 ? slideShow.weAre : catalogue.listCopyright[row]) + slideShow.Aggiornare + slideShow.LastUpdate;
+    slideShow.StatusText2 = QStringLiteral("- - - ");
     Show_WhoWeAre_Caption();
     BtAnimation->hide();
 }
@@ -78,43 +80,44 @@ void FormPicture::reloadAllPictures()
 {
     Reset_Image_Props_Times();
     Reset_Animation_Frames();
-    cntAniGifFrame = 1;
-    cntCounterDwLoadImage = 0;
+    load.cntAniGifFrame = 1;
+    slideShow.cntCounterDwLoadImage = 0;
     btSetup->setEnabled(false);
     showLoadingLook();
-    flagDownloading = 1;
+    load.flagDownloading = 1;
     utilityTmr.setEnabled(true);
-    flagRefreshLoad = 1;
+    load.flagRefreshLoad = 1;
     bool ok = false;
     Load_Selected_Pictures(LOAD_RELOAD, ok);
-    flagRefreshLoad = 0;
-    flagDownloading = 0;
+    load.flagRefreshLoad = 0;
+    load.flagDownloading = 0;
 }
 
 void FormPicture::stopShowForSetup()
 {
     // Nothing could be loaded: back to the setup panel (panControl carries the request out).
-    flagCmdButton = CMD_TO_SETUP;
+    modes.flagCmdButton = CMD_TO_SETUP;
     whoWeAre->setEnabled(false);
     btSetup->setEnabled(false);
-    DisplayMode = 1;
+    settings.DisplayMode = 1;
     panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
     Show_Display_Mode_Caption();
-    clockStatus = 0;
+    slideShow.clockStatus = 0;
 }
 
 void FormPicture::showCurrentSlot()
 {
-    if (GLOBAL_IMAGE_CURRENT_POINTER >= cntPictures || GLOBAL_IMAGE_CURRENT_POINTER > kLastCatalogueIndex)
-        GLOBAL_IMAGE_CURRENT_POINTER = 0;
-    const int p = GLOBAL_IMAGE_CURRENT_POINTER;
+    if (slideShow.GLOBAL_IMAGE_CURRENT_POINTER >= load.cntPictures ||
+        slideShow.GLOBAL_IMAGE_CURRENT_POINTER > kLastCatalogueIndex)
+        slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    const int p = slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
     lblMsgUser->hide();
     if (p == 0)
-        cntAniGifFrame = 1;
+        load.cntAniGifFrame = 1;
     Show_Picture(catalogue.listIMAGE[p]);
     DisplayDebug()->url_attuale->setText(catalogue.listURL[p]);
     showCreditOfSlot(p);
-    if (p == cntPictures - 1)
+    if (p == load.cntPictures - 1)
         showUserMessage();
     if (catalogue.listIMAGEnotLoaded[p]) {
         lCountDown->setText(kMissingPictureLine);
@@ -122,25 +125,26 @@ void FormPicture::showCurrentSlot()
     } else {
         lCountDown->hide();
     }
-    GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(p + 1);
+    slideShow.GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(p + 1);
 }
 
 void FormPicture::showCreditOfSlot(int p)
 {
     const int row = creditRowOf(catalogue.listIdCopyright, p);
     if (row < 0) {
-        StatusText1 = weAre;
-        StatusText2 = QStringLiteral(". . . ");
+        slideShow.StatusText1 = slideShow.weAre;
+        slideShow.StatusText2 = QStringLiteral(". . . ");
         Show_WhoWeAre_Caption();
-        imgClock.setInterval(intervalForCode(QString(), Base_Interval, imgClock.Interval()).intervalMs);
+        imgClock.setInterval(intervalForCode(QString(), slideShow.Base_Interval, imgClock.Interval()).intervalMs);
         return;
     }
-    Copyright_Record = catalogue.listCopyright[row];
-    Splitta5(Copyright_Record);
-    StatusText1 = CopyrightFields[1] + Aggiornare + LastUpdate;
-    StatusText2 = CopyrightFields[3];
+    slideShow.Copyright_Record = catalogue.listCopyright[row];
+    Splitta5(slideShow.Copyright_Record);
+    slideShow.StatusText1 = slideShow.CopyrightFields[1] + slideShow.Aggiornare + slideShow.LastUpdate;
+    slideShow.StatusText2 = slideShow.CopyrightFields[3];
     Show_WhoWeAre_Caption();
-    const IntervalChoice next = intervalForCode(CopyrightFields[2], Base_Interval, imgClock.Interval());
+    const IntervalChoice next =
+        intervalForCode(slideShow.CopyrightFields[2], slideShow.Base_Interval, imgClock.Interval());
     imgClock.setInterval(next.intervalMs);
     BtAnimation->setVisible(next.showAnimation);
     if (next.animationToFront)
@@ -149,11 +153,11 @@ void FormPicture::showCreditOfSlot(int p)
 
 void FormPicture::showUserMessage()
 {
-    if (User_Message.isEmpty()) {
+    if (server.User_Message.isEmpty()) {
         lblMsgUser->hide();
         return;
     }
-    lblMsgUser->setText(User_Message);
+    lblMsgUser->setText(server.User_Message);
     lblMsgUser->show();
     setLeft(lblMsgUser, roundHalfEven(Width(this) / 2.0 - Width(lblMsgUser) / 2.0));
     setTop(lblMsgUser, roundHalfEven(Height(this) / 2.0 - Height(lblMsgUser) / 2.0));
@@ -161,17 +165,17 @@ void FormPicture::showUserMessage()
 
 void FormPicture::Splitta5(const QString& ToSplit)
 {
-    CopyrightFields = splitCreditRecord(ToSplit);
+    slideShow.CopyrightFields = splitCreditRecord(ToSplit);
 }
 
 void FormPicture::Show_WhoWeAre_Caption()
 {
-    StatusText1 = cutStatusLine(StatusText1);
-    StatusText2 = cutStatusLine(StatusText2);
-    whoWeAre->setText(statusCaption(StatusText1, StatusText2));
+    slideShow.StatusText1 = cutStatusLine(slideShow.StatusText1);
+    slideShow.StatusText2 = cutStatusLine(slideShow.StatusText2);
+    whoWeAre->setText(statusCaption(slideShow.StatusText1, slideShow.StatusText2));
 }
 
 void FormPicture::ImageConnesso_Click()
 {
-    cntCounterDwLoadImage = forcedReloadCounter(panel->SSTCfg_timeDwLoad->text());
+    slideShow.cntCounterDwLoadImage = forcedReloadCounter(panel->SSTCfg_timeDwLoad->text());
 }

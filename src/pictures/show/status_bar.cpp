@@ -78,8 +78,8 @@ void FormPicture::Disegna_Barra2()
         font.setPointSizeF(bar.fontPoints);
         whoWeAre->setFont(font);
     }
-    StatusText1 = weAre + Aggiornare + LastUpdate;
-    StatusText2 = QStringLiteral(". . . ");
+    slideShow.StatusText1 = slideShow.weAre + slideShow.Aggiornare + slideShow.LastUpdate;
+    slideShow.StatusText2 = QStringLiteral(". . . ");
     Show_WhoWeAre_Caption();
     btSetup->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(btSetup), static_cast<QWidget*>(btWait), static_cast<QWidget*>(btTermina),

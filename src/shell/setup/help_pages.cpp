@@ -30,7 +30,7 @@ bool FormPicture::GShell(const QString& FileName, int32_t WindowStyle, const QSt
 
 void FormPicture::openHelpPage(int page)
 {
-    const auto path = setup::helpPagePath(Lingua, page);
+    const auto path = setup::helpPagePath(settings.Lingua, page);
     if (path)
         GShell(siteRoot() + *path, 10, {}, {}, QStringLiteral("open"), this);
 }
@@ -38,12 +38,12 @@ void FormPicture::openHelpPage(int page)
 void FormPicture::Set_Help_File()
 {
     // Kept for the desktop's help key; the program never opens the file itself.
-    qApp->setProperty("HelpFile", App_Path + QStringLiteral("/Cirrolux.html"));
+    qApp->setProperty("HelpFile", paths.App_Path + QStringLiteral("/Cirrolux.html"));
 }
 
 void FormPicture::btHelp_Click()
 {
-    if (flagDebugCode == 1)
+    if (command.flagDebugCode == 1)
         showDebugList();
     else
         openHelpPage(setup::HELP_GENERAL);
@@ -93,10 +93,10 @@ void FormPicture::qpxStatusBar2_Click()
 
 void FormPicture::RunTeamViewer_Click()
 {
-    MsgBox(setup::remoteHelpNotice(Lingua), vbOKOnly);
-    const QString program = setup::remoteHelpProgram(App_Path, Lingua);
-    if (!StartProgram(program, App_Path))
-        MsgBox(setup::remoteHelpMissing(Lingua, program), vbOKOnly | vbExclamation);
+    MsgBox(setup::remoteHelpNotice(settings.Lingua), vbOKOnly);
+    const QString program = setup::remoteHelpProgram(paths.App_Path, settings.Lingua);
+    if (!StartProgram(program, paths.App_Path))
+        MsgBox(setup::remoteHelpMissing(settings.Lingua, program), vbOKOnly | vbExclamation);
 }
 
 void FormPicture::IcoHelpTools2_Click()

@@ -25,7 +25,7 @@ std::optional<int16_t> languageCode(const QString& path)
 
 QString FormPicture::languageFilePath() const
 {
-    return Work_Path + QStringLiteral("Cirrolux6_Language.dat");
+    return paths.Work_Path + QStringLiteral("Cirrolux6_Language.dat");
 }
 
 void FormPicture::Init_Language()
@@ -38,10 +38,10 @@ void FormPicture::Init_Language()
 void FormPicture::takeLanguageFile()
 {
     // A window closed while the frame waited ends the program: nothing more to apply.
-    if (Lingua == kNoLanguage && ExitToProgram)
+    if (settings.Lingua == kNoLanguage && modes.ExitToProgram)
         return;
     Read_Language_File();
-    Apply_Language(this, Lingua);
+    Apply_Language(this, settings.Lingua);
     // The mode word box was written in the language in use before (or none at start-up).
     Show_Display_Mode_Caption();
     Set_Help_File();
@@ -55,48 +55,48 @@ void FormPicture::Ask_Language()
     Frame_Select_Language->raise();
     show();
     // No time limit: only a choice ends the wait, or the window closing under it.
-    WaitPumping(200, [this] { return Lingua != kNoLanguage || ExitToProgram; });
+    WaitPumping(200, [this] { return settings.Lingua != kNoLanguage || modes.ExitToProgram; });
     Frame_Select_Language->hide();
-    if (Lingua != kNoLanguage)
+    if (settings.Lingua != kNoLanguage)
         Save_Language_File();
 }
 
 void FormPicture::Save_Language_File()
 {
     // A file that cannot be written leaves the choice in use for this run; the next start asks again.
-    writeTextFile(languageFilePath(), setup::languageFileText(Lingua));
+    writeTextFile(languageFilePath(), setup::languageFileText(settings.Lingua));
 }
 
 void FormPicture::Read_Language_File()
 {
     if (const std::optional<int16_t> code = languageCode(languageFilePath()))
-        Lingua = *code;
+        settings.Lingua = *code;
 }
 
 void FormPicture::English_01_Click()
 {
-    Lingua = 1;
+    settings.Lingua = 1;
 }
 
 void FormPicture::Italian_02_Click()
 {
-    Lingua = 2;
+    settings.Lingua = 2;
 }
 
 void FormPicture::French_03_Click()
 {
-    Lingua = 3;
+    settings.Lingua = 3;
 }
 
 void FormPicture::Spanish_04_Click()
 {
-    Lingua = 4;
+    settings.Lingua = 4;
 }
 
 void FormPicture::IcoSwapSST6_Click()
 {
     Frame_Select_Language->Default_Language->setChecked(true);
-    Lingua = kNoLanguage;
+    settings.Lingua = kNoLanguage;
     Ask_Language();
     takeLanguageFile();
 }
@@ -113,25 +113,25 @@ void FormPicture::Change_Language()
 
 void FormPicture::Set_Lingua_English()
 {
-    Lingua = 1;
+    settings.Lingua = 1;
 }
 
 void FormPicture::Set_Lingua_Italian()
 {
-    Lingua = 2;
+    settings.Lingua = 2;
 }
 
 void FormPicture::Set_Lingua_French()
 {
-    Lingua = 3;
+    settings.Lingua = 3;
 }
 
 void FormPicture::Set_Help_Box_Texts()
 {
-    ::Set_Help_Box_Texts(this, Lingua);
+    ::Set_Help_Box_Texts(this, settings.Lingua);
 }
 
 void FormPicture::Show_Display_Mode_Caption()
 {
-    ::Show_Display_Mode_Caption(this, Lingua);
+    ::Show_Display_Mode_Caption(this, settings.Lingua);
 }

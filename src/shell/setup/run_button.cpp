@@ -15,7 +15,7 @@ void FormPicture::SSTCfg_cmdConferma_Click()
     panel->SSTCfg->hide();
     Sleep(200);
     saveAll();
-    flagDownloading = 1;
+    load.flagDownloading = 1;
     utilityTmr.setEnabled(true);
     // The loading look of the status bar: the progress line, the waiting sign instead of setup.
     lCountDown->setText(QString());
@@ -25,18 +25,18 @@ void FormPicture::SSTCfg_cmdConferma_Click()
     btWait->setVisible(true);
     btHelp->setVisible(!btSetup->isHidden());
     bool ok = false;
-    QueryServer(Server_Script_Url + QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE, ok);
+    QueryServer(server.Server_Script_Url + QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE, ok);
     Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
     if (ok) {
-        flagDownloading = 0;
-        flagCmdButton = CMD_SHOW;
+        load.flagDownloading = 0;
+        modes.flagCmdButton = CMD_SHOW;
     } else {
         // Nothing ticked: the loader has shown its message and opened the panel again.
         lCountDown->setVisible(false);
         btWait->setVisible(false);
         btSetup->setVisible(true);
         btHelp->setVisible(!btSetup->isHidden());
-        flagDownloading = 0;
+        load.flagDownloading = 0;
     }
     Show_Debug_Arrays();
 }
@@ -54,7 +54,7 @@ void FormPicture::dyMode_Click()
     const bool normal = panel->txtDisplay->text() == u"Normal";
     panel->txtDisplay->setText(normal ? QStringLiteral("Full_Screen") : QStringLiteral("Normal"));
     Show_Display_Mode_Caption();
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
 }
 
 void FormPicture::dyMode2_Click()
@@ -69,13 +69,13 @@ void FormPicture::Edit_Download_Timer()
 
 void FormPicture::SSTCfg_timeDwLoad_KeyPress()
 {
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
     panel->SSTCfg_timeDwLoad->setFocus();
 }
 
 void FormPicture::SSTCfg_timeRefresh_KeyPress()
 {
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
 }
 
 void FormPicture::SSTCfg_resetUserImg_Click()
@@ -90,7 +90,7 @@ void FormPicture::SSTCfg_resetUserImg2_Click()
 
 void FormPicture::Clear_User_Image()
 {
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
     panel->SSTCfg_LblinserisciImg->setText(QString());
-    User_Image_Path.clear();
+    settings.User_Image_Path.clear();
 }

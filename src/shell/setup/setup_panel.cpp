@@ -18,8 +18,8 @@ std::array<QWidget*, 4> collectionControls(const SetupPanel& p)
 
 void FormPicture::Show_Setup_Panel()
 {
-    WaitPumping(200, [this] { return flagReplyReady != 0; });
-    WaitPumping(200, [this] { return clockStatus != 1; });
+    WaitPumping(200, [this] { return server.flagReplyReady != 0; });
+    WaitPumping(200, [this] { return slideShow.clockStatus != 1; });
     // Until the fetch below has filled the selection list, a Run, an exit, a save or a collection
     // would act on a list that is empty or half replaced, and a Run nested here would replace the
     // query the fetch waits for: the panel keeps its waiting look and those controls stay off.
@@ -30,12 +30,12 @@ void FormPicture::Show_Setup_Panel()
     panel->SSTCfg->setCurrentIndex(4);
     panel->SSTCfg->setVisible(true);
     panel->SSTCfg->raise();
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
     fotoBrowser->setPicture(Picture());
     lblMsgUser->setVisible(false);
     imgClock.setEnabled(false);
-    flagFullRefresh = 1;
-    flagCatalogueSynced = 0;
+    server.flagFullRefresh = 1;
+    server.flagCatalogueSynced = 0;
     SyncServerCatalogue(1);
     catalogueFetchRunning_ = false;
     releaseFetchHold();
@@ -57,9 +57,9 @@ void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
     }
     panel->SSTCfg_timeDwLoad_LostFocus();
     panel->SSTCfg_timeRefresh_LostFocus();
-    if (flagConfigChanged == 1)
+    if (settings.flagConfigChanged == 1)
         Reset_Image_Props_Times();
-    lastTabChangeSaves_ = flagConfigChanged == 1;
+    lastTabChangeSaves_ = settings.flagConfigChanged == 1;
     const bool save = lastTabChangeSaves_ && !catalogueFetchRunning_;
     panel->SSTCfg_salvaConfig->setEnabled(save);
     panel->SSTCfg_salvaConfig2->setEnabled(save);
@@ -98,12 +98,12 @@ void FormPicture::setRunExitLook(bool active)
 
 void FormPicture::Set_Config_Changed()
 {
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
 }
 
 void FormPicture::Tabella_Mappe_Selezionate_MouseDown()
 {
-    flagConfigChanged = 1;
+    settings.flagConfigChanged = 1;
 }
 
 void FormPicture::Relayout_Setup_Tabs()
