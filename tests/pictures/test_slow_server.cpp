@@ -17,9 +17,11 @@ namespace {
 
 class SlowServer;
 
+/// A blocking call of the window; `block` sets the window up, times the call alone and returns the
+/// milliseconds it held the thread (the window's creation is not the transfer's doing).
 struct BlockingCase {
     const char* name;
-    void (*block)(SlowServer& test);
+    qint64 (*block)(SlowServer& test);
 };
 
 class SlowServer : public MainWindowFixture, public ::testing::WithParamInterface<BlockingCase> {
@@ -42,45 +44,59 @@ public:
         platform::setAppConfig(config);
     }
 
-    /// Loads the window with the LOCALHOST command word.
+    /// Creates the window with the LOCALHOST command word; start() also runs its load handler.
+    FormPicture& createWindow() { return create(QStringLiteral("-LOCALHOST")); }
     FormPicture& start() { return load(QStringLiteral("-LOCALHOST")); }
+
+    /// Milliseconds that `call` takes.
+    template <typename Call> static qint64 timed(Call call)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        call();
+        return clock.elapsed();
+    }
 
     HttpTestServer server;
 };
 
 TEST_P(SlowServer, FreezesTheWindowForAtMostFifteenSeconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    GetParam().block(*this);
-    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_LT(GetParam().block(*this), 15000);
     EXPECT_GE(server.requestCount(), 1);
 }
 
-void versionPageAtStartUp(SlowServer& t)
+qint64 versionPageAtStartUp(SlowServer& t)
 {
     t.useDrippingSite();
-    FormPicture& f = t.start();
+    FormPicture& f = t.createWindow();
+    const qint64 held = SlowServer::timed([&] { f.Form_Load(); });
     EXPECT_TRUE(f.slideShow.Aggiornare.isEmpty()); // no page: nothing learnt
+    return held;
 }
 
-void extractorOfTheSetupButton(SlowServer& t)
+qint64 extractorOfTheSetupButton(SlowServer& t)
 {
     FormPicture& f = t.start();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(f.extractorPath()).path()));
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(f.extractorPath()).path()));
     t.useDrippingSite();
     f.server.flagCollectionsUpdate = true;
-    f.Update_Collections_Extractor();
+    const qint64 held = SlowServer::timed([&] { f.Update_Collections_Extractor(); });
     EXPECT_FALSE(platform::fileExists(f.extractorPath()));
+    return held;
 }
 
-void imageOfAPageImageEntry(SlowServer& t)
+qint64 imageOfAPageImageEntry(SlowServer& t)
 {
     FormPicture& f = t.start();
     QString error;
-    EXPECT_FALSE(
-        f.Save_Image_By_Url(f.paths.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error));
+    bool saved = true;
+    const qint64 held = SlowServer::timed([&] {
+        saved = f.Save_Image_By_Url(f.paths.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error);
+    });
+    EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
+    return held;
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockingTransfers, SlowServer,
