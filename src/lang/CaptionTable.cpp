@@ -30,8 +30,8 @@ const LangTexts kHelp = {u"Help"_s, u"Help"_s, u"Aide"_s, u"Ayudante"_s};
 
 std::array<CaptionRow, 49> buildTable()
 {
-    // Texts are kept exactly as the program has always shown them: doubled and trailing blanks,
-    // mixed languages and odd spellings included.
+    // Kept to the letter: doubled and trailing blanks, mixed languages and odd spellings are the
+    // captions users know.
     return {{
         tab(0, {u"Display Timers"_s, u"Timer Diapositive"_s, u"Intervalle d'affichage"_s, u"Temporizador Pictures"_s}),
         tab(2, {u"Picture   Selection"_s, u"Scelta   Immagini"_s, u"Choix des images"_s, u"Selección Imaginas "_s}),

@@ -8,9 +8,8 @@ const QString kLineEnd = u"\r\n"_s;
 
 std::array<HelpBox, 3> buildTable()
 {
-    // Exactly as the program has always shown them: the Italian tab-0 box keeps its English heading,
-    // the Italian tools box its Spanish last line, and the Italian and Spanish run box has no blank
-    // second line.
+    // Kept to the letter, quirks included: the Italian tab-0 box has an English heading, the Italian
+    // tools box a Spanish last line, and the Italian and Spanish run box no blank second line.
     return {{
         {"Box_Help_Display_Timer",
          "Pallino_Rosso_Timers",

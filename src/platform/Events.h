@@ -1,7 +1,7 @@
 #pragma once
-// Waiting the way the program was designed to: DoEvents pumps pending window events (timer ticks and
-// clicks run inside it), Sleep blocks the thread without pumping, and WaitPumping is the program's one
-// "sleep, pump, until a flag" loop.
+// Waiting on the one UI thread: DoEvents pumps pending window events (timer ticks and clicks run
+// inside it), Sleep blocks the thread without pumping, and WaitPumping is the one "sleep, pump, until
+// a flag" loop that every wait of the window is made of.
 #include <functional>
 
 namespace platform {

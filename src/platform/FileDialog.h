@@ -18,7 +18,7 @@ struct OpenFileCall {
 /// the user cancels. With a hook installed, the hook answers and nothing is shown.
 std::optional<QString> chooseOpenFile(const OpenFileCall& call);
 
-/// The Open File dialog the way the program's callers expect it: the chosen path, or, on Cancel,
+/// The Open File dialog as the collection and own-picture choosers use it: the chosen path, or, on Cancel,
 /// InitialFile followed by 1024 blanks. Filter is "description|pattern"; the dialog opens in the
 /// current folder.
 QString Open_File_Dialog(const QString& Title, const QString& Filter, const QString& InitialFile);

@@ -1,6 +1,6 @@
 #pragma once
-// A picture object: an image that reports its size in HIMETRIC (0.01 mm) units, as picture objects
-// of the platform the program was designed for do. Copies share the pixels (QImage is shared).
+// A picture object: an image that reports its size in HIMETRIC (0.01 mm) units, the unit every
+// picture size in Cirrolux is reckoned in. Copies share the pixels (QImage is shared).
 //
 // A picture may hold its pixels at another size than its own: a still picture is held at the size
 // it is shown at, so that a paint draws it 1:1. It still reports its own size, which is what every

@@ -2,7 +2,7 @@
 // ucGifView: the animated GIF control. It loads a GIF (file, byte array, remote address, saved
 // settings or a design-time assignment), keeps every frame's colour indices in one 8-bit strip,
 // draws frames with their colour tables, transparency, disposal, scaling and mirroring, and plays
-// them on its own timers. Properties, methods and events keep the names the program's callers use;
+// them on its own timers. Properties, methods and events carry the names its containers call it by;
 // events are Qt signals, and the container's property-changed notification is propertyChanged().
 // Sizes handed to the container (ActualWidth, mouse positions, RemoteLoadComplete) are in twips.
 #include "platform/LargeBuffer.h"

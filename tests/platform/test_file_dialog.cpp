@@ -1,4 +1,4 @@
-// The Open File dialog as the program's callers see it (answered by the test hook).
+// The Open File dialog as its callers see it (answered by the test hook).
 #include "platform/FileDialog.h"
 
 #include <QDir>

@@ -198,7 +198,7 @@ TEST_F(TimerTest, HandlerChangingItsIntervalTakesEffectFromTheNextTick)
     EXPECT_GE(log.at[2] - log.at[1], 110);
 }
 
-// The handler waits the program's way (sleep, then pump) for several of its own intervals: its own
+// The handler waits the window's way (sleep, then pump) for several of its own intervals: its own
 // ticks that fall due meanwhile are dropped, another timer's ticks run inside the wait, and once
 // the handler returns its timer goes on ticking.
 TEST_F(TimerTest, TicksOfOneTimerNeverNestWhenItsHandlerPumps)

@@ -1,6 +1,7 @@
 #pragma once
 // The connection frame: a direct connection or one through a proxy server with its address, port,
-// user and password. It holds the controls under the program's names; the window's handlers
+// user and password. Its controls carry the names the window's code and the language tables know them
+// by; the window's handlers
 // (pictures/proxy_settings.cpp) decide what a click does.
 #include "pictures/ProxyRules.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The town frame: the fourteen town-weather parameters (the values of the address tags "<p01>" to
-// "<p14>" of town-dependent pictures) and the temperature unit, under the program's control names.
+// "<p14>" of town-dependent pictures) and the temperature unit. Its controls carry the names the
+// window's code and the language tables know them by.
 // The window's handlers (pictures/town_weather.cpp) decide what its button does.
 #include "pictures/TownRules.h"
 #include "platform/Controls.h"
