@@ -67,8 +67,9 @@ protected:
         });
         for (const auto& [path, page] :
              {std::pair{"/hang.html", kHangPage}, std::pair{"/busy.html", kBusyPage}, std::pair{"/hog.html", kHogPage}})
-            server->routes().Get(
-                path, [page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
+            server->routes().Get(path, [page = page](const httplib::Request&, httplib::Response& res) {
+                res.set_content(page, "text/html");
+            });
         server->addSlowRoute("/never.gif");
         server->start();
     }
