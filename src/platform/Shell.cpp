@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include "platform/Files.h"
 #include "platform/TextCodec.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtEndian>
@@ -128,11 +128,7 @@ bool AddToRecentDocs(const QString& target)
     const QString name = target.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
     if (folder.isEmpty() || name.isEmpty())
         return false;
-    QSaveFile file(folder + u'/' + name + QStringLiteral(".lnk"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(recentLinkBytes(target));
-    return file.commit();
+    return writeFileWhole(folder + u'/' + name + QStringLiteral(".lnk"), recentLinkBytes(target));
 }
 
 void EndProcess()

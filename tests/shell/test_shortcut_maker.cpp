@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -119,6 +120,20 @@ TEST_F(ShortcutMaker, ExistingLongerLinkIsReplacedWhole)
     EXPECT_LT(link.size(), 4000);
     EXPECT_FALSE(link.contains('\xFF'));
     EXPECT_EQ(link.right(4), QByteArray(4, '\0'));
+}
+
+TEST_F(ShortcutMaker, LinkThatCannotBeWrittenIsRefusedAndNamedOnStandardError)
+{
+    FormPicture& f = create();
+    const QString blocked = folder() + QStringLiteral("/blocked.lnk");
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a folder holds the link's name, so no file can take it
+    QVariant where = folder();
+    ::testing::internal::CaptureStderr();
+    f.m_CreateShortcut(where, QStringLiteral("blocked"), QStringLiteral("prog"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error when creating the shortcut.")});
+    EXPECT_NE(err.find("cirrolux: cannot write " + blocked.toStdString() + ": "), std::string::npos) << err;
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
 TEST_F(ShortcutMaker, RefusalsCreateNothing)

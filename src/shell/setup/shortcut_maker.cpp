@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace platform;
 
@@ -40,12 +39,6 @@ bool waitForRecentLink(const QString& path)
         Sleep(10);
     }
     return true;
-}
-
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 } // namespace
 
@@ -96,7 +89,7 @@ void FormPicture::m_CreateShortcut(QVariant& ScFolder, const QString& ScCaption,
     const std::optional<QByteArray> link = setup::buildShortcutLink(recentFile.readAll(), options);
     recentFile.close();
     deleteFileForced(recent);
-    if (!link || !writeWhole(folder + u'/' + ScCaption + QStringLiteral(".lnk"), *link))
+    if (!link || !writeFileWhole(folder + u'/' + ScCaption + QStringLiteral(".lnk"), *link))
         refuseShortcut();
 }
 
