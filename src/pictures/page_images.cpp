@@ -95,7 +95,8 @@ int FormPicture::Save_Page_Images(QString& error)
 }
 
 // Saves the first image of the page just opened (`loaded`: its load notice came in time): the number
-// of images saved, 0 when the page shows none, or -1 with the reason in `error`.
+// of images saved, 0 when the page shows none or was ended for its memory, or -1 with the reason
+// in `error`.
 int FormPicture::saveOpenedPage(bool loaded, QString& error)
 {
     int saved = -1;
@@ -104,9 +105,11 @@ int FormPicture::saveOpenedPage(bool loaded, QString& error)
         saved = Save_Page_Images(error);
     else
         error = QStringLiteral("The page cannot be opened");
+    // A page over its memory budget gives no image, like a page that shows none: a box here would
+    // stop an unattended show at every cycle for a page the user cannot mend.
     if (webvis->OverMemoryBudget()) {
-        error = QStringLiteral("The page takes more memory than a page may");
-        saved = -1;
+        error.clear();
+        saved = 0;
     }
     return saved;
 }

@@ -179,9 +179,8 @@ TEST_F(WebCapture, PageOverItsMemoryBudgetGetsTheNotAvailablePicture)
         EXPECT_EQ(f.catalogue.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey())
             << slot;
     }
-    // The page image's own error path.
-    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error navigating to web site ") + f.txturl->text() +
-                                        QStringLiteral("\r\nThe page takes more memory than a page may")});
+    // Like a page without an image: no box stops an unattended show, whatever the page saved first.
+    EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
     EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_CAPTURED_PAGE);
     expectColourPage(f.catalogue.listIMAGE[2].image(), Qt::blue);
 }
