@@ -156,10 +156,23 @@ void FormPicture::loadSlot(int& i)
         Load_JPG_GIF_PNG_On_Array(load.tmpStrUrl, i);
         break;
     case u'5':
-        Load_MeteoNetwork_Series(i);
+        loadSeries(i);
         break;
     default:
         Load_JPG_GIF_PNG_On_Array(load.tmpStrUrl, i);
+    }
+}
+
+// A series entry in show slot i; i is left on the series' last slot. A series without pictures
+// hands back the slot before its own, and the walk would take the same entry again without end:
+// its slot keeps the not-available picture instead, and the walk goes on with the next entry.
+void FormPicture::loadSeries(int& i)
+{
+    const int slot = i;
+    Load_MeteoNetwork_Series(i);
+    if (i < slot) {
+        storeFailedDownload(slot);
+        i = slot;
     }
 }
 

@@ -472,6 +472,7 @@ private:
     void refuseEmptySelection();
     void installShowList(const CatalogueArray<QString>& fresh);
     void loadSlot(int& i);
+    void loadSeries(int& i);
     void showUpdatedNotice();
     void stampStatus();
     bool loadOwnPictures(int& i);

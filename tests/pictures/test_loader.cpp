@@ -313,6 +313,37 @@ TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
     EXPECT_EQ(site.requests(), 4); // the animation, two series pictures and the plain picture
 }
 
+TEST_F(LoaderTest, SeriesWithoutPicturesTakesItsSlotAsNotAvailableAndTheCycleGoesOn)
+{
+    FormPicture& f = window();
+    for (const char* count : {"0", "-2"}) {
+        SCOPED_TRACE(count);
+        f.catalogue.listImageSELECTED.fill(QString());
+        f.catalogue.listImageSELECTED[0] = f.catalogue.listURL[0];
+        f.catalogue.listImageSELECTED[1] = u'5' + site.url(QStringLiteral("/s/img*.jpg,1,1,%1,1").arg(count)).mid(1);
+        f.catalogue.listImageSELECTED[2] = f.catalogue.listURL[2];
+        f.catalogue.listIMAGEnotLoaded.fill(false);
+        // A cycle that never ends is cut short by emptying its list, so the test can report it.
+        bool cutShort = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            cutShort = true;
+            f.catalogue.listImageSELECTED.fill(QString());
+        });
+        watchdog.start(20000);
+        f.load.flagRefreshLoad = 1;
+        ASSERT_TRUE(run(LOAD_RELOAD));
+        ASSERT_FALSE(cutShort) << "the cycle went round the empty series without end";
+        EXPECT_EQ(f.load.cntPictures, 3);
+        EXPECT_EQ(width(0), 10);
+        EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[1]);
+        EXPECT_EQ(f.catalogue.listIMAGE[1].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
+        EXPECT_EQ(width(2), 30);
+    }
+    EXPECT_TRUE(boxPrompts().isEmpty());
+}
+
 TEST_F(LoaderTest, OwnPictureThenAtMostNineJpgFilesOfTheSlideFolder)
 {
     FormPicture& f = window();
