@@ -1,5 +1,6 @@
 #include "pictures/LoaderRules.h"
 
+#include "pictures/SeriesRules.h"
 #include "platform/Numeric.h"
 
 #include <algorithm>
@@ -25,10 +26,21 @@ bool showListChanged(std::span<const QString> previous, std::span<const QString>
     return false;
 }
 
-int showListLength(std::span<const QString> list)
+int showSlotCount(std::span<const QString> list, int slotLimit)
 {
-    const auto firstEmpty = std::find_if(list.begin(), list.end(), [](const QString& s) { return s.isEmpty(); });
-    return static_cast<int>(firstEmpty - list.begin());
+    const int entries = static_cast<int>(std::min<std::size_t>(list.size(), std::max(slotLimit, 0)));
+    int slot = 0;
+    while (slot < entries && !list[slot].isEmpty()) {
+        int filled = 1;
+        const QString entry = list[slot].trimmed();
+        if (entry.startsWith(u'5')) {
+            const SeriesParse series = parseSeriesEntry(entry);
+            if (series.item && series.item->count > 0)
+                filled = series.item->count;
+        }
+        slot = std::min(slot + filled, slotLimit);
+    }
+    return slot;
 }
 
 bool isSlideFolderPicture(const QString& path)

@@ -19,8 +19,11 @@ std::optional<int32_t> showIntervalMs(const QString& slideSecondsText);
 /// differs from the new one.
 bool showListChanged(std::span<const QString> previous, std::span<const QString> fresh, int rowCount);
 
-/// The number of entries of a show list before its first empty one.
-int showListLength(std::span<const QString> list);
+/// The number of show slots a load cycle fills from a show list, up to its first empty entry: one
+/// for each entry, except a numbered series (type code "5" after leading blanks) that reads well
+/// and has pictures, which fills one slot per picture from its own on and so covers the entries
+/// behind it. The slots end at `slotLimit`.
+int showSlotCount(std::span<const QString> list, int slotLimit);
 
 /// True when a path ends in the three letters "jpg" or "JPG" (all lower or all upper case).
 bool isSlideFolderPicture(const QString& path);

@@ -130,8 +130,13 @@ void FormPicture::installShowList(const ShowList& fresh)
     }
     std::copy_n(fresh.begin(), 2000, catalogue.listImageSELECTED.begin());
     if (load.flagDownloading == 1) {
+        // The progress total counts the slots the cycle fills, as the count of loaded pictures
+        // does: a series' pictures and the own pictures included.
+        const std::optional<QStringList> own = ownPicturePaths();
+        const int filled = pictures::showSlotCount(catalogue.listImageSELECTED, kCatalogueSize) +
+                           static_cast<int>(own ? own->size() : 0);
         load.cntPictures = 0;
-        load.cntLoadIndex = static_cast<int16_t>(pictures::showListLength(catalogue.listImageSELECTED));
+        load.cntLoadIndex = static_cast<int16_t>(std::min(filled, kCatalogueSize));
     }
 }
 
@@ -202,23 +207,32 @@ void FormPicture::stampStatus()
     Show_WhoWeAre_Caption();
 }
 
-// The user's own picture, then at most nine jpg pictures of the slide folder, after the catalogue
-// pictures; false when one is not a picture or the slide folder is missing.
-bool FormPicture::loadOwnPictures(int& i)
+// The user's own picture, then at most nine jpg pictures of the slide folder; nullopt when the
+// slide folder is missing.
+std::optional<QStringList> FormPicture::ownPicturePaths() const
 {
+    if (!folderExists(paths.Cirrolux_Slide_Dir))
+        return std::nullopt;
     QStringList ownPictures;
     if (!settings.User_Image_Path.isEmpty())
         ownPictures.append(settings.User_Image_Path);
-    debugLine(settings.User_Image_Path);
-    if (!server.User_Message.isEmpty())
-        debugLine(server.User_Message);
-    if (!folderExists(paths.Cirrolux_Slide_Dir))
-        return false;
     QStringList folderPaths;
     for (const QString& name : listFiles(paths.Cirrolux_Slide_Dir))
         folderPaths.append(joinPath(paths.Cirrolux_Slide_Dir, name));
-    ownPictures += pictures::slideFolderPictures(folderPaths);
-    for (const QString& path : ownPictures) {
+    return ownPictures + pictures::slideFolderPictures(folderPaths);
+}
+
+// The own pictures after the catalogue pictures; false when one is not a picture or the slide
+// folder is missing.
+bool FormPicture::loadOwnPictures(int& i)
+{
+    debugLine(settings.User_Image_Path);
+    if (!server.User_Message.isEmpty())
+        debugLine(server.User_Message);
+    const std::optional<QStringList> ownPictures = ownPicturePaths();
+    if (!ownPictures)
+        return false;
+    for (const QString& path : *ownPictures) {
         if (i >= kCatalogueSize)
             break;
         const Picture pic = LoadPicture(path, shownStillSize(pictureFileSize(path)));

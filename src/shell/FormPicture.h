@@ -475,6 +475,7 @@ private:
     void loadSeries(int& i);
     void showUpdatedNotice();
     void stampStatus();
+    std::optional<QStringList> ownPicturePaths() const;
     bool loadOwnPictures(int& i);
     void failOnOwnPicture();
     bool settleShowList(int16_t Mode, bool& changed);

@@ -162,6 +162,26 @@ TEST_F(LoaderTest, ProgressCountsFromZeroWhileDownloading)
     EXPECT_EQ(f.load.cntPictures, 3);
 }
 
+TEST_F(LoaderTest, ProgressTotalCountsTheSlotsOfASeriesAndTheOwnPictures)
+{
+    FormPicture& f = window();
+    for (int n : {1, 2, 3})
+        site.put(QStringLiteral("/s/img%1.jpg").arg(n).toStdString(), encode(solidImage(60 + n, 5, Qt::red), "JPG"));
+    f.catalogue.listURL[1] = u'5' + site.url(QStringLiteral("/s/img*.jpg,1,1,3,1")).mid(1);
+    tick({0, 1, 3}); // the series' pictures take the slots of its own entry and the two behind it
+    f.settings.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 77);
+    f.load.flagDownloading = 1;
+    int highest = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] { highest = std::max<int>(highest, f.load.cntPictures); });
+    watcher.start(0);
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
+    EXPECT_EQ(f.load.cntPictures, 5);
+    EXPECT_EQ(f.load.cntLoadIndex, 5);
+    EXPECT_LE(highest, f.load.cntLoadIndex);
+    EXPECT_EQ(width(3), 63);
+}
+
 TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
 {
     FormPicture& f = window();

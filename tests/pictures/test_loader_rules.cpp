@@ -35,12 +35,30 @@ TEST(ShowListChange, ComparesOnlyIndexesBelowTheRowCount)
     EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, a}, 100)); // rows beyond the lists
 }
 
-TEST(ShowListLength, CountsUpToTheFirstEmptyEntry)
+TEST(ShowSlotCount, ASeriesFillsASlotPerPictureOverTheEntriesBehindIt)
 {
-    const QString x = QStringLiteral("x");
-    EXPECT_EQ(showListLength(std::vector<QString>{x, x, QString(), x}), 2);
-    EXPECT_EQ(showListLength(std::vector<QString>{QString(), x}), 0);
-    EXPECT_EQ(showListLength(std::vector<QString>{x, x, x}), 3);
+    const QString x = QStringLiteral("http://h/x.jpg");
+    const QString series3 = QStringLiteral("5ttp://h/i*.jpg,1,1,3,2");
+    struct Case {
+        const char* name;
+        std::vector<QString> list;
+        int limit;
+        int filled;
+    };
+    const Case cases[] = {
+        {"plain entries", {x, x, QString(), x}, 2001, 2},
+        {"series covers two entries", {x, series3, x, x, x}, 2001, 5},
+        {"series at the end", {x, series3}, 2001, 4},
+        {"series after blanks", {QStringLiteral("  ") + series3}, 2001, 3},
+        {"series without pictures", {QStringLiteral("5ttp://h/i*.jpg,1,1,0,2"), x}, 2001, 2},
+        {"negative count", {QStringLiteral("5ttp://h/i*.jpg,1,1,-4,2"), x}, 2001, 2},
+        {"malformed series", {QStringLiteral("5ttp://h/i.jpg,1,1,3,2"), x}, 2001, 2},
+        {"series past the last slot", {x, QStringLiteral("5ttp://h/i*.jpg,1,1,30000,5")}, 2001, 2001},
+        {"limit", {x, x, x, x}, 3, 3},
+        {"no entry", {QString(), x}, 2001, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(showSlotCount(c.list, c.limit), c.filled) << c.name;
 }
 
 TEST(SlideFolderPictures, AtMostNineJpgOrJPGFiles)
