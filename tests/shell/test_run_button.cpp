@@ -5,6 +5,8 @@
 #include "shell/setup/SetupPanel.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
 
 using namespace pictures_test;
 
@@ -104,9 +106,17 @@ TEST_F(RunButtonTest, DisplayModeToggleWritesTheWordAndShowsItTranslated)
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Normal"));
 }
 
+/// A press of the left mouse button in a control, as the user gives it.
+void press(QWidget* w)
+{
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+}
+
 struct HighlightCase {
     const char* name;
-    void (SetupPanel::*handler)();
+    std::function<void(SetupPanel&)> act;
     uint32_t download, slide, mode;
 };
 
@@ -115,13 +125,13 @@ TEST_F(RunButtonTest, EachInputHandlerHighlightsItsBoxAndRestsTheOthers)
     constexpr uint32_t H = SetupPanel::kHighlight, R = SetupPanel::kRest;
     const HighlightCase cases[] = {
         {"SSTCfg_Download_Click", &SetupPanel::SSTCfg_Download_Click, H, R, R},
-        {"SSTCfg_Download2_Click", &SetupPanel::SSTCfg_Download2_Click, H, R, R},
+        {"SSTCfg_Download2 clicked", [](SetupPanel& p) { click(p, "SSTCfg_Download2"); }, H, R, R},
         {"SSTCfg_timeDwLoad_Click", &SetupPanel::SSTCfg_timeDwLoad_Click, H, R, R},
         {"SSTCfg_Aggiorna_Click", &SetupPanel::SSTCfg_Aggiorna_Click, R, H, R},
-        {"SSTCfg_Aggiorna2_Click", &SetupPanel::SSTCfg_Aggiorna2_Click, R, H, R},
+        {"SSTCfg_Aggiorna2 clicked", [](SetupPanel& p) { click(p, "SSTCfg_Aggiorna2"); }, R, H, R},
         {"SSTCfg_timeRefresh_Click", &SetupPanel::SSTCfg_timeRefresh_Click, R, H, R},
         {"txtDisplay_Change", &SetupPanel::txtDisplay_Change, R, R, H},
-        {"txtDisplay_Click", &SetupPanel::txtDisplay_Click, R, R, H},
+        {"txtDisplay pressed", [](SetupPanel& p) { press(p.txtDisplay); }, R, R, H},
     };
     SetupPanel& p = *window().panel;
     for (const HighlightCase& c : cases) {
@@ -129,7 +139,7 @@ TEST_F(RunButtonTest, EachInputHandlerHighlightsItsBoxAndRestsTheOthers)
         p.SSTCfg_timeDwLoad_Click();
         if (c.download == H)
             p.txtDisplay_Change();
-        (p.*c.handler)();
+        c.act(p);
         EXPECT_EQ(SetupPanel::boxColour(p.SSTCfg_timeDwLoad), c.download) << c.name;
         EXPECT_EQ(SetupPanel::boxColour(p.SSTCfg_timeRefresh), c.slide) << c.name;
         EXPECT_EQ(SetupPanel::boxColour(p.txtDisplay), c.mode) << c.name;

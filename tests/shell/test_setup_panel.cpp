@@ -7,6 +7,9 @@
 #include "shell/setup/SetupPanel.h"
 
 #include <QImage>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,75 +42,75 @@ TEST_F(SetupPanelTest, StatusBarOpensThePanelOnToolsWithTheWaitingLookThenTheAct
     EXPECT_EQ(p.SSTCfg_ExitProgram2->text(), QStringLiteral("Exit Progr."));
 }
 
+QWidget* page(const SetupPanel& p, int tab)
+{
+    return p.findChild<QWidget*>(QStringLiteral("SSTCfgPage%1").arg(tab));
+}
+
 struct NavigationCase {
     const char* control; // the icon or label clicked
-    void (SetupPanel::*handler)();
-    int tab;
+    int standsOn;        // the tab whose page holds it
+    int tab;             // the tab it selects
 };
 
+// In a LittleTool name the first digit is the tab the icon stands on and the second the tab it
+// selects; the digit ending an index label's name is the tab it stands on.
 const NavigationCase kNavigation[] = {
-    {"IcoSwapSST0", &SetupPanel::IcoSwapSST0_Click, 0},
-    {"IcoSwapSST1", &SetupPanel::IcoSwapSST1_Click, 1},
-    {"IcoSwapSST2", &SetupPanel::IcoSwapSST2_Click, 2},
-    {"IcoSwapSST3", &SetupPanel::IcoSwapSST3_Click, 3},
-    {"IcoSwapSST02", &SetupPanel::IcoSwapSST02_Click, 0},
-    {"IcoSwapSST12", &SetupPanel::IcoSwapSST12_Click, 1},
-    {"IcoSwapSST22", &SetupPanel::IcoSwapSST22_Click, 2},
-    {"IcoSwapSST32", &SetupPanel::IcoSwapSST32_Click, 3},
-    {"Image3", &SetupPanel::Image3_Click, 4},
-    {"LittleTool00", &SetupPanel::LittleTool00_Click, 0},
-    {"LittleTool01", &SetupPanel::LittleTool01_Click, 1},
-    {"LittleTool02", &SetupPanel::LittleTool02_Click, 2},
-    {"LittleTool03", &SetupPanel::LittleTool03_Click, 3},
-    {"LittleTool10", &SetupPanel::LittleTool10_Click, 0},
-    {"LittleTool11", &SetupPanel::LittleTool11_Click, 1},
-    {"LittleTool12", &SetupPanel::LittleTool12_Click, 2},
-    {"LittleTool13", &SetupPanel::LittleTool13_Click, 3},
-    {"LittleTool30", &SetupPanel::LittleTool30_Click, 0},
-    {"LittleTool31", &SetupPanel::LittleTool31_Click, 1},
-    {"LittleTool32", &SetupPanel::LittleTool32_Click, 2},
-    {"LittleTool33", &SetupPanel::LittleTool33_Click, 3},
-    {"TextDisplayTimers0", &SetupPanel::TextDisplayTimers0_Click, 0},
-    {"TextDisplayTimers1", &SetupPanel::TextDisplayTimers1_Click, 0},
-    {"TextDisplayTimers3", &SetupPanel::TextDisplayTimers3_Click, 0},
-    {"TextConnection0", &SetupPanel::TextConnection0_Click, 1},
-    {"TextConnection1", &SetupPanel::TextConnection1_Click, 1},
-    {"TextConnection3", &SetupPanel::TextConnection3_Click, 1},
-    {"TextPictureSelection0", &SetupPanel::TextPictureSelection0_Click, 2},
-    {"TextPictureSelection1", &SetupPanel::TextPictureSelection1_Click, 2},
-    {"TextPictureSelection3", &SetupPanel::TextPictureSelection3_Click, 2},
-    {"TextRunExit0", &SetupPanel::TextRunExit0_Click, 3},
-    {"TextRunExit1", &SetupPanel::TextRunExit1_Click, 3},
-    {"TextRunExit3", &SetupPanel::TextRunExit3_Click, 3},
-    {"TextTool1", &SetupPanel::TextTool1_Click, 4},
-    {"TextTool2", &SetupPanel::TextTool2_Click, 4},
-    {"TextTool3", &SetupPanel::TextTool3_Click, 4},
-    {"TextTool4", &SetupPanel::TextTool4_Click, 4},
-    {"TextTool5", &SetupPanel::TextTool5_Click, 4},
-    {nullptr, &SetupPanel::Select_Setup_Tab0, 0},
-    {nullptr, &SetupPanel::Select_Setup_Tab1, 1},
-    {nullptr, &SetupPanel::Select_Setup_Tab2, 2},
-    {nullptr, &SetupPanel::Select_Setup_Tab3, 3},
-    {nullptr, &SetupPanel::Show_First_Setup_Tab, 0},
+    {"IcoSwapSST0", 4, 0},
+    {"IcoSwapSST1", 4, 1},
+    {"IcoSwapSST2", 4, 2},
+    {"IcoSwapSST3", 4, 3},
+    {"IcoSwapSST02", 4, 0},
+    {"IcoSwapSST12", 4, 1},
+    {"IcoSwapSST22", 4, 2},
+    {"IcoSwapSST32", 4, 3},
+    {"Image3", 2, 4},
+    {"LittleTool00", 0, 0},
+    {"LittleTool01", 0, 1},
+    {"LittleTool02", 0, 2},
+    {"LittleTool03", 0, 3},
+    {"LittleTool10", 1, 0},
+    {"LittleTool11", 1, 1},
+    {"LittleTool12", 1, 2},
+    {"LittleTool13", 1, 3},
+    {"LittleTool30", 3, 0},
+    {"LittleTool31", 3, 1},
+    {"LittleTool32", 3, 2},
+    {"LittleTool33", 3, 3},
+    {"TextDisplayTimers0", 0, 0},
+    {"TextDisplayTimers1", 1, 0},
+    {"TextDisplayTimers3", 3, 0},
+    {"TextConnection0", 0, 1},
+    {"TextConnection1", 1, 1},
+    {"TextConnection3", 3, 1},
+    {"TextPictureSelection0", 0, 2},
+    {"TextPictureSelection1", 1, 2},
+    {"TextPictureSelection3", 3, 2},
+    {"TextRunExit0", 0, 3},
+    {"TextRunExit1", 1, 3},
+    {"TextRunExit3", 3, 3},
+    {"TextTool1", 0, 4},
+    {"TextTool2", 1, 4},
+    {"TextTool3", 2, 4},
+    {"TextTool4", 3, 4},
+    {"TextTool5", 4, 4},
 };
 
-TEST_F(SetupPanelTest, EveryNavigationHandlerAndItsControlSelectItsTabAndOnlyItsPageShows)
+TEST_F(SetupPanelTest, EveryNavigationControlStandsOnItsTabAndSelectsItsTabAndOnlyItsPageShows)
 {
     FormPicture& f = loadWithoutStartupWait();
     SetupPanel& p = *f.panel;
     for (const NavigationCase& c : kNavigation) {
-        const int other = c.tab == 4 ? 0 : 4;
-        p.setCurrentIndex(other);
-        (p.*c.handler)();
-        EXPECT_EQ(p.currentIndex(), c.tab) << (c.control ? c.control : "operation");
-        if (!c.control)
-            continue;
-        p.setCurrentIndex(other);
+        const QWidget* w = p.findChild<QWidget*>(QLatin1String(c.control));
+        ASSERT_NE(w, nullptr) << c.control;
+        EXPECT_EQ(w->parentWidget(), page(p, c.standsOn)) << c.control;
+        // Start from a tab the control does not select, so that every click must change it.
+        p.setCurrentIndex(c.tab == 4 ? 0 : 4);
         click(p, c.control);
         EXPECT_EQ(p.currentIndex(), c.tab) << c.control;
-        // The clicked control's page is the one that was shown.
+        // The selected tab's page is the one shown.
         for (int t = 0; t < 5; ++t)
-            EXPECT_EQ(p.findChild<QWidget*>(QStringLiteral("SSTCfgPage%1").arg(t))->isHidden(), t != c.tab);
+            EXPECT_EQ(page(p, t)->isHidden(), t != c.tab) << c.control << " page " << t;
     }
 }
 
@@ -130,7 +133,7 @@ TEST_F(SetupPanelTest, FirstTabChangeAfterOpeningEnablesSaveAndResetsEveryShowSl
     f.catalogue.listImageProperties[5] = KIND_LOADED;
     f.catalogue.listImageTime[1999] = 7;
     p.SSTCfg_Loadcnf->hide();
-    p.IcoSwapSST0_Click();
+    click(p, "IcoSwapSST0");
     EXPECT_TRUE(p.SSTCfg_salvaConfig->isEnabled());
     EXPECT_TRUE(p.SSTCfg_salvaConfig2->isEnabled());
     EXPECT_EQ(f.catalogue.listImageProperties[5], KIND_NEW);
@@ -201,59 +204,136 @@ TEST_F(SetupPanelTest, HighlightTabLabelColoursOncePerNewIndex)
 }
 
 struct Place {
-    const char* control;
+    std::string control;
+    int tab; // the tab whose page holds it
     double left, top, width, height;
 };
 
-// A sample of every tab's places, the built sizes included.
-const Place kPlaces[] = {
-    {"SSTCfg", -1, -1, 7095, 5055},
-    {"SfondoDisplayTimer", 0, 500, 7095, 4555},
-    {"SSTCfg_Download2", 3451, 1545, 1200, 481},
-    {"SSTCfg_timeDwLoad", 4700, 960, 858, 312},
-    {"TextMinuts", 4700, 1285, 819, 234},
-    {"SSTCfg_timeRefresh", 4700, 2460, 858, 299},
-    {"textSeconds", 4700, 2785, 819, 234},
-    {"txtDisplay2", 4700, 3845, 1455, 330},
-    {"helpTime2", 5814, 1545, 1200, 234},
-    {"LittleTool03", 117, 2223, 600, 525},
-    {"TextConnection0", 740, 1440, 1665, 240},
-    {"TextConnection1", 740, 1440, 1665, 240},
-    {"TextConnection3", 740, 1440, 1665, 240},
-    {"Box_Help_Display_Timer", 234, 3285, 2821, 1530},
-    {"SSTCfg_Loadconf", 5268, 4545, 1200, 480},
-    {"helpImg", 2938, 3845, 675, 675},
-    {"Image3", 140, 690, 135, 135},
-    {"Tabella_Mappe_Selezionate", 117, 1170, 6735, 1992},
-    {"SSTCfg_cmdConferma_BW", 3721, 845, 675, 675},
-    {"SSTCfg_ExitProgram_BW", 3721, 2345, 675, 675},
-    {"Cleanup", 5021, 2345, 675, 675},
-    {"YourTownLbl", 4751, 4545, 1200, 360},
-    {"TextRunExit", 3480, 530, 1785, 225},
-    {"IcoSwapSST12", 4751, 1545, 1200, 598},
-    {"LabelLanguage", 4751, 4545, 1200, 480},
-    {"LeftTipText", 234, 1521, 2821, 3289},
-    {"TextTool5", 300, 650, 715, 195},
-};
+constexpr double kUnplaced = -1; // the hidden connection button: no procedure places it
 
-TEST_F(SetupPanelTest, OpeningLaysOutEveryTabAtItsPlaces)
+/// Where opening the panel leaves every control of every page, the built sizes included, written
+/// as the layout's rules give them: the icon grid of tabs 0, 3 and 4 (columns 3721 and 5021, rows
+/// 845, 2345 and 3845) and the strip of tab 2, each icon 675 square with its caption 1200 wide, 700
+/// below and 270 left of it; the index columns of tabs 0, 1 and 3; the controls that keep their
+/// built places.
+std::vector<Place> expectedPlaces()
+{
+    std::vector<Place> v;
+    const auto icon = [&v](int tab, std::string icon, std::string caption, double left, double top,
+                           double captionHeight) {
+        v.push_back({icon, tab, left, top, 675, 675});
+        v.push_back({caption, tab, left - 270, top + 700, 1200, captionHeight});
+    };
+    const auto indexColumn = [&v](int tab) {
+        const char* stems[4] = {"TextDisplayTimers", "TextConnection", "TextPictureSelection", "TextRunExit"};
+        const double iconTops[4] = {910, 1326, 1820, 2223}, iconHeights[4] = {450, 525, 450, 525};
+        const double labelTops[4] = {1000, 1440, 1880, 2320};
+        for (int row = 0; row < 4; ++row) {
+            const std::string t = std::to_string(tab);
+            v.push_back({"LittleTool" + t + std::to_string(row), tab, 117, iconTops[row], 600, iconHeights[row]});
+            v.push_back({stems[row] + t, tab, 740, labelTops[row], 1665, 240});
+        }
+    };
+    const char* backgrounds[5] = {"SfondoDisplayTimer", "SfondoConnection", "SfondoPicturSel", "SfondoRunExit",
+                                  "SfondoTools"};
+    for (int tab = 0; tab < 5; ++tab)
+        v.push_back({backgrounds[tab], tab, 0, 500, 7095, 4555});
+
+    icon(0, "SSTCfg_Download", "SSTCfg_Download2", 3721, 845, 481);
+    icon(0, "SSTCfg_Aggiorna", "SSTCfg_Aggiorna2", 3721, 2345, 533);
+    icon(0, "dyMode", "dyMode2", 3721, 3845, 468);
+    icon(0, "helpTime", "helpTime2", 6084, 845, 234);
+    v.insert(v.end(), {{"SSTCfg_timeDwLoad", 0, 4700, 960, 858, 312},
+                       {"TextMinuts", 0, 4700, 1285, 819, 234},
+                       {"SSTCfg_timeRefresh", 0, 4700, 2460, 858, 299},
+                       {"textSeconds", 0, 4700, 2785, 819, 234},
+                       {"txtDisplay", 0, 4700, 3845, 1455, 330},
+                       {"txtDisplay2", 0, 4700, 3845, 1455, 330},
+                       {"TextTool1", 0, 300, 650, 832, 195},
+                       {"TextDisplayTimers", 0, 3480, 530, 1781, 221},
+                       {"Box_Help_Display_Timer", 0, 234, 3285, 2821, 1530},
+                       {"Pallino_Rosso_Timers", 0, 585, 3042, 130, 130}});
+    indexColumn(0);
+
+    v.insert(v.end(), {{"TextTool2", 1, 300, 650, 715, 195}, {"Connection", 1, kUnplaced, kUnplaced, 0, 0}});
+    indexColumn(1);
+
+    icon(2, "SSTCfg_FileUser", "SSTCfg_FileUser2", 338, 3845, 481);
+    icon(2, "SSTCfg_resetUserImg", "SSTCfg_resetUserImg2", 1638, 3845, 480);
+    icon(2, "helpImg", "helpImg2", 2938, 3845, 364);
+    icon(2, "SSTCfg_BackUpcnf", "SSTCfg_Backupconf", 4238, 3845, 480);
+    icon(2, "SSTCfg_Loadcnf", "SSTCfg_Loadconf", 5538, 3845, 480);
+    v.insert(v.end(), {{"TextTool3", 2, 300, 650, 715, 195},
+                       {"TextPictureSelection", 2, 3480, 530, 1785, 225},
+                       {"Image3", 2, 140, 690, 135, 135},
+                       {"Tabella_Mappe_Selezionate", 2, 117, 1170, 6735, 1992},
+                       {"Image1", 2, 3240, 840, 390, 390},
+                       {"Label11", 2, 3600, 840, 2628, 228},
+                       {"LabelOwnerImage", 2, 117, 3393, 1183, 221},
+                       {"SSTCfg_LblinserisciImg", 2, 1404, 3396, 2928, 240},
+                       {"Wait_Ico", 2, 6300, 840, 390, 390}});
+
+    icon(3, "SSTCfg_cmdConferma", "SSTCfg_cmdConferma2", 3721, 845, 481);
+    icon(3, "SSTCfg_ExitProgram", "SSTCfg_ExitProgram2", 3721, 2345, 481);
+    icon(3, "SSTCfg_salvaConfig", "SSTCfg_salvaConfig2", 5021, 845, 481);
+    icon(3, "qpxStatusBar", "qpxStatusBar2", 5021, 2345, 598);
+    icon(3, "helpEsegui", "helpEsegui2", 3721, 3845, 364);
+    icon(3, "YourTownIco", "YourTownLbl", 5021, 3845, 360);
+    icon(1, "Cleanup", "Cleanup2", 5021, 2345, 465); // on tab 1's page, laid out in tab 3's information cell
+    v.insert(v.end(), {{"SSTCfg_cmdConferma_BW", 3, 3721, 845, 675, 675},
+                       {"SSTCfg_ExitProgram_BW", 3, 3721, 2345, 675, 675},
+                       {"TextTool4", 3, 300, 650, 715, 195},
+                       {"TextRunExit", 3, 3480, 530, 1785, 225},
+                       {"Box_Help_Run_Exit", 3, 234, 3285, 2821, 1530},
+                       {"Pallino_Rosso_Run_Exit", 3, 585, 3042, 130, 130},
+                       {"BarSaveAllBG", 3, 4680, 1989, 2002, 130},
+                       {"BarSaveAllFG", 3, 4680, 1989, 1, 130}});
+    indexColumn(3);
+
+    icon(4, "IcoSwapSST0", "IcoSwapSST02", 3721, 845, 600);
+    icon(4, "IcoSwapSST2", "IcoSwapSST22", 3721, 2345, 598);
+    icon(4, "IcoSwapSST1", "IcoSwapSST12", 5021, 845, 598);
+    icon(4, "IcoSwapSST3", "IcoSwapSST32", 5021, 2345, 481);
+    icon(4, "RunTeamViewer", "IcoHelpTools2", 3721, 3845, 481);
+    icon(4, "IcoSwapSST6", "LabelLanguage", 5021, 3845, 480);
+    v.insert(v.end(), {{"TextTool5", 4, 300, 650, 715, 195},
+                       {"TextTools", 4, 3480, 530, 1785, 225},
+                       {"TextTool0", 4, 299, 650, 481, 195},
+                       {"LeftTipText", 4, 234, 1521, 2821, 3289},
+                       {"Pallino_Rosso_Tools", 4, 585, 1170, 130, 130}});
+    return v;
+}
+
+TEST_F(SetupPanelTest, OpeningLaysOutEveryControlOfEveryTabAtItsPlace)
 {
     FormPicture& f = loadWithoutStartupWait();
     SetupPanel& p = *f.panel;
     using namespace platform;
     Move(p.Cleanup, 10, 10, 675, 675); // moved meanwhile: put back
     Move(p.SSTCfg_cmdConferma, 0, 0, 675, 675);
+    Move(p.LittleTool12, 0, 0, 600, 450);
+    Move(p.Image3, 0, 0, 135, 135);
     openPanel(f);
-    for (const Place& c : kPlaces) {
-        const QWidget* w = c.control == QLatin1String("SSTCfg") ? &p : p.findChild<QWidget*>(QLatin1String(c.control));
+    EXPECT_EQ(Width(&p), 7095);
+    EXPECT_EQ(Height(&p), 5055);
+    const std::vector<Place> places = expectedPlaces();
+    for (const Place& c : places) {
+        const QWidget* w = p.findChild<QWidget*>(QString::fromStdString(c.control));
         ASSERT_NE(w, nullptr) << c.control;
-        if (c.left >= 0) {
-            EXPECT_EQ(Left(w), c.left) << c.control;
-            EXPECT_EQ(Top(w), c.top) << c.control;
-        }
+        EXPECT_EQ(w->parentWidget(), page(p, c.tab)) << c.control;
+        if (c.left == kUnplaced)
+            continue;
+        EXPECT_EQ(Left(w), c.left) << c.control;
+        EXPECT_EQ(Top(w), c.top) << c.control;
         EXPECT_EQ(Width(w), c.width) << c.control;
         EXPECT_EQ(Height(w), c.height) << c.control;
     }
+    // No page holds a named control the table above leaves out.
+    for (int t = 0; t < 5; ++t)
+        for (const QWidget* w : page(p, t)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(std::any_of(places.begin(), places.end(),
+                                    [w](const Place& c) { return w->objectName().toStdString() == c.control; }))
+                << "page " << t << ": " << w->objectName().toStdString();
     // Each icon lies exactly on its grey twin; the cleanup icon stays hidden in the info cell.
     EXPECT_EQ(Left(p.SSTCfg_cmdConferma), Left(p.SSTCfg_cmdConferma_BW));
     EXPECT_EQ(Top(p.SSTCfg_cmdConferma), Top(p.SSTCfg_cmdConferma_BW));

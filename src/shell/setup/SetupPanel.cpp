@@ -13,6 +13,7 @@
 using platform::ClickLabel;
 using platform::ImageBox;
 using platform::Move;
+using platform::setWidth;
 
 namespace {
 
@@ -202,7 +203,7 @@ SetupPanel::SetupPanel(QWidget* parent) : QTabWidget(parent)
     buildTools(buildPage(4, SfondoTools));
     buildHelpBoxes();
     tabBar()->raise();
-    connectNavigation();
+    connectControls();
     setCurrentIndex(4);
 }
 
@@ -218,25 +219,23 @@ QWidget* SetupPanel::buildPage(int tab, ImageBox*& background)
                             "SfondoTools"};
     background = icon(page, names[tab], QStringLiteral("page%1").arg(tab).toLatin1().constData());
     background->setCursor(Qt::ArrowCursor);
-    Move(background, 0, 500, 7095, 4555);
     return page;
 }
 
-namespace {
-
 /// The index column of a tab: four small icons and the four labels beside them, leading to tabs 0
 /// to 3; the label that names the tab it stands on is dark blue and underlined.
-void buildIndexColumn(QWidget* page, int tab, std::array<ImageBox**, 4> icons, std::array<ClickLabel**, 4> labels)
+void SetupPanel::buildIndexColumn(QWidget* page, int tab, std::array<ImageBox**, 4> icons,
+                                  std::array<ClickLabel**, 4> labels)
 {
     const char* texts[4] = {"Display Timers", "Connection", "Picture Selection", "Run Exit"};
-    const char* stems[4] = {"TextDisplayTimers", "TextConnection", "TextPictureSelection", "TextRunExit"};
     const double heights[4] = {450, 525, 450, 525};
+    const auto names = indexColumnNames(tab);
     for (int row = 0; row < 4; ++row) {
-        const QByteArray iconName = QByteArray("LittleTool") + QByteArray::number(tab) + QByteArray::number(row);
-        *icons[row] = icon(page, iconName.constData(), ("index" + std::to_string(row)).c_str());
-        Move(*icons[row], 117, 0, 600, heights[row]);
-        const QByteArray labelName = QByteArray(stems[row]) + QByteArray::number(tab);
-        auto* label = *labels[row] = named(new ClickLabel(QString::fromUtf8(texts[row]), page), labelName.constData());
+        const auto& [iconName, labelName] = names[row];
+        *icons[row] = icon(page, iconName.toLatin1().constData(), ("index" + std::to_string(row)).c_str());
+        Move(*icons[row], 0, 0, 600, heights[row]);
+        auto* label = *labels[row] =
+            named(new ClickLabel(QString::fromUtf8(texts[row]), page), labelName.toLatin1().constData());
         label->setCursor(Qt::PointingHandCursor);
         setBackground(label, kIndexBack);
         const bool own = row == tab;
@@ -244,11 +243,19 @@ void buildIndexColumn(QWidget* page, int tab, std::array<ImageBox**, 4> icons, s
         QFont f = panelFont();
         f.setUnderline(own);
         label->setFont(f);
-        Move(label, 740, 0, 1665, 240);
+        Move(label, 0, 0, 1665, 240);
     }
 }
 
-} // namespace
+std::array<std::pair<QString, QString>, 4> SetupPanel::indexColumnNames(int tab)
+{
+    const char* labelStems[4] = {"TextDisplayTimers", "TextConnection", "TextPictureSelection", "TextRunExit"};
+    std::array<std::pair<QString, QString>, 4> names;
+    for (int row = 0; row < 4; ++row)
+        names[row] = {QStringLiteral("LittleTool%1%2").arg(tab).arg(row),
+                      QLatin1String(labelStems[row]) + QString::number(tab)};
+    return names;
+}
 
 void SetupPanel::buildDisplayTimers(QWidget* page)
 {
@@ -295,12 +302,12 @@ void SetupPanel::buildPictureSelection(QWidget* page)
     TextPictureSelection = title(page, "TextPictureSelection", "Picture Selection", 1785, 225);
     TextTool3 = static_cast<ClickLabel*>(plainLabel(page, "TextTool3", "Tools", 715, 195));
     Image3 = icon(page, "Image3", "to_tools");
-    Move(Image3, 140, 690, 135, 135);
+    Move(Image3, 0, 0, 135, 135);
     Tabella_Mappe_Selezionate = named(new QListWidget(page), "Tabella_Mappe_Selezionate");
     Tabella_Mappe_Selezionate->setFont(panelFont());
     Tabella_Mappe_Selezionate->viewport()->installEventFilter(this);
     Tabella_Mappe_Selezionate->setAutoFillBackground(true);
-    Move(Tabella_Mappe_Selezionate, 117, 1170, 6735, 1992);
+    setWidth(Tabella_Mappe_Selezionate, 6735);
     Image1 = icon(page, "Image1", "clear_list", "Clear All Picture Selected");
     Move(Image1, 3240, 840, 390, 390);
     Label11 = static_cast<ClickLabel*>(plainLabel(page, "Label11", "", 2628, 228));
@@ -394,7 +401,7 @@ bool SetupPanel::eventFilter(QObject* watched, QEvent* event)
     else if (press && watched == SSTCfg_timeRefresh)
         SSTCfg_timeRefresh_Click();
     else if (press && watched == txtDisplay)
-        txtDisplay_Click();
+        txtDisplay_Change();
     else if (event->type() == QEvent::FocusOut && watched == SSTCfg_timeDwLoad)
         SSTCfg_timeDwLoad_LostFocus();
     else if (event->type() == QEvent::FocusOut && watched == SSTCfg_timeRefresh)
@@ -409,13 +416,73 @@ void SetupPanel::showPageOf(int tab)
 }
 
 namespace {
-template <typename C> void onClick(C* control, SetupPanel* panel, void (SetupPanel::*handler)())
+
+/// Which tab a click on each navigation control selects. The index columns of tabs 0, 1 and 3 lead
+/// to tabs 0 to 3 (see SetupPanel::indexColumnNames), every tab's "Tools" label and the small Image3
+/// to the Tools tab, and the icons of the Tools tab and their captions to the other tabs.
+struct TabLink {
+    const char* control;
+    int tab;
+};
+
+constexpr TabLink kTabLinks[] = {
+    // The index columns of tabs 0, 1 and 3: icons, then labels.
+    {"LittleTool00", 0},
+    {"LittleTool01", 1},
+    {"LittleTool02", 2},
+    {"LittleTool03", 3},
+    {"LittleTool10", 0},
+    {"LittleTool11", 1},
+    {"LittleTool12", 2},
+    {"LittleTool13", 3},
+    {"LittleTool30", 0},
+    {"LittleTool31", 1},
+    {"LittleTool32", 2},
+    {"LittleTool33", 3},
+    {"TextDisplayTimers0", 0},
+    {"TextDisplayTimers1", 0},
+    {"TextDisplayTimers3", 0},
+    {"TextConnection0", 1},
+    {"TextConnection1", 1},
+    {"TextConnection3", 1},
+    {"TextPictureSelection0", 2},
+    {"TextPictureSelection1", 2},
+    {"TextPictureSelection3", 2},
+    {"TextRunExit0", 3},
+    {"TextRunExit1", 3},
+    {"TextRunExit3", 3},
+    // Each tab's "Tools" label, and the small icon beside it on tab 2.
+    {"TextTool1", 4},
+    {"TextTool2", 4},
+    {"TextTool3", 4},
+    {"TextTool4", 4},
+    {"TextTool5", 4},
+    {"Image3", 4},
+    // The icons of the Tools tab and their captions.
+    {"IcoSwapSST0", 0},
+    {"IcoSwapSST02", 0},
+    {"IcoSwapSST1", 1},
+    {"IcoSwapSST12", 1},
+    {"IcoSwapSST2", 2},
+    {"IcoSwapSST22", 2},
+    {"IcoSwapSST3", 3},
+    {"IcoSwapSST32", 3},
+};
+
+/// Runs action on every click of an icon or a clickable label.
+template <typename F> void onClick(QWidget* control, QObject* context, F action)
 {
-    QObject::connect(control, &C::clicked, panel, handler);
+    if (auto* icon = qobject_cast<ImageBox*>(control))
+        QObject::connect(icon, &ImageBox::clicked, context, action);
+    else if (auto* label = qobject_cast<ClickLabel*>(control))
+        QObject::connect(label, &ClickLabel::clicked, context, action);
+    else
+        Q_ASSERT_X(false, "onClick", "neither an icon nor a clickable label");
 }
+
 } // namespace
 
-void SetupPanel::connectNavigation()
+void SetupPanel::connectControls()
 {
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
         showPageOf(index);
@@ -423,229 +490,15 @@ void SetupPanel::connectNavigation()
         previousTab_ = static_cast<int16_t>(index);
         emit tabChanged(before);
     });
-    using P = SetupPanel;
-    const std::pair<ImageBox*, void (P::*)()> icons[] = {{IcoSwapSST0, &P::IcoSwapSST0_Click},
-                                                         {IcoSwapSST1, &P::IcoSwapSST1_Click},
-                                                         {IcoSwapSST2, &P::IcoSwapSST2_Click},
-                                                         {IcoSwapSST3, &P::IcoSwapSST3_Click},
-                                                         {Image3, &P::Image3_Click},
-                                                         {LittleTool00, &P::LittleTool00_Click},
-                                                         {LittleTool01, &P::LittleTool01_Click},
-                                                         {LittleTool02, &P::LittleTool02_Click},
-                                                         {LittleTool03, &P::LittleTool03_Click},
-                                                         {LittleTool10, &P::LittleTool10_Click},
-                                                         {LittleTool11, &P::LittleTool11_Click},
-                                                         {LittleTool12, &P::LittleTool12_Click},
-                                                         {LittleTool13, &P::LittleTool13_Click},
-                                                         {LittleTool30, &P::LittleTool30_Click},
-                                                         {LittleTool31, &P::LittleTool31_Click},
-                                                         {LittleTool32, &P::LittleTool32_Click},
-                                                         {LittleTool33, &P::LittleTool33_Click},
-                                                         {SSTCfg_Download, &P::SSTCfg_Download_Click},
-                                                         {SSTCfg_Aggiorna, &P::SSTCfg_Aggiorna_Click}};
-    for (const auto& [control, handler] : icons)
-        onClick(control, this, handler);
-    const std::pair<ClickLabel*, void (P::*)()> labels[] = {{IcoSwapSST02, &P::IcoSwapSST02_Click},
-                                                            {IcoSwapSST12, &P::IcoSwapSST12_Click},
-                                                            {IcoSwapSST22, &P::IcoSwapSST22_Click},
-                                                            {IcoSwapSST32, &P::IcoSwapSST32_Click},
-                                                            {TextDisplayTimers0, &P::TextDisplayTimers0_Click},
-                                                            {TextDisplayTimers1, &P::TextDisplayTimers1_Click},
-                                                            {TextDisplayTimers3, &P::TextDisplayTimers3_Click},
-                                                            {TextConnection0, &P::TextConnection0_Click},
-                                                            {TextConnection1, &P::TextConnection1_Click},
-                                                            {TextConnection3, &P::TextConnection3_Click},
-                                                            {TextPictureSelection0, &P::TextPictureSelection0_Click},
-                                                            {TextPictureSelection1, &P::TextPictureSelection1_Click},
-                                                            {TextPictureSelection3, &P::TextPictureSelection3_Click},
-                                                            {TextRunExit0, &P::TextRunExit0_Click},
-                                                            {TextRunExit1, &P::TextRunExit1_Click},
-                                                            {TextRunExit3, &P::TextRunExit3_Click},
-                                                            {TextTool1, &P::TextTool1_Click},
-                                                            {TextTool2, &P::TextTool2_Click},
-                                                            {TextTool3, &P::TextTool3_Click},
-                                                            {TextTool4, &P::TextTool4_Click},
-                                                            {TextTool5, &P::TextTool5_Click},
-                                                            {SSTCfg_Download2, &P::SSTCfg_Download2_Click},
-                                                            {SSTCfg_Aggiorna2, &P::SSTCfg_Aggiorna2_Click}};
-    for (const auto& [control, handler] : labels)
-        onClick(control, this, handler);
+    for (const TabLink& link : kTabLinks)
+        onClick(findChild<QWidget*>(QLatin1String(link.control)), this,
+                [this, tab = link.tab] { setCurrentIndex(tab); });
+    // A timer icon and its caption both lead into the icon's box.
+    for (QWidget* control : std::initializer_list<QWidget*>{SSTCfg_Download, SSTCfg_Download2})
+        onClick(control, this, [this] { SSTCfg_Download_Click(); });
+    for (QWidget* control : std::initializer_list<QWidget*>{SSTCfg_Aggiorna, SSTCfg_Aggiorna2})
+        onClick(control, this, [this] { SSTCfg_Aggiorna_Click(); });
     connect(txtDisplay, &QLineEdit::textChanged, this, &SetupPanel::txtDisplay_Change);
-}
-
-// Navigation: each handler selects one tab. In the LittleTool names the first digit is the tab the
-// icon stands on, the second the tab it selects; the digit of a text label is the tab it stands on.
-void SetupPanel::IcoSwapSST0_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::IcoSwapSST1_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::IcoSwapSST2_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::IcoSwapSST3_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::IcoSwapSST02_Click()
-{
-    IcoSwapSST0_Click();
-}
-void SetupPanel::IcoSwapSST12_Click()
-{
-    IcoSwapSST1_Click();
-}
-void SetupPanel::IcoSwapSST22_Click()
-{
-    IcoSwapSST2_Click();
-}
-void SetupPanel::IcoSwapSST32_Click()
-{
-    IcoSwapSST3_Click();
-}
-void SetupPanel::Image3_Click()
-{
-    setCurrentIndex(4);
-}
-void SetupPanel::LittleTool00_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::LittleTool01_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::LittleTool02_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::LittleTool03_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::LittleTool10_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::LittleTool11_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::LittleTool12_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::LittleTool13_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::LittleTool30_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::LittleTool31_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::LittleTool32_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::LittleTool33_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::TextDisplayTimers0_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::TextDisplayTimers1_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::TextDisplayTimers3_Click()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::TextConnection0_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::TextConnection1_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::TextConnection3_Click()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::TextPictureSelection0_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::TextPictureSelection1_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::TextPictureSelection3_Click()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::TextRunExit0_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::TextRunExit1_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::TextRunExit3_Click()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::TextTool1_Click()
-{
-    setCurrentIndex(4);
-}
-void SetupPanel::TextTool2_Click()
-{
-    setCurrentIndex(4);
-}
-void SetupPanel::TextTool3_Click()
-{
-    setCurrentIndex(4);
-}
-void SetupPanel::TextTool4_Click()
-{
-    setCurrentIndex(4);
-}
-void SetupPanel::TextTool5_Click()
-{
-    setCurrentIndex(4);
-}
-void SetupPanel::Select_Setup_Tab0()
-{
-    setCurrentIndex(0);
-}
-void SetupPanel::Select_Setup_Tab1()
-{
-    setCurrentIndex(1);
-}
-void SetupPanel::Select_Setup_Tab2()
-{
-    setCurrentIndex(2);
-}
-void SetupPanel::Select_Setup_Tab3()
-{
-    setCurrentIndex(3);
-}
-void SetupPanel::Show_First_Setup_Tab()
-{
-    setCurrentIndex(0);
 }
 
 void SetupPanel::Highlight_Tab_Label(int16_t Index)
@@ -683,20 +536,10 @@ void SetupPanel::SSTCfg_Download_Click()
     SSTCfg_timeDwLoad_Click();
 }
 
-void SetupPanel::SSTCfg_Download2_Click()
-{
-    SSTCfg_Download_Click();
-}
-
 void SetupPanel::SSTCfg_Aggiorna_Click()
 {
     SSTCfg_timeRefresh->setFocus();
     SSTCfg_timeRefresh_Click();
-}
-
-void SetupPanel::SSTCfg_Aggiorna2_Click()
-{
-    SSTCfg_Aggiorna_Click();
 }
 
 void SetupPanel::SSTCfg_timeDwLoad_Click()
@@ -715,11 +558,6 @@ void SetupPanel::txtDisplay_Change()
 {
     colourBoxes(
         {{SSTCfg_timeRefresh, kRest}, {SSTCfg_timeDwLoad, kRest}, {txtDisplay, kHighlight}, {txtDisplay2, kHighlight}});
-}
-
-void SetupPanel::txtDisplay_Click()
-{
-    txtDisplay_Change();
 }
 
 void SetupPanel::SSTCfg_timeDwLoad_LostFocus()

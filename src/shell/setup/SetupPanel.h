@@ -1,10 +1,11 @@
 #pragma once
 // The setup panel: the tab control SSTCfg with its five tabs (0 timers and display mode, 1 the
-// connection and cleanup page, 2 picture selection, 3 run / exit, 4 tools) and every control on them,
-// each under the program's own control name (member name and objectName alike). The panel owns what
-// only touches its own controls: navigation between tabs, the highlight colours of its input boxes,
-// the index-label highlight, the layout of the tabs and the save bar. Handlers that change the
-// window's state are FormPicture's and are wired to these controls by the window.
+// connection and cleanup page, 2 picture selection, 3 run / exit, 4 tools) and every control on them.
+// Each control's member name is also its objectName, the name the help boxes, the caption tables and
+// the panel's own navigation and layout tables find it by. The panel owns what only touches its own
+// controls: navigation between tabs, the highlight colours of its input boxes, the index-label
+// highlight, the layout of the tabs and the save bar. Handlers that change the window's state are
+// FormPicture's and are wired to these controls by the window.
 #include "platform/Controls.h"
 
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <array>
 #include <cstdint>
+#include <utility>
 
 class SetupPanel : public QTabWidget {
     Q_OBJECT
@@ -23,13 +26,13 @@ public:
     /// Builds the five tabs and their controls, hidden; tab 4 selected.
     explicit SetupPanel(QWidget* parent);
 
-    /// A colour written the program's way, 0x00BBGGRR (red in the low byte).
+    /// A colour as the panel's tables write it, 0x00BBGGRR (red in the low byte).
     static QColor oleColour(uint32_t bgr);
     /// The input-box colours: the box being edited, and every other box.
     static constexpr uint32_t kHighlight = 0x80FFFF;
     static constexpr uint32_t kRest = 0xE6937D;
 
-    /// The tab control itself, under the program's name for it.
+    /// The tab control itself, under the name the window's procedures use for it.
     QTabWidget* const SSTCfg = this;
 
     // ---- Tab 0: display timers ----
@@ -131,76 +134,31 @@ public:
     QPlainTextEdit* LeftTipText;
     QLabel* Pallino_Rosso_Tools;
 
-    // ---- Navigation: each selects one tab ----
-    void IcoSwapSST0_Click();
-    void IcoSwapSST1_Click();
-    void IcoSwapSST2_Click();
-    void IcoSwapSST3_Click();
-    void IcoSwapSST02_Click();
-    void IcoSwapSST12_Click();
-    void IcoSwapSST22_Click();
-    void IcoSwapSST32_Click();
-    void Image3_Click();
-    void LittleTool00_Click();
-    void LittleTool01_Click();
-    void LittleTool02_Click();
-    void LittleTool03_Click();
-    void LittleTool10_Click();
-    void LittleTool11_Click();
-    void LittleTool12_Click();
-    void LittleTool13_Click();
-    void LittleTool30_Click();
-    void LittleTool31_Click();
-    void LittleTool32_Click();
-    void LittleTool33_Click();
-    void TextDisplayTimers0_Click();
-    void TextDisplayTimers1_Click();
-    void TextDisplayTimers3_Click();
-    void TextConnection0_Click();
-    void TextConnection1_Click();
-    void TextConnection3_Click();
-    void TextPictureSelection0_Click();
-    void TextPictureSelection1_Click();
-    void TextPictureSelection3_Click();
-    void TextRunExit0_Click();
-    void TextRunExit1_Click();
-    void TextRunExit3_Click();
-    void TextTool1_Click();
-    void TextTool2_Click();
-    void TextTool3_Click();
-    void TextTool4_Click();
-    void TextTool5_Click();
-    void Select_Setup_Tab0();
-    void Select_Setup_Tab1();
-    void Select_Setup_Tab2();
-    void Select_Setup_Tab3();
-    void Show_First_Setup_Tab();
+    // ---- Navigation ----
+    // No handlers of their own: a click on an index icon or label, on a tab's "Tools" label, on
+    // Image3, or on a Tools-tab icon or its caption selects the tab the panel's link table names.
 
     /// Colours the index labels of rows 2 and 3 of tab 0 for Index 1 or 2 (both green otherwise);
     /// nothing when Index is the one passed last.
     void Highlight_Tab_Label(int16_t Index);
 
     // ---- Input boxes: highlight colours ----
+    /// The timer icons and their captions: the cursor goes into the icon's box, which is highlighted.
     void SSTCfg_Download_Click();
-    void SSTCfg_Download2_Click();
     void SSTCfg_Aggiorna_Click();
-    void SSTCfg_Aggiorna2_Click();
     void SSTCfg_timeDwLoad_Click();
     void SSTCfg_timeRefresh_Click();
     void SSTCfg_timeDwLoad_LostFocus();
     void SSTCfg_timeRefresh_LostFocus();
+    /// A change of the mode word, or a press in its box, highlights both mode boxes.
     void txtDisplay_Change();
-    void txtDisplay_Click();
     /// The background colour of an input box, 0x00BBGGRR.
     static uint32_t boxColour(const QWidget* box);
 
     // ---- Layout (SetupPanelLayout.cpp) ----
-    /// Hides the panel and lays out tabs 0 to 4 in turn, ending on tab 4 (still hidden).
+    /// Hides the panel and lays out tabs 0 to 4 in turn, each while it is selected, ending on tab 4
+    /// (still hidden).
     void Layout_Setup_Tabs();
-    void Layout_Tab_Display_Timers();
-    void Layout_Tab_Picture_Selection();
-    void Layout_Tab_Run_Exit();
-    void Layout_Tab_Tools();
     /// Shows the save bar filling up, then hides it.
     void Animate_Save_Bar();
 
@@ -221,10 +179,14 @@ private:
     void buildRunExit(QWidget* page);
     void buildTools(QWidget* page);
     void buildHelpBoxes();
+    void buildIndexColumn(QWidget* page, int tab, std::array<ImageBox**, 4> icons, std::array<ClickLabel**, 4> labels);
     void showPageOf(int tab);
-    void connectNavigation();
-    void layoutCommon(ImageBox* background);
-    void layoutIndexColumn(std::initializer_list<ImageBox*> icons, std::initializer_list<ClickLabel*> labels);
+    void connectControls();
+    void layoutTab(int tab);
+    void layoutIndexColumn(int tab);
+    /// The names in the index column of tab 0, 1 or 3, row by row: the icon LittleTool<tab><row>
+    /// and the label beside it, both leading to tab <row>.
+    static std::array<std::pair<QString, QString>, 4> indexColumnNames(int tab);
 
     QWidget* pages_[5] = {};
     int16_t previousTab_ = 0;

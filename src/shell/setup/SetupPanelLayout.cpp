@@ -7,31 +7,86 @@ using namespace platform;
 
 namespace {
 
+// The page background under the tab row.
+constexpr double kPageTop = 500, kPageWidth = 7095, kPageHeight = 4555;
 // The icon grid of tabs 0, 3 and 4: two columns and three rows.
 constexpr double kColumn1 = 3721, kColumn2 = 5021;
 constexpr double kRow1 = 845, kRow2 = 2345, kRow3 = 3845;
+// Tab 2 has one row of five icons, 1300 apart, on the grid's last row instead.
+constexpr double kStrip = 338, kStripStep = 1300;
+// The timer and mode boxes of tab 0 stand right of their icons; a timer box 115 below its icon's
+// top, its unit label 325 below the box.
+constexpr double kBoxLeft = 4700, kBoxDrop = 115, kUnitDrop = 325;
 
-/// Places an icon at (left, top) and its caption label under it, 1200 wide and centred on it.
-void placeIcon(QWidget* icon, QWidget* caption, double left, double top)
-{
-    setLeft(icon, left);
-    setTop(icon, top);
-    setWidth(caption, 1200);
-    setTop(caption, Top(icon) + 700);
-    setLeft(caption, Left(icon) - 270);
-}
-
-struct IconCell {
-    QWidget* icon;
-    QWidget* caption;
+/// A control's place on one tab. An icon names its caption label, which goes under it: 1200 wide
+/// (its text wraps within), 700 lower and 270 further left, so centred on the 675-wide icon. Width
+/// and height are written only where given; every other size is the one the control is built with.
+struct Placement {
+    int tab;
+    const char* control;
     double left, top;
+    const char* caption = nullptr;
+    double width = 0, height = 0;
 };
 
-void placeIcons(std::initializer_list<IconCell> cells)
-{
-    for (const IconCell& c : cells)
-        placeIcon(c.icon, c.caption, c.left, c.top);
-}
+constexpr Placement kPlacements[] = {
+    // Tab 0: display timers.
+    {.tab = 0, .control = "SfondoDisplayTimer", .left = 0, .top = kPageTop, .width = kPageWidth, .height = kPageHeight},
+    {0, "SSTCfg_Download", kColumn1, kRow1, "SSTCfg_Download2"},
+    {0, "SSTCfg_Aggiorna", kColumn1, kRow2, "SSTCfg_Aggiorna2"},
+    {0, "dyMode", kColumn1, kRow3, "dyMode2"},
+    {0, "helpTime", 6084, kRow1, "helpTime2"}, // the one icon outside the grid's columns
+    {0, "SSTCfg_timeDwLoad", kBoxLeft, kRow1 + kBoxDrop},
+    {0, "TextMinuts", kBoxLeft, kRow1 + kBoxDrop + kUnitDrop},
+    {0, "SSTCfg_timeRefresh", kBoxLeft, kRow2 + kBoxDrop},
+    {0, "textSeconds", kBoxLeft, kRow2 + kBoxDrop + kUnitDrop},
+    {0, "txtDisplay", kBoxLeft, kRow3},
+    {0, "txtDisplay2", kBoxLeft, kRow3},
+    {0, "TextTool1", 300, 650},
+    {0, "TextDisplayTimers", 3480, 530},
+    {0, "Box_Help_Display_Timer", 234, 3285},
+    // Tab 1: connection and cleanup. Its hidden button is never placed; the cleanup icon is placed
+    // with the Run / Exit tab's grid.
+    {.tab = 1, .control = "SfondoConnection", .left = 0, .top = kPageTop, .width = kPageWidth, .height = kPageHeight},
+    {1, "TextTool2", 300, 650},
+    // Tab 2: picture selection.
+    {.tab = 2, .control = "SfondoPicturSel", .left = 0, .top = kPageTop, .width = kPageWidth, .height = kPageHeight},
+    {2, "SSTCfg_FileUser", kStrip, kRow3, "SSTCfg_FileUser2"},
+    {2, "SSTCfg_resetUserImg", kStrip + kStripStep, kRow3, "SSTCfg_resetUserImg2"},
+    {2, "helpImg", kStrip + 2 * kStripStep, kRow3, "helpImg2"},
+    {2, "SSTCfg_BackUpcnf", kStrip + 3 * kStripStep, kRow3, "SSTCfg_Backupconf"},
+    {2, "SSTCfg_Loadcnf", kStrip + 4 * kStripStep, kRow3, "SSTCfg_Loadconf"},
+    {2, "TextTool3", 300, 650},
+    {2, "TextPictureSelection", 3480, 530},
+    {2, "Image3", 140, 690},
+    {.tab = 2, .control = "Tabella_Mappe_Selezionate", .left = 117, .top = 1170, .height = 1992},
+    // Tab 3: run / exit. Each grey twin lies on its icon; the hidden cleanup icon shares the cell of
+    // the information icon.
+    {.tab = 3, .control = "SfondoRunExit", .left = 0, .top = kPageTop, .width = kPageWidth, .height = kPageHeight},
+    {3, "SSTCfg_cmdConferma", kColumn1, kRow1, "SSTCfg_cmdConferma2"},
+    {3, "SSTCfg_ExitProgram", kColumn1, kRow2, "SSTCfg_ExitProgram2"},
+    {3, "SSTCfg_salvaConfig", kColumn2, kRow1, "SSTCfg_salvaConfig2"},
+    {3, "qpxStatusBar", kColumn2, kRow2, "qpxStatusBar2"},
+    {3, "helpEsegui", kColumn1, kRow3, "helpEsegui2"},
+    {3, "YourTownIco", kColumn2, kRow3, "YourTownLbl"},
+    {3, "Cleanup", kColumn2, kRow2, "Cleanup2"},
+    {3, "SSTCfg_cmdConferma_BW", kColumn1, kRow1},
+    {3, "SSTCfg_ExitProgram_BW", kColumn1, kRow2},
+    {3, "TextTool4", 300, 650},
+    {3, "TextRunExit", 3480, 530},
+    {3, "Box_Help_Run_Exit", 234, 3285},
+    // Tab 4: tools.
+    {.tab = 4, .control = "SfondoTools", .left = 0, .top = kPageTop, .width = kPageWidth, .height = kPageHeight},
+    {4, "IcoSwapSST0", kColumn1, kRow1, "IcoSwapSST02"},
+    {4, "IcoSwapSST2", kColumn1, kRow2, "IcoSwapSST22"},
+    {4, "IcoSwapSST1", kColumn2, kRow1, "IcoSwapSST12"},
+    {4, "IcoSwapSST3", kColumn2, kRow2, "IcoSwapSST32"},
+    {4, "RunTeamViewer", kColumn1, kRow3, "IcoHelpTools2"},
+    {4, "IcoSwapSST6", kColumn2, kRow3, "LabelLanguage"},
+    {4, "TextTool5", 300, 650},
+    {4, "TextTools", 3480, 530},
+    {4, "LeftTipText", 234, 1521},
+};
 
 void place(QWidget* w, double left, double top)
 {
@@ -46,116 +101,46 @@ void SetupPanel::Layout_Setup_Tabs()
     hide();
     for (int t = 0; t <= 4; ++t) {
         setCurrentIndex(t);
-        if (t == 0)
-            Layout_Tab_Display_Timers();
-        if (t == 1) {
-            layoutCommon(SfondoConnection);
-            place(TextTool2, 300, 650);
-            layoutIndexColumn({LittleTool10, LittleTool11, LittleTool12, LittleTool13},
-                              {TextDisplayTimers1, TextConnection1, TextPictureSelection1, TextRunExit1});
-        }
-        if (t == 2)
-            Layout_Tab_Picture_Selection();
-        if (t == 3)
-            Layout_Tab_Run_Exit();
-        if (t == 4)
-            Layout_Tab_Tools();
+        layoutTab(t);
     }
 }
 
-void SetupPanel::layoutCommon(ImageBox* background)
+void SetupPanel::layoutTab(int tab)
 {
     setHeight(this, 5055);
     setWidth(this, 7095);
     for (QWidget* page : pages_)
         Move(page, 0, 0, Width(this), Height(this));
-    setTop(background, 500);
-    setLeft(background, 0);
-    setHeight(background, 4555);
-    setWidth(background, 7095);
+    for (const Placement& p : kPlacements) {
+        if (p.tab != tab)
+            continue;
+        QWidget* control = findChild<QWidget*>(QLatin1String(p.control));
+        Q_ASSERT_X(control, "layoutTab", p.control);
+        place(control, p.left, p.top);
+        if (p.width > 0)
+            setWidth(control, p.width);
+        if (p.height > 0)
+            setHeight(control, p.height);
+        if (p.caption) {
+            QWidget* caption = findChild<QWidget*>(QLatin1String(p.caption));
+            Q_ASSERT_X(caption, "layoutTab", p.caption);
+            setWidth(caption, 1200);
+            place(caption, p.left - 270, p.top + 700);
+        }
+    }
+    if (tab == 0 || tab == 1 || tab == 3)
+        layoutIndexColumn(tab);
 }
 
-void SetupPanel::layoutIndexColumn(std::initializer_list<ImageBox*> icons, std::initializer_list<ClickLabel*> labels)
+void SetupPanel::layoutIndexColumn(int tab)
 {
     const double iconTops[4] = {910, 1326, 1820, 2223};
     const double labelTops[4] = {1000, 1440, 1880, 2320};
-    int row = 0;
-    for (ImageBox* icon : icons)
-        place(icon, 117, iconTops[row++]);
-    row = 0;
-    for (ClickLabel* label : labels)
-        place(label, 740, labelTops[row++]);
-}
-
-void SetupPanel::Layout_Tab_Display_Timers()
-{
-    layoutCommon(SfondoDisplayTimer);
-    placeIcons({{SSTCfg_Download, SSTCfg_Download2, kColumn1, kRow1},
-                {SSTCfg_Aggiorna, SSTCfg_Aggiorna2, kColumn1, kRow2},
-                {dyMode, dyMode2, kColumn1, kRow3},
-                {helpTime, helpTime2, 6084, kRow1}});
-    // The timer boxes stand 115 below their icon's top, their unit labels 325 below the box.
-    place(SSTCfg_timeDwLoad, 4700, kRow1 + 115);
-    place(TextMinuts, 4700, Top(SSTCfg_timeDwLoad) + 325);
-    place(SSTCfg_timeRefresh, 4700, kRow2 + 115);
-    place(textSeconds, 4700, Top(SSTCfg_timeRefresh) + 325);
-    place(txtDisplay, 4700, kRow3);
-    place(txtDisplay2, 4700, kRow3);
-    place(TextTool1, 300, 650);
-    place(TextDisplayTimers, 3480, 530);
-    place(Box_Help_Display_Timer, 234, 3285);
-    layoutIndexColumn({LittleTool00, LittleTool01, LittleTool02, LittleTool03},
-                      {TextDisplayTimers0, TextConnection0, TextPictureSelection0, TextRunExit0});
-}
-
-void SetupPanel::Layout_Tab_Picture_Selection()
-{
-    layoutCommon(SfondoPicturSel);
-    // One row of five icons, 1300 apart, instead of the grid.
-    placeIcons({{SSTCfg_FileUser, SSTCfg_FileUser2, 338, kRow3},
-                {SSTCfg_resetUserImg, SSTCfg_resetUserImg2, 338 + 1300, kRow3},
-                {helpImg, helpImg2, 338 + 2 * 1300, kRow3},
-                {SSTCfg_BackUpcnf, SSTCfg_Backupconf, 338 + 3 * 1300, kRow3},
-                {SSTCfg_Loadcnf, SSTCfg_Loadconf, 338 + 4 * 1300, kRow3}});
-    place(TextTool3, 300, 650);
-    place(TextPictureSelection, 3480, 530);
-    place(Image3, 140, 690);
-    place(Tabella_Mappe_Selezionate, 117, 1170);
-    setHeight(Tabella_Mappe_Selezionate, 1992);
-}
-
-void SetupPanel::Layout_Tab_Run_Exit()
-{
-    layoutCommon(SfondoRunExit);
-    // The hidden cleanup icon shares the cell of the information icon.
-    placeIcons({{SSTCfg_cmdConferma, SSTCfg_cmdConferma2, kColumn1, kRow1},
-                {SSTCfg_ExitProgram, SSTCfg_ExitProgram2, kColumn1, kRow2},
-                {SSTCfg_salvaConfig, SSTCfg_salvaConfig2, kColumn2, kRow1},
-                {qpxStatusBar, qpxStatusBar2, kColumn2, kRow2},
-                {helpEsegui, helpEsegui2, kColumn1, kRow3},
-                {YourTownIco, YourTownLbl, kColumn2, kRow3},
-                {Cleanup, Cleanup2, kColumn2, kRow2}});
-    place(SSTCfg_cmdConferma_BW, kColumn1, kRow1);
-    place(SSTCfg_ExitProgram_BW, kColumn1, kRow2);
-    place(TextTool4, 300, 650);
-    place(TextRunExit, 3480, 530);
-    place(Box_Help_Run_Exit, 234, 3285);
-    layoutIndexColumn({LittleTool30, LittleTool31, LittleTool32, LittleTool33},
-                      {TextDisplayTimers3, TextConnection3, TextPictureSelection3, TextRunExit3});
-}
-
-void SetupPanel::Layout_Tab_Tools()
-{
-    layoutCommon(SfondoTools);
-    placeIcons({{IcoSwapSST0, IcoSwapSST02, kColumn1, kRow1},
-                {IcoSwapSST2, IcoSwapSST22, kColumn1, kRow2},
-                {IcoSwapSST1, IcoSwapSST12, kColumn2, kRow1},
-                {IcoSwapSST3, IcoSwapSST32, kColumn2, kRow2},
-                {RunTeamViewer, IcoHelpTools2, kColumn1, kRow3},
-                {IcoSwapSST6, LabelLanguage, kColumn2, kRow3}});
-    place(TextTool5, 300, 650);
-    place(TextTools, 3480, 530);
-    place(LeftTipText, 234, 1521);
+    const auto names = indexColumnNames(tab);
+    for (int row = 0; row < 4; ++row) {
+        place(findChild<QWidget*>(names[row].first), 117, iconTops[row]);
+        place(findChild<QWidget*>(names[row].second), 740, labelTops[row]);
+    }
 }
 
 void SetupPanel::Animate_Save_Bar()
