@@ -1,10 +1,10 @@
 #pragma once
 // Shared by the picture-loading suites: pictures made in memory, a local picture site that serves
 // them over HTTP on 127.0.0.1, and a main window ready to load pictures (work folders made, no
-// timer running, placeholder file beside the program).
+// timer running, placeholder file in the program folder) with the local picture server at hand.
 #include "platform/HttpTestServer.h"
 #include "shell/setup/SetupPanel.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 #include "support/TestPaths.h"
 
 #include <QBuffer>
@@ -107,11 +107,11 @@ private:
 };
 
 /// A main window whose work folders exist, with "pic_not_available.gif" in its program folder.
-class PictureWindowTest : public MainWindowFixture {
+class PictureWindowTest : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ServedWindowFixture::SetUp();
         FormPicture& f = create();
         f.Check_Portable_Path();
         f.Init_Work_Dirs();

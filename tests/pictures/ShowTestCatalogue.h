@@ -73,12 +73,13 @@ inline void writeCatalogue(const QString& folder, const std::vector<Row>& rows, 
     ASSERT_TRUE(platform::writeTextLines(QDir(folder).filePath(QStringLiteral("catalogue.txt")), lines));
 }
 
-/// Writes the sample catalogue (with the server message) into folder and starts the server on it.
-inline void serveSampleCatalogue(picture_server::PictureServer& server, const QString& folder, const QString& message)
+/// Writes the sample catalogue (with the server message) into the folder "catalogue" below `root`
+/// and returns that folder.
+inline QString writeSampleCatalogue(const QString& root, const QString& message)
 {
+    const QString folder = root + QStringLiteral("/catalogue");
     writeCatalogue(folder, sampleRows(), message);
-    ASSERT_TRUE(server.loadCatalogue(folder.toStdString()));
-    ASSERT_TRUE(server.start());
+    return folder;
 }
 
 /// Indexes of the ticked rows of a selection list.

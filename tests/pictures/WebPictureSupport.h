@@ -2,7 +2,6 @@
 // Shared by the web-picture suites: a main window shown over the whole (offscreen) screen, and the
 // local picture server serving a catalogue folder of test pages and pictures, with time running
 // slowly enough for the browser to load and draw a page inside the capture's waits.
-#include "picture-server/PictureServer.h"
 #include "platform/Events.h"
 #include "platform/TextFile.h"
 #include "shell/setup/SetupPanel.h"
@@ -53,20 +52,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(siteFolder));
         ASSERT_TRUE(platform::writeTextLines(siteFolder + QStringLiteral("/catalogue.txt"),
                                              {QStringLiteral("1 | http://{server}/pages/none.html | page | a-b-0-c")}));
-        ASSERT_TRUE(server.loadCatalogue(siteFolder.toStdString()));
-        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(serveCatalogue(siteFolder));
         FormPicture& f = window();
         f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("7"));
         f.setGeometry(QGuiApplication::primaryScreen()->geometry());
         f.Disegna_Barra2(); // the status bar along the bottom edge, where a capture must not show it
         f.show();
     }
-    void TearDown() override
-    {
-        server.stop();
-        PictureWindowTest::TearDown();
-    }
-
     /// Serves `bytes` at `path` below the catalogue folder ("pages/a.html").
     void serve(const QString& path, const QByteArray& bytes)
     {
@@ -105,7 +97,6 @@ protected:
     static QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
     QString siteFolder;
-    picture_server::PictureServer server;
 };
 
 } // namespace web_test

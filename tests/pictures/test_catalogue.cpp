@@ -3,7 +3,7 @@
 #include "ShowTestCatalogue.h"
 #include "platform/Files.h"
 #include "shell/setup/SetupPanel.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include <QRegularExpression>
 
@@ -13,30 +13,24 @@ using Tags = std::vector<std::string>;
 
 namespace {
 
-class Catalogue : public MainWindowFixture {
+class Catalogue : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        show_test::serveSampleCatalogue(server, root() + QStringLiteral("/catalogue"),
-                                        QStringLiteral("Hello from the test server"));
+        ServedWindowFixture::SetUp();
+        ASSERT_TRUE(
+            serveCatalogue(show_test::writeSampleCatalogue(root(), QStringLiteral("Hello from the test server"))));
         FormPicture& f = create();
         QDir().mkpath(root() + QStringLiteral("/work"));
         QDir().mkpath(root() + QStringLiteral("/slides"));
         f.paths.Work_Path = root() + QStringLiteral("/work/");
         f.paths.Img_Path_Prefix = f.paths.Work_Path + QStringLiteral("Cirrolux6_Img");
         f.paths.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
-        f.server.Server_Script_Url = QString::fromStdString(server.scriptUrl());
+        f.server.Server_Script_Url = scriptUrl();
         f.slideShow.weAre = QStringLiteral("WE");
         f.slideShow.Aggiornare = QStringLiteral(" ");
         f.server.flagFullRefresh = 1;
     }
-    void TearDown() override
-    {
-        server.stop();
-        MainWindowFixture::TearDown();
-    }
-
     QString pictureList() const { return form->paths.Work_Path + QStringLiteral("Cirrolux6_Picture_List.dat"); }
     QString settings() const { return form->paths.Work_Path + QStringLiteral("Cirrolux6_Config.dat"); }
 
@@ -48,8 +42,6 @@ protected:
 
     /// Indexes of the ticked rows of the selection list.
     std::vector<int> tickedRows() const { return show_test::tickedRows(*form->panel->Tabella_Mappe_Selezionate); }
-
-    picture_server::PictureServer server;
 };
 
 TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)

@@ -1,4 +1,4 @@
-// The whole slide show against the local picture server: the program starts with "-LOCALHOST",
+// The whole slide show against the local picture server: the window loads with "-LOCALHOST",
 // leaves the start-up wait, synchronises on its first tick, loads the saved selection, shows the
 // pictures one after another with their credit lines, marks a picture the server does not have,
 // and fetches everything again once the show time passes the download interval. Only the timers
@@ -7,7 +7,7 @@
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "shell/setup/SetupPanel.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,22 +30,21 @@ struct Shown {
     std::size_t pictureRequests; ///< requests for alpha.png the server had received by then
 };
 
-class EndToEnd : public MainWindowFixture {
+class EndToEnd : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ServedWindowFixture::SetUp();
         // Slower than the fixture's default, so that one pass of the event loop never holds two ticks.
         setTimeScale(0.05);
         rows = show_test::sampleRows();
         rows[2].present = false; // slot 2 answers 404
         const QString catalogue = root() + QStringLiteral("/catalogue");
         show_test::writeCatalogue(catalogue, rows, QStringLiteral("See you tomorrow"));
-        ASSERT_TRUE(server.loadCatalogue(catalogue.toStdString()));
-        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(serveCatalogue(catalogue));
         AppConfig config = defaultConfig();
-        config.local_server_script_url = QString::fromStdString(server.scriptUrl());
-        config.local_site_url = QString::fromStdString(server.siteUrl());
+        config.local_server_script_url = scriptUrl();
+        config.local_site_url = siteUrl();
         setAppConfig(config);
         const QString work = root() + QStringLiteral("/Data/Cirrolux6_Work/");
         ASSERT_TRUE(QDir().mkpath(work));
@@ -54,12 +53,6 @@ protected:
         show_test::writeSettings(work, QStringLiteral("15"), QStringLiteral("1"));
         show_test::writePictureList(work, show_test::savedSelectionLines());
     }
-    void TearDown() override
-    {
-        server.stop();
-        MainWindowFixture::TearDown();
-    }
-
     std::size_t requestsFor(const std::string& file) const
     {
         const auto all = server.requests();
@@ -94,13 +87,12 @@ protected:
     }
 
     std::vector<show_test::Row> rows;
-    picture_server::PictureServer server;
 };
 
 TEST_F(EndToEnd, SavedSelectionRunsWithCreditLinesMissingPictureAndReload)
 {
     FormPicture& f = load(QStringLiteral("-LOCALHOST"));
-    ASSERT_EQ(f.server.Server_Script_Url, QString::fromStdString(server.scriptUrl()));
+    ASSERT_EQ(f.server.Server_Script_Url, scriptUrl());
     const std::vector<Shown> shown = watchTicks(f, 7);
     ASSERT_EQ(shown.size(), 7u) << "the show did not run; mode " << f.modes.flagCmdButton;
 

@@ -1,6 +1,5 @@
 // The connection frame, the proxy files and the proxy settings of the transfers, with queries that
 // really go through a proxy server (tinyproxy with basic authentication) on 127.0.0.1.
-#include "picture-server/PictureServer.h"
 #include "pictures/ProxyRules.h"
 #include "platform/HttpTransfer.h"
 #include "platform/Inet.h"
@@ -10,7 +9,7 @@
 #include "shell/DisplayDebug.h"
 #include "shell/setup/ConnectionFrame.h"
 #include "shell/setup/SetupPanel.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include "ProxyTestSupport.h"
 
@@ -18,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
-#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -28,11 +26,11 @@ using proxy_test::chooseDirect;
 using proxy_test::chooseProxy;
 using proxy_test::TinyProxy;
 
-class ProxySettings : public MainWindowFixture {
+class ProxySettings : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ServedWindowFixture::SetUp();
         platform::setFrameHook([this](QWidget* frame) {
             ++framesShown;
             if (onFrame)
@@ -41,12 +39,12 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowFixture::TearDown();
+        ServedWindowFixture::TearDown();
         platform::setTransferSettings(platform::TransferSettings{});
         platform::setNetworkAliveHook({});
     }
 
-    /// The program after its load handler, with the start-up wait stopped (the tests call its parts).
+    /// The window after its load handler, with the start-up wait stopped (the tests call its parts).
     FormPicture& start()
     {
         FormPicture& f = load();
@@ -336,18 +334,12 @@ protected:
     void SetUp() override
     {
         ProxySettings::SetUp();
-        ASSERT_TRUE(server.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
-        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(serveSampleCatalogue());
         ASSERT_TRUE(proxyFolder.isValid());
         ASSERT_TRUE(proxy.start(proxyFolder.path())) << "tinyproxy did not start (scripts/install-deps.sh installs it)";
     }
-    void TearDown() override
-    {
-        ProxySettings::TearDown();
-        server.stop();
-    }
 
-    /// Starts the program, chooses the proxy with `password` and sends the probe query.
+    /// Loads the window, chooses the proxy with `password` and sends the probe query.
     bool probeThroughProxy(const QString& password)
     {
         FormPicture& f = form ? *form : start();
@@ -358,11 +350,10 @@ protected:
         // The panel's hidden connection button is the way in.
         f.panel->Connection->click();
         bool ok = false;
-        f.QueryServer(QString::fromStdString(server.scriptUrl()) + QStringLiteral("p=1&x00=x8888"), QUERY_OK_ONLY, ok);
+        f.QueryServer(scriptUrl() + QStringLiteral("p=1&x00=x8888"), QUERY_OK_ONLY, ok);
         return ok;
     }
 
-    picture_server::PictureServer server;
     QTemporaryDir proxyFolder;
     TinyProxy proxy;
 };
@@ -372,8 +363,7 @@ TEST_F(ThroughProxy, QueryGoesThroughTheProxyWithUserAndPassword)
     ASSERT_TRUE(probeThroughProxy(QLatin1String(TinyProxy::kPassword))) << proxy.log().toStdString();
     EXPECT_EQ(server.requests().size(), 1u);
     // The proxy logged the request it forwarded.
-    EXPECT_TRUE(proxy.log().contains(
-        QStringLiteral("GET http://127.0.0.1:%1/").arg(QUrl(QString::fromStdString(server.scriptUrl())).port())))
+    EXPECT_TRUE(proxy.log().contains(QStringLiteral("GET http://127.0.0.1:%1/").arg(server.port())))
         << proxy.log().toStdString();
     // The saved file holds the password scrambled only.
     EXPECT_FALSE(bytes(QStringLiteral("Cirrolux6_Proxy.dat")).contains(TinyProxy::kPassword));
@@ -382,7 +372,7 @@ TEST_F(ThroughProxy, QueryGoesThroughTheProxyWithUserAndPassword)
 TEST_F(ThroughProxy, VersionCheckAtStartUpUsesTheSavedProxy)
 {
     platform::AppConfig config = loopbackConfig();
-    config.local_site_url = QString::fromStdString(server.siteUrl()).chopped(1);
+    config.local_site_url = siteUrl();
     platform::setAppConfig(config);
     const pictures::ProxySettings saved{QStringLiteral("127.0.0.1"), QString::number(proxy.port()),
                                         QLatin1String(TinyProxy::kUser), QLatin1String(TinyProxy::kPassword), true};
@@ -396,8 +386,7 @@ TEST_F(ThroughProxy, VersionCheckAtStartUpUsesTheSavedProxy)
     };
     const Case cases[] = {
         {"main file", good, {}}, {"second copy only", {}, good}, {"damaged main file", "127.0.0.1\r\n", good}};
-    const QString versionRequest =
-        QStringLiteral("GET %1currentversion.html HTTP").arg(QString::fromStdString(server.siteUrl()));
+    const QString versionRequest = QStringLiteral("GET %1/currentversion.html HTTP").arg(siteUrl());
     for (const Case& c : cases) {
         form.reset();
         for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
@@ -422,7 +411,7 @@ TEST_F(ThroughProxy, WrongPasswordFailsTheQuery)
     onFrame = chooseDirect;
     form->Setup_Connection();
     bool ok = false;
-    form->QueryServer(QString::fromStdString(server.scriptUrl()) + QStringLiteral("p=1&x00=x8888"), QUERY_OK_ONLY, ok);
+    form->QueryServer(scriptUrl() + QStringLiteral("p=1&x00=x8888"), QUERY_OK_ONLY, ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(server.requests().size(), 1u);
 }

@@ -1,8 +1,7 @@
 // QueryServer against the local picture server: every storing mode, refusals, cut replies, and
 // transfers that fail or never answer.
-#include "picture-server/PictureServer.h"
 #include "platform/Inet.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -11,13 +10,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ServerQuery : public MainWindowFixture {
+class ServerQuery : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(server.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
-        ASSERT_TRUE(server.start());
+        ServedWindowFixture::SetUp();
+        ASSERT_TRUE(serveSampleCatalogue());
         FormPicture& f = create();
         savedConnect_ = f.Inet1->connectTimeout();
         savedTotal_ = f.Inet1->totalTimeout();
@@ -26,12 +24,11 @@ protected:
     {
         form->Inet1->setConnectTimeout(savedConnect_);
         form->Inet1->setTotalTimeout(savedTotal_);
-        server.stop();
-        MainWindowFixture::TearDown();
+        ServedWindowFixture::TearDown();
     }
 
     /// The script address followed by the query.
-    QString url(const QString& query) const { return QString::fromStdString(server.scriptUrl()) + query; }
+    QString url(const QString& query) const { return scriptUrl() + query; }
 
     /// Runs one query and returns Ok.
     bool query(const QString& q, int16_t mode)
@@ -40,8 +37,6 @@ protected:
         form->QueryServer(url(q), mode, ok);
         return ok;
     }
-
-    picture_server::PictureServer server;
 
 private:
     std::chrono::milliseconds savedConnect_{};
@@ -217,11 +212,9 @@ TEST_F(ServerQuery, FailedTransfersEndTheWaitAsAFailedQuery)
 {
     form->Inet1->setConnectTimeout(300ms);
     form->Inet1->setTotalTimeout(600ms);
-    picture_server::PictureServer closed;
-    ASSERT_TRUE(closed.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
-    ASSERT_TRUE(closed.start());
-    const QString refusedUrl = QString::fromStdString(closed.scriptUrl()) + QStringLiteral("p=1&x00=x4444");
-    closed.stop();
+    const QString refused = refusedScriptUrl();
+    ASSERT_FALSE(refused.isEmpty());
+    const QString refusedUrl = refused + QStringLiteral("p=1&x00=x4444");
 
     const std::vector<std::pair<const char*, std::function<QString()>>> cases = {
         {"refused port", [&] { return refusedUrl; }},

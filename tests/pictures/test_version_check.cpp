@@ -2,13 +2,12 @@
 // the caption colour and the update flag from the version page (a short page, fetched within a
 // short time), the local collections file, and the extractor that starts only when the page carries
 // its signature by the key the user configured.
-#include "picture-server/PictureServer.h"
 #include "picture-server/SigningKey.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,22 +33,16 @@ QString signatureField(const SigningKey& key, const QByteArray& signed_)
 }
 } // namespace
 
-class VersionCheck : public MainWindowFixture {
+class VersionCheck : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ServedWindowFixture::SetUp();
         ASSERT_TRUE(QDir().mkpath(site()));
         ASSERT_TRUE(writeTextFile(site() + QStringLiteral("/catalogue.txt"), QString()));
         putFile(QStringLiteral("collections.exe"), kScript);
         ASSERT_TRUE(QDir().mkpath(appFolder() + QStringLiteral("/Cirrolux_Collections")));
     }
-    void TearDown() override
-    {
-        server.stop();
-        MainWindowFixture::TearDown();
-    }
-
     QString site() const { return root() + QStringLiteral("/site"); }
     void putFile(const QString& name, const QByteArray& bytes)
     {
@@ -64,10 +57,9 @@ protected:
     FormPicture& start(const QString& commandLine = QStringLiteral("-LOCALHOST"), const QString& folder = {},
                        const std::optional<QString>& configText = {})
     {
-        EXPECT_TRUE(server.loadCatalogue((folder.isEmpty() ? site() : folder).toStdString()));
-        EXPECT_TRUE(server.start());
+        EXPECT_TRUE(serveCatalogue(folder.isEmpty() ? site() : folder));
         AppConfig config = loopbackConfig();
-        config.local_site_url = QString::fromStdString(server.siteUrl()).chopped(1);
+        config.local_site_url = siteUrl();
         config.extractor_public_key =
             configText ? parseConfig(*configText).extractor_public_key : bytes(signer.publicKey());
         setAppConfig(config);
@@ -90,7 +82,6 @@ protected:
         return n;
     }
 
-    picture_server::PictureServer server;
     const SigningKey signer = SigningKey::generate();
 };
 

@@ -200,10 +200,9 @@ TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAv
 TEST_F(WebCapture, SampleCatalogueWebRowsLoadAsCapturedPagesAndAnAnimation)
 {
     FormPicture& f = window();
-    picture_server::PictureServer sample;
-    ASSERT_TRUE(sample.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
-    ASSERT_TRUE(sample.start());
-    f.server.Server_Script_Url = QString::fromStdString(sample.scriptUrl());
+    server.stop(); // from here on the server serves the sample catalogue
+    ASSERT_TRUE(serveSampleCatalogue());
+    f.server.Server_Script_Url = scriptUrl();
     bool ok = false;
     f.QueryServer(f.server.Server_Script_Url + QStringLiteral("p=1&x00=y2222[_7_9_8_]"), QUERY_ADDRESSES, ok);
     ASSERT_TRUE(ok);
@@ -215,14 +214,13 @@ TEST_F(WebCapture, SampleCatalogueWebRowsLoadAsCapturedPagesAndAnAnimation)
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
     EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), screenSize());
-    const auto requests = sample.requests();
+    const auto requests = server.requests();
     EXPECT_NE(std::find(requests.begin(), requests.end(),
                         "/pages/town.html?town=Courmayeur&place=New+York&state=ny&country=us"),
               requests.end());
     EXPECT_EQ(readBytes(f.paths.Cirrolux_PHP_Dir + QStringLiteral("/PHP.gif")),
               readBytes(QString::fromStdString(
                   (picture_server::PictureServer::sampleCatalogueDir() / "pictures/cloud_top.gif").string())));
-    sample.stop();
 }
 
 TEST_F(WebCapture, DownloadNoticeCountsOnlyDuringACapture)

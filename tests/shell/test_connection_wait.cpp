@@ -1,9 +1,8 @@
 // The start-up connection wait against the local picture server: the probe and its marker, the
 // retry, the count-down with the connection question, and the hand-over to the mode machine.
 #include "shell/ConnectionWaitTexts.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
-#include "picture-server/PictureServer.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/Inet.h"
@@ -51,22 +50,15 @@ TEST(ConnectionWaitTexts, LinesByLanguage)
 
 // ---- The two timers of the main window ----
 
-class ConnectionWait : public MainWindowFixture {
+class ConnectionWait : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        ASSERT_TRUE(server.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
-        ASSERT_TRUE(server.start());
-    }
-    void TearDown() override
-    {
-        server.setHoldReplies(false);
-        MainWindowFixture::TearDown();
-        server.stop();
+        ServedWindowFixture::SetUp();
+        ASSERT_TRUE(serveSampleCatalogue());
     }
 
-    /// Starts the program with its timers stopped, so that the test ticks them by hand, in the
+    /// Loads the window with its timers stopped, so that the test ticks them by hand, in the
     /// given language (its language file holds the code, which the first tick reads), asking the
     /// local server.
     FormPicture& start(int16_t lingua)
@@ -79,8 +71,6 @@ protected:
             platform::writeTextFile(workFile(QStringLiteral("Cirrolux6_Language.dat")), QString::number(lingua)));
         return f;
     }
-
-    QString scriptUrl() const { return QString::fromStdString(server.scriptUrl()); }
 
     /// One start-up tick, run by hand. The handler switches its timer back on; the test switches it
     /// off again so that no real tick can slip in while the test pumps events.
@@ -131,8 +121,6 @@ protected:
         EXPECT_TRUE(f.btTermina->isVisibleTo(&f));
         EXPECT_TRUE(f.BtAnimation->isVisibleTo(&f));
     }
-
-    picture_server::PictureServer server;
 };
 
 TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
@@ -231,11 +219,8 @@ TEST_F(ConnectionWait, NoLanguageYetCountsDownWithoutText)
 TEST_F(ConnectionWait, FailedProbeIsSentAgainAtTheConnectionQuestion)
 {
     FormPicture& f = start(1);
-    picture_server::PictureServer gone;
-    ASSERT_TRUE(gone.loadCatalogue(picture_server::PictureServer::sampleCatalogueDir()));
-    ASSERT_TRUE(gone.start());
-    f.server.Server_Script_Url = QString::fromStdString(gone.scriptUrl());
-    gone.stop(); // its port now refuses connections
+    f.server.Server_Script_Url = refusedScriptUrl();
+    ASSERT_FALSE(f.server.Server_Script_Url.isEmpty());
 
     tick();
     waitForProbe();

@@ -3,7 +3,7 @@
 // that is not filled yet, and the saved selection comes back ticked.
 #include "pictures/ShowTestCatalogue.h"
 #include "shell/setup/SetupPanel.h"
-#include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include <QFile>
 #include <QTimer>
@@ -13,27 +13,21 @@ using Tags = std::vector<std::string>;
 
 namespace {
 
-class PanelFetch : public MainWindowFixture {
+class PanelFetch : public ServedWindowFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        show_test::serveSampleCatalogue(server, root() + QStringLiteral("/catalogue"), QStringLiteral("Hello"));
+        ServedWindowFixture::SetUp();
+        ASSERT_TRUE(serveCatalogue(show_test::writeSampleCatalogue(root(), QStringLiteral("Hello"))));
         FormPicture& f = loadWithoutStartupWait();
         f.settings.Lingua = 1;
-        f.server.Server_Script_Url = QString::fromStdString(server.scriptUrl());
+        f.server.Server_Script_Url = scriptUrl();
         show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
         show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
         savedList = bytes(f.pictureListPath());
         // Every query waits, so that the panel is on screen while its list is still empty.
         server.setReplyDelay(std::chrono::milliseconds(40));
     }
-    void TearDown() override
-    {
-        server.stop();
-        MainWindowFixture::TearDown();
-    }
-
     static QByteArray bytes(const QString& path)
     {
         QFile file(path);
@@ -75,7 +69,6 @@ protected:
 
     std::vector<int> tickedRows() const { return show_test::tickedRows(*form->panel->Tabella_Mappe_Selezionate); }
 
-    picture_server::PictureServer server;
     QByteArray savedList;
     int rowsDuringFetch = -1; ///< rows of the selection list when the action ran; -1: it never ran
 };
