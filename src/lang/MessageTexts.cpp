@@ -1,5 +1,7 @@
 #include "lang/MessageTexts.h"
 
+#include "lang/ModeWords.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -81,5 +83,5 @@ const QString* displayModeWord(const QString& modeWord, int lingua)
 {
     static const LangTexts fullScreen = {u"Full_Screen"_s, u"Tutto_schermo"_s, u"Plein_écran"_s, u"Pleno_Video"_s};
     static const LangTexts normal = {u"Normal"_s, u"In_scala"_s, u"Normal"_s, u"Dimensión Original"_s};
-    return textFor(modeWord == u"Full_Screen" ? fullScreen : normal, lingua);
+    return textFor(modeWord == mode_words::kFullScreen ? fullScreen : normal, lingua);
 }

@@ -1,7 +1,6 @@
 // Catalogue synchronisation with the picture server, the selection list of the setup panel and
 // the link from show slots to catalogue rows (listIdCopyright).
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "pictures/CatalogueRules.h"
 #include "platform/Files.h"
@@ -70,19 +69,14 @@ int FormPicture::readSavedSelection()
 
 void FormPicture::Fill_Selection_List()
 {
-    panel->Tabella_Mappe_Selezionate->clear();
-    for (int r = 0; r <= kLastCatalogueIndex && !catalogue.listURL[r].isEmpty(); ++r) {
-        auto* item =
-            new QListWidgetItem(selectionRowText(catalogue.listURLcomment[r]), panel->Tabella_Mappe_Selezionate);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    QStringList texts;
+    for (int r = 0; r <= kLastCatalogueIndex && !catalogue.listURL[r].isEmpty(); ++r)
+        texts.append(selectionRowText(catalogue.listURLcomment[r]));
+    fillSelectionRows(texts);
     if (!fileExists(pictureListPath()))
         return;
-    for (const int16_t row : savedRowsToTick(linesOf(pictureListPath()))) {
-        if (QListWidgetItem* item = panel->Tabella_Mappe_Selezionate->item(row))
-            item->setCheckState(Qt::Checked);
-    }
+    for (const int16_t row : savedRowsToTick(linesOf(pictureListPath())))
+        tickSelectionRow(row, true);
 }
 
 void FormPicture::Add_To_ListIdCopyright(bool Reset, int16_t Row)
@@ -122,6 +116,6 @@ void FormPicture::Unselect_All_Pictures()
 
 void FormPicture::uncheckAllRows()
 {
-    for (int i = 0; i < panel->Tabella_Mappe_Selezionate->count(); ++i)
-        panel->Tabella_Mappe_Selezionate->item(i)->setCheckState(Qt::Unchecked);
+    for (std::size_t i = 0; i < settings.selection.size(); ++i)
+        tickSelectionRow(static_cast<int>(i), false);
 }

@@ -1,7 +1,6 @@
 // Collections: saving the ticked rows of the selection list as a collection file (with a copy of the
 // picture list beside it), loading one to tick its rows again, and the user's own picture.
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "pictures/CollectionRules.h"
@@ -16,17 +15,22 @@
 
 using namespace platform;
 
+namespace {
+/// The rows of the selection list that have a place in the catalogue arrays.
+int listedRows(const SettingsState& settings)
+{
+    return std::min(static_cast<int>(settings.selection.size()), kCatalogueSize);
+}
+} // namespace
+
 void FormPicture::SSTCfg_BackUpcnf_Click()
 {
-    saveAll();
-    panel->Animate_Save_Bar();
+    Save_And_Animate_Bar();
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = pictures::collectionStamp(now);
     std::vector<pictures::CollectionRow> rows;
-    for (int i = 0; i < panel->Tabella_Mappe_Selezionate->count(); ++i) {
-        const QListWidgetItem* item = panel->Tabella_Mappe_Selezionate->item(i);
-        rows.push_back({item->text(), item->checkState() == Qt::Checked});
-    }
+    for (const SelectionRow& row : settings.selection)
+        rows.push_back({row.text, row.ticked});
     // The user is told the collection is saved only once both files are written whole.
     const bool written =
         copyFile(pictureListPath(), joinPath(paths.Cirrolux_Collections_Dir,
@@ -57,30 +61,28 @@ void FormPicture::Load_Collection_Xml()
         MsgBox(QStringLiteral("INVALID FILE SELECTION - REPEAT PLEASE"), vbCritical | vbOKOnly);
     } else {
         std::fill(catalogue.ItemsCodePic.begin(), catalogue.ItemsCodePic.begin() + 2000, QStringLiteral("0"));
-        for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
-            catalogue.ItemsCodePic[r] = pictures::List_Entry_Code(panel->Tabella_Mappe_Selezionate->item(r)->text());
-        panel->Wait_Ico->show();
-        panel->Wait_Ico->raise();
+        for (int r = 0; r < listedRows(settings); ++r)
+            catalogue.ItemsCodePic[r] = pictures::List_Entry_Code(settings.selection[r].text);
+        showPanelWaitSign(true);
         DoEvents();
         const auto codes = pictures::readCollectionFile(name);
-        panel->Wait_Ico->hide();
+        showPanelWaitSign(false);
         if (!codes) {
             MsgBox(QStringLiteral("Error: Failed to load xml data from file."));
             return;
         }
         // Rows already ticked stay ticked: a collection adds to the selection.
         for (const QString& code : *codes)
-            for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count() && r < kCatalogueSize; ++r)
+            for (int r = 0; r < listedRows(settings); ++r)
                 if (catalogue.ItemsCodePic[r] == code)
-                    panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+                    tickSelectionRow(r, true);
         if (const QString* text = textFor(pictures::collectionLoadedTexts(), settings.Lingua))
             MsgBox(*text);
     }
-    panel->SSTCfg->setCurrentIndex(3);
-    saveAll();
-    panel->Animate_Save_Bar();
+    selectSetupTab(3);
+    Save_And_Animate_Bar();
     Fill_Selection_List();
-    if (panel->Tabella_Mappe_Selezionate->count() == 0)
+    if (settings.selection.empty())
         MsgBox(QStringLiteral("Error: reaload valid XML file"));
     settings.flagConfigChanged = 1;
     slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
@@ -88,26 +90,13 @@ void FormPicture::Load_Collection_Xml()
 
 void FormPicture::Select_List_Entry_By_Code(const QString& Code)
 {
-    for (int r = 0; r < panel->Tabella_Mappe_Selezionate->count(); ++r)
-        if (pictures::List_Entry_Code(panel->Tabella_Mappe_Selezionate->item(r)->text()) == Code)
-            panel->Tabella_Mappe_Selezionate->item(r)->setCheckState(Qt::Checked);
+    for (std::size_t r = 0; r < settings.selection.size(); ++r)
+        if (pictures::List_Entry_Code(settings.selection[r].text) == Code)
+            tickSelectionRow(static_cast<int>(r), true);
 }
 
 void FormPicture::SSTCfg_FileUser_Click()
 {
     Msg_Own_Pictures_Folder(settings.Lingua, paths.Cirrolux_Slide_Dir);
     Choose_User_Image();
-}
-
-void FormPicture::Choose_User_Image()
-{
-    const auto chosen = chooseOpenFile({});
-    if (!chosen) {
-        settings.User_Image_Path.clear(); // the label keeps showing the previous choice
-        return;
-    }
-    settings.User_Image_Path = *chosen;
-    panel->SSTCfg_LblinserisciImg->setTextFormat(Qt::PlainText);
-    panel->SSTCfg_LblinserisciImg->setText(*chosen);
-    settings.flagConfigChanged = 1;
 }

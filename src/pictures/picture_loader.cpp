@@ -1,7 +1,6 @@
 // The selected-picture loader: one load cycle of the slide show (Run button, periodic reload, saved
 // selection at the first show tick).
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "pictures/CatalogueRules.h"
@@ -12,7 +11,6 @@
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "platform/Units.h"
-#include "shell/DisplayDebug.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -47,27 +45,17 @@ private:
 
 } // namespace
 
-// With the diagnostic windows on, one more line in the loader's list of the diagnostic window.
-void FormPicture::debugLine(const QString& line)
-{
-    if (command.flagDebugCode != 1)
-        return;
-    QLabel* list = DisplayDebug()->labelLst;
-    list->setText(list->text().isEmpty() ? line : list->text() + u'\n' + line);
-    DisplayDebug()->raise();
-}
-
 // Mode 0: the addresses of the ticked rows in list order; returns how many rows are ticked.
 int FormPicture::collectTickedRows(ShowList& fresh)
 {
     int ticked = 0;
-    const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    const int rows = std::min(static_cast<int>(settings.selection.size()), kCatalogueSize);
     for (int i = 0; i < rows; ++i) {
-        const QListWidgetItem* row = panel->Tabella_Mappe_Selezionate->item(i);
-        if (row->checkState() != Qt::Checked)
+        const SelectionRow& row = settings.selection[static_cast<std::size_t>(i)];
+        if (!row.ticked)
             continue;
         fresh[ticked++] = catalogue.listURL[i];
-        debugLine(row->text());
+        diagnostics.addLoadLine(row.text);
     }
     return ticked;
 }
@@ -75,7 +63,7 @@ int FormPicture::collectTickedRows(ShowList& fresh)
 // Mode 0: compares the new list with the previous cycle's over the rows of the list and keeps it.
 bool FormPicture::takeChangedList(const ShowList& fresh)
 {
-    const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+    const int rows = std::min(static_cast<int>(settings.selection.size()), kCatalogueSize);
     if (!pictures::showListChanged(catalogue.listOLDImageSELECTED, fresh, rows))
         return false;
     std::copy_n(fresh.begin(), rows, catalogue.listOLDImageSELECTED.begin());
@@ -88,7 +76,7 @@ void FormPicture::takeSavedSelection(ShowList& fresh)
     for (int i = 0; i < kCatalogueSize && !catalogue.listURL[i].isEmpty(); ++i) {
         fresh[i] = catalogue.listURL[i];
         catalogue.listOLDImageSELECTED[i] = catalogue.listURL[i];
-        debugLine(catalogue.listURL[i]);
+        diagnostics.addLoadLine(catalogue.listURL[i]);
     }
 }
 void FormPicture::enableBar()
@@ -119,15 +107,11 @@ void FormPicture::refuseEmptySelection()
 // Modes 0 and 2: the show interval from the slide time and the new show list.
 void FormPicture::installShowList(const ShowList& fresh)
 {
-    if (const std::optional<int32_t> ms = pictures::showIntervalMs(panel->SSTCfg_timeRefresh->text())) {
+    if (const std::optional<int32_t> ms = pictures::showIntervalMs(settings.slideSeconds)) {
         slideShow.Base_Interval = *ms;
         imgClock.setInterval(*ms);
     }
-    if (command.flagDebugCode == 1) {
-        DisplayDebug()->labelLst->setEnabled(false);
-        DisplayDebug()->ImgTimerValue->setText(QString::number(imgClock.Interval()));
-        DisplayDebug()->labelLst->setVisible(true);
-    }
+    diagnostics.showInterval(imgClock.Interval());
     std::copy_n(fresh.begin(), 2000, catalogue.listImageSELECTED.begin());
     if (load.flagDownloading == 1) {
         // The progress total counts the slots the cycle fills, as the count of loaded pictures
@@ -226,9 +210,9 @@ std::optional<QStringList> FormPicture::ownPicturePaths() const
 // folder is missing.
 bool FormPicture::loadOwnPictures(int& i)
 {
-    debugLine(settings.User_Image_Path);
+    diagnostics.addLoadLine(settings.User_Image_Path);
     if (!server.User_Message.isEmpty())
-        debugLine(server.User_Message);
+        diagnostics.addLoadLine(server.User_Message);
     const std::optional<QStringList> ownPictures = ownPicturePaths();
     if (!ownPictures)
         return false;
@@ -268,8 +252,7 @@ bool FormPicture::settleShowList(int16_t Mode, bool& changed)
         return true; // a reload shows the current list again
     auto fresh = std::make_unique<ShowList>();
     if (Mode == LOAD_RUN_BUTTON) {
-        if (command.flagDebugCode == 1)
-            DisplayDebug()->labelLst->clear();
+        diagnostics.clearLoadList();
         const int ticked = collectTickedRows(*fresh);
         changed = takeChangedList(*fresh);
         if (ticked == 0)
@@ -319,7 +302,7 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
     }
     slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     if (Mode == LOAD_RUN_BUTTON) {
-        panel->SSTCfg->setVisible(false);
+        hideSetupPanel();
         server.flagCatalogueSynced = 1;
     }
     enableBar();

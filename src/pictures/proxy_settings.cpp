@@ -1,7 +1,6 @@
 // Proxy and connection settings: the connection frame and its wait, the two proxy files, the
 // transfer of the choice into the Internet transfer control, and the system's network state.
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
 #include "pictures/ProxyRules.h"
@@ -12,7 +11,6 @@
 #include "platform/MsgBox.h"
 #include "platform/NetworkState.h"
 #include "platform/TextFile.h"
-#include "shell/DisplayDebug.h"
 #include "shell/setup/ConnectionFrame.h"
 
 using namespace platform;
@@ -94,8 +92,9 @@ void FormPicture::Connection_Click()
 
 void FormPicture::Show_Connection_Frame()
 {
-    setTop(Frame_Select_Connection, Top(panel->SSTCfg) + 800);
-    setLeft(Frame_Select_Connection, Left(panel->SSTCfg) - 20);
+    const QPointF panelAt = setupPanelOrigin();
+    setTop(Frame_Select_Connection, panelAt.y() + 800);
+    setLeft(Frame_Select_Connection, panelAt.x() - 20);
     Frame_Select_Connection->setVisible(true);
 }
 
@@ -146,12 +145,7 @@ void FormPicture::No_Proxy_Click()
 void FormPicture::Apply_Proxy_Settings()
 {
     applyToTransfers(*Inet1, Frame_Select_Connection->settings(settings.Proxy_Enabled));
-    DisplayDebugWindow* board = DisplayDebug();
-    board->Proxy_Address->setText(Inet1->Proxy());
-    board->Proxy_Username->setText(Inet1->UserName());
-    // The board shows how long the password is, never the password itself.
-    board->Proxy_Password->setText(QString(Inet1->Password().size(), u'*'));
-    board->Proxy_Port->setText(QString::number(Inet1->AccessType()));
+    diagnostics.showProxy(Inet1->Proxy(), Inet1->UserName(), Inet1->Password().size(), Inet1->AccessType());
     startup.Wait_Type_Connection = true;
     Save_Proxy_File();
     Save_Proxy_Bak();

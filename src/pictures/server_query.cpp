@@ -5,7 +5,6 @@
 #include "pictures/ServerReply.h"
 #include "platform/Events.h"
 #include "platform/Inet.h"
-#include "shell/DisplayDebug.h"
 
 using namespace platform;
 
@@ -25,10 +24,7 @@ void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
     // transfer once, as complete or as failed (refused, broken, timed out).
     WaitPumping(200,
                 [this] { return server.flagReplyReady != 0 || server.flagReplyFailed || !Inet1->StillExecuting(); });
-    if (command.flagDebugCode == 1) {
-        DisplayDebug()->Text1->repaint();
-        DisplayDebug()->raise();
-    }
+    diagnostics.queryEnded();
     const bool answered = server.flagReplyReady == 1 && !server.flagReplyFailed;
     // The request is over either way; whoever waits for the reply flag (the setup panel) goes on.
     server.flagReplyReady = 1;

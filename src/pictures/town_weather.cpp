@@ -1,6 +1,5 @@
 // Town-weather parameters: the town frame and its wait, and the town file the parameters live in.
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "pictures/TownRules.h"
 #include "platform/Events.h"
@@ -21,7 +20,7 @@ void FormPicture::createTownFrame()
 {
     FormYourTown = new TownFrame(this);
     connect(FormYourTown->OkYourTown, &QPushButton::clicked, this, [this] { OkYourTown_Click(); });
-    connect(FormYourTown->Label5, &ClickLabel::clicked, this, [this] { panel->SSTCfg->setCurrentIndex(4); });
+    connect(FormYourTown->Label5, &ClickLabel::clicked, this, [this] { selectSetupTab(4); });
 }
 
 QLineEdit* FormPicture::PARAM(int k) const

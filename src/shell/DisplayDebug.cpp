@@ -1,5 +1,4 @@
 #include "shell/DisplayDebug.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "platform/Controls.h"
 #include "platform/MsgBox.h"
@@ -85,7 +84,7 @@ void DisplayDebugWindow::connectButtons()
 
 void DisplayDebugWindow::dbSetDwload_Click()
 {
-    const QString minutes = form_.panel->SSTCfg_timeDwLoad->text();
+    const QString minutes = form_.settings.downloadMinutes;
     const auto counter =
         platform::IsNumeric(minutes) ? platform::toInt32(platform::Val(minutes) * 60 + 10) : std::nullopt;
     // A box without a number is refused like a pending mode change: nothing is touched.

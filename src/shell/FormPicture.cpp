@@ -55,6 +55,9 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
 FormPicture::~FormPicture()
 {
     unloadDisplayDebug();
+    // The selection list's model reports its own clearing when the children are deleted, after
+    // the values it would write to are gone.
+    panel->Tabella_Mappe_Selezionate->model()->disconnect(this);
 }
 
 void FormPicture::createControls()

@@ -13,9 +13,11 @@
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
+#include "shell/DiagnosticSink.h"
 #include "shell/WindowState.h"
 
 #include <QLineEdit>
+#include <QPointF>
 #include <QSizeF>
 #include <QVariant>
 #include <QWidget>
@@ -110,6 +112,8 @@ public:
     bool hasDisplayDebug() const { return displayDebug_ != nullptr; }
     /// Unloads the diagnostic window.
     void unloadDisplayDebug();
+    /// Where every procedure writes its trace for the diagnostic window (shell/DiagnosticSink.h).
+    DiagnosticSink diagnostics{*this};
 
     // ---- Start-up (shell/startup.cpp) ----
     void Form_Load();
@@ -182,6 +186,17 @@ public:
     void Relayout_Setup_Tabs();
     /// Wires the panel's controls to the window's handlers; run once by the constructor.
     void connectPanelHandlers();
+    // What the other modules ask of the panel, so that they need none of its controls.
+    void hideSetupPanel();
+    void selectSetupTab(int tab);
+    /// Shows (and brings to the front) or hides the panel's waiting sign.
+    void showPanelWaitSign(bool shown);
+    /// The panel's top-left corner in twips, to place a frame beside it.
+    QPointF setupPanelOrigin() const;
+    /// Refills the selection list with one unticked row per text.
+    void fillSelectionRows(const QStringList& texts);
+    /// Ticks or unticks row `row` of the selection list; nothing for a row it does not have.
+    void tickSelectionRow(int row, bool ticked);
 
     // ---- Run button, display mode, timer inputs, own picture (shell/setup/run_button.cpp) ----
     void SSTCfg_cmdConferma_Click();
@@ -194,6 +209,10 @@ public:
     void SSTCfg_resetUserImg_Click();
     void SSTCfg_resetUserImg2_Click();
     void Clear_User_Image();
+    /// The own picture chosen in the open dialog, without the own-pictures folder notice first.
+    void Choose_User_Image();
+    /// Writes the display-mode word into txtDisplay (and so into settings.modeWord).
+    void setDisplayModeWord(const QString& word);
 
     // ---- Language choice and language file (shell/setup/language.cpp) ----
     /// The language frame (shell/setup/LanguageFrame.h).
@@ -268,8 +287,6 @@ public:
     /// Ticks every row whose reader's code is Code; other rows stay as they are.
     void Select_List_Entry_By_Code(const QString& Code);
     void SSTCfg_FileUser_Click();
-    /// The own picture chosen in the open dialog, without the own-pictures folder notice first.
-    void Choose_User_Image();
 
     // ---- Diagnostic windows (shell/debug_dump.cpp) ----
     void Show_Debug_Arrays();
@@ -398,7 +415,7 @@ public:
     void Show_WhoWeAre_Caption();
     void ImageConnesso_Click();
     void Show_Picture(const platform::Picture& Pic);
-    /// True when txtDisplay holds exactly "Full_Screen".
+    /// True when the display-mode word is exactly "Full_Screen".
     bool fullScreenMode() const;
     /// The area still pictures are fitted to in full-screen mode (twips: the screen less the status
     /// label), or an empty size in "Normal" mode, where they keep their own size.
@@ -446,6 +463,8 @@ private:
     void runExitSequence();
     void createControls();
     void connectHandlers();
+    /// Keeps settings' panel values in step with the timer boxes, the mode word and the selection list.
+    void mirrorPanelValues();
 
     // Placeholder pictures (pictures/placeholder_pictures.cpp).
     void loadPlaceholderPictures();
@@ -464,7 +483,6 @@ private:
     bool decodeDownloaded(int cnt, const QString& ext, QSize held);
     bool decodeIntoSlot(int cnt, const QString& ext, QSize held);
     // Steps of a load cycle (pictures/picture_loader.cpp).
-    void debugLine(const QString& line);
     int collectTickedRows(CatalogueArray<QString>& fresh);
     bool takeChangedList(const CatalogueArray<QString>& fresh);
     void takeSavedSelection(CatalogueArray<QString>& fresh);

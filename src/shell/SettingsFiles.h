@@ -3,6 +3,8 @@
 // Settings file: download interval (minutes), slide time (seconds), display-mode word, the own
 // picture's path (only when one is set), then two empty lines. Picture list: a row number and a
 // server id line for each selected row, then two empty lines.
+#include "lang/ModeWords.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -14,8 +16,8 @@ namespace settings_files {
 
 inline const QString kConfigFileName = QStringLiteral("Cirrolux6_Config.dat");
 inline const QString kPictureListFileName = QStringLiteral("Cirrolux6_Picture_List.dat");
-inline const QString kFullScreen = QStringLiteral("Full_Screen");
-inline const QString kNormal = QStringLiteral("Normal");
+using mode_words::kFullScreen;
+using mode_words::kNormal;
 
 /// The values of the settings file, as text.
 struct ConfigValues {

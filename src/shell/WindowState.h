@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 /// Requested modes of flagCmdButton.
 enum : int16_t { CMD_SHOW = 0, CMD_TO_SETUP = 1, CMD_EXIT = 2, CMD_IN_SETUP = 3 };
@@ -143,6 +144,13 @@ struct ModeRequests {
     bool goodbyeOpen = false;      ///< the goodbye message is on screen; the exit watcher waits
 };
 
+/// One row of the selection list: its text (" - " and the catalogue row's description) and whether
+/// it is ticked, that is chosen for the show.
+struct SelectionRow {
+    QString text;
+    bool ticked = false;
+};
+
 /// The user's settings as the window holds them.
 struct SettingsState {
     int16_t RUNNING_MODE = 0;      ///< 2 no valid settings file (first start), 1 settings read
@@ -151,4 +159,11 @@ struct SettingsState {
     QString User_Image_Path;       ///< the user's own picture; empty for none
     int16_t Lingua = 999;          ///< 1 English, 2 Italian, 3 French, 4 Spanish, 999 not chosen
     bool Proxy_Enabled = false;    ///< the connection goes through the typed proxy
+    // What the setup panel's boxes and selection list hold, kept in step with them by the panel's
+    // change events (shell/setup/setup_panel.cpp): the show, the loader and the settings files read
+    // these values, never the controls.
+    QString downloadMinutes;             ///< download interval in minutes, as typed in SSTCfg_timeDwLoad
+    QString slideSeconds;                ///< slide time per picture in seconds, as typed in SSTCfg_timeRefresh
+    QString modeWord;                    ///< txtDisplay's mode word: "Full_Screen" full screen, else own size
+    std::vector<SelectionRow> selection; ///< the rows of Tabella_Mappe_Selezionate, in list order
 };

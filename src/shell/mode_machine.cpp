@@ -7,7 +7,6 @@
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
-#include "shell/DisplayDebug.h"
 #include "ucGifView/ucGifView.h"
 
 using namespace platform;
@@ -30,7 +29,7 @@ int16_t nextPanTick(int16_t n)
 void FormPicture::panControl_Timer()
 {
     modes.cntPanTicks = nextPanTick(modes.cntPanTicks);
-    DisplayDebug()->DisplaypanControl_Timer->setText(QString::number(modes.cntPanTicks));
+    diagnostics.showModeTicks(modes.cntPanTicks);
     timerflag->setText(QString::number(modes.flagCmdButton));
     if (slideShow.clockStatus != 0)
         return;

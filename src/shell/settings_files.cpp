@@ -49,7 +49,7 @@ void FormPicture::writeFirstRunDefaults()
     const ConfigValues defaults = defaultConfig();
     panel->SSTCfg_timeDwLoad->setText(defaults.downloadMinutes);
     panel->SSTCfg_timeRefresh->setText(defaults.slideSeconds);
-    panel->txtDisplay->setText(defaults.modeWord);
+    setDisplayModeWord(defaults.modeWord);
     Show_Display_Mode_Caption();
     Save_PictureList_And_Config();
     Read_Config_File(true);
@@ -80,7 +80,7 @@ bool FormPicture::Read_Config_File(bool HeaderOnly)
     settings.User_Image_Path = values->ownPicture;
     const bool fullScreen = values->modeWord == kFullScreen;
     settings.DisplayMode = fullScreen ? 1 : 0;
-    panel->txtDisplay->setText(fullScreen ? kFullScreen : kNormal);
+    setDisplayModeWord(fullScreen ? kFullScreen : kNormal);
     Show_Display_Mode_Caption();
     return true;
 }
@@ -103,13 +103,13 @@ bool FormPicture::writePictureList()
     } else {
         // A list without rows was never filled from the catalogue (the panel's fetch has not ended
         // or brought nothing): it says nothing about the selection, so the saved one stays.
-        if (panel->Tabella_Mappe_Selezionate->count() == 0)
+        if (settings.selection.empty())
             return true;
         Add_To_ListIdCopyright(true, 0);
         // Rows past the catalogue arrays' last index have no id to store.
-        const int rows = std::min(panel->Tabella_Mappe_Selezionate->count(), kCatalogueSize);
+        const int rows = std::min(static_cast<int>(settings.selection.size()), kCatalogueSize);
         for (int i = 0; i < rows; ++i) {
-            if (panel->Tabella_Mappe_Selezionate->item(i)->checkState() != Qt::Checked)
+            if (!settings.selection[static_cast<std::size_t>(i)].ticked)
                 continue;
             pairs.emplace_back(i, catalogue.listIdUrl[static_cast<std::size_t>(i)]);
             Add_To_ListIdCopyright(false, static_cast<int16_t>(i + 1));
@@ -120,7 +120,7 @@ bool FormPicture::writePictureList()
 
 bool FormPicture::writeConfigFile()
 {
-    const TimerInput download = checkDownloadMinutes(panel->SSTCfg_timeDwLoad->text());
+    const TimerInput download = checkDownloadMinutes(settings.downloadMinutes);
     if (download.invalid) {
         panel->SSTCfg_timeDwLoad->setText(download.text);
         Msg_Invalid_Download_Time(settings.Lingua);
@@ -129,7 +129,7 @@ bool FormPicture::writeConfigFile()
         panel->SSTCfg_timeDwLoad->setText(download.text);
         Msg_Download_Time_Too_Small(settings.Lingua);
     }
-    const TimerInput slide = checkSlideSeconds(panel->SSTCfg_timeRefresh->text());
+    const TimerInput slide = checkSlideSeconds(settings.slideSeconds);
     if (slide.invalid) { // here the message comes before the correction
         Msg_Invalid_Slide_Time(settings.Lingua);
         panel->SSTCfg_timeRefresh->setText(slide.text);
@@ -138,8 +138,8 @@ bool FormPicture::writeConfigFile()
         panel->SSTCfg_timeRefresh->setText(slide.text);
         Msg_Slide_Time_Too_Small(settings.Lingua);
     }
-    const ConfigValues values{panel->SSTCfg_timeDwLoad->text(), panel->SSTCfg_timeRefresh->text(),
-                              panel->txtDisplay->text(), panel->SSTCfg_LblinserisciImg->text()};
+    const ConfigValues values{settings.downloadMinutes, settings.slideSeconds, settings.modeWord,
+                              panel->SSTCfg_LblinserisciImg->text()};
     return writeTextLines(configFilePath(), formatConfig(values));
 }
 

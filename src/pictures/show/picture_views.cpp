@@ -2,13 +2,13 @@
 // whole screen, one visible at a time; Show_Picture places a picture for the display mode and
 // shows it in the view its kind needs.
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/show/ViewGeometry.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
+#include "shell/SettingsFiles.h"
 #include "ucGifView/ucGifView.h"
 
 using namespace platform;
@@ -41,7 +41,7 @@ void FormPicture::Show_Picture(const platform::Picture& Pic)
 
 bool FormPicture::fullScreenMode() const
 {
-    return panel->txtDisplay->text() == u"Full_Screen";
+    return settings.modeWord == settings_files::kFullScreen;
 }
 
 QSizeF FormPicture::stillPictureArea() const

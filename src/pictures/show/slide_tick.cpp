@@ -1,13 +1,12 @@
 // The slide-show tick: one picture per tick with its credit lines and its own interval, the first
 // catalogue synchronisation after start-up, and the periodic reload of all pictures.
 #include "shell/FormPicture.h"
-#include "shell/setup/SetupPanel.h"
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/CreditRecord.h"
 #include "pictures/show/TickRules.h"
 #include "platform/Units.h"
-#include "shell/DisplayDebug.h"
+#include "shell/SettingsFiles.h"
 
 using namespace platform;
 using namespace pictures;
@@ -44,9 +43,8 @@ void FormPicture::imgClock_Timer()
         SyncServerCatalogue(0);
         load.flagDownloading = 0;
     }
-    slideShow.cntCounterDwLoadImage =
-        addShowSeconds(slideShow.cntCounterDwLoadImage, panel->SSTCfg_timeRefresh->text());
-    if (reloadDue(slideShow.cntCounterDwLoadImage, panel->SSTCfg_timeDwLoad->text()))
+    slideShow.cntCounterDwLoadImage = addShowSeconds(slideShow.cntCounterDwLoadImage, settings.slideSeconds);
+    if (reloadDue(slideShow.cntCounterDwLoadImage, settings.downloadMinutes))
         reloadAllPictures();
     if (load.cntPictures == 0) {
         stopShowForSetup();
@@ -100,7 +98,7 @@ void FormPicture::stopShowForSetup()
     whoWeAre->setEnabled(false);
     btSetup->setEnabled(false);
     settings.DisplayMode = 1;
-    panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
+    setDisplayModeWord(settings_files::kFullScreen);
     Show_Display_Mode_Caption();
     slideShow.clockStatus = 0;
 }
@@ -115,7 +113,7 @@ void FormPicture::showCurrentSlot()
     if (p == 0)
         load.cntAniGifFrame = 1;
     Show_Picture(catalogue.listIMAGE[p]);
-    DisplayDebug()->url_attuale->setText(catalogue.listURL[p]);
+    diagnostics.showAddress(catalogue.listURL[p]);
     showCreditOfSlot(p);
     if (p == load.cntPictures - 1)
         showUserMessage();
@@ -177,5 +175,5 @@ void FormPicture::Show_WhoWeAre_Caption()
 
 void FormPicture::ImageConnesso_Click()
 {
-    slideShow.cntCounterDwLoadImage = forcedReloadCounter(panel->SSTCfg_timeDwLoad->text());
+    slideShow.cntCounterDwLoadImage = forcedReloadCounter(settings.downloadMinutes);
 }

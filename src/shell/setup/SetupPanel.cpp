@@ -1,6 +1,7 @@
 #include "shell/setup/SetupPanel.h"
 
 #include "lang/HelpBoxTexts.h"
+#include "lang/ModeWords.h"
 #include "platform/Units.h"
 
 #include <QEvent>
@@ -95,9 +96,9 @@ QLabel* title(QWidget* page, const char* name, const char* text, double width, d
     return label;
 }
 
-QLineEdit* inputBox(QWidget* page, const char* name, const char* text, double width, double height)
+QLineEdit* inputBox(QWidget* page, const char* name, const QString& text, double width, double height)
 {
-    auto* box = named(new QLineEdit(QString::fromUtf8(text), page), name);
+    auto* box = named(new QLineEdit(text, page), name);
     box->setFont(panelFont());
     setColour(box, QPalette::Base, kInputBack);
     Move(box, 0, 0, width, height);
@@ -273,8 +274,8 @@ void SetupPanel::buildDisplayTimers(QWidget* page)
     textSeconds = plainLabel(page, "textSeconds", "(seconds)", 819, 234);
     dyMode = icon(page, "dyMode", "display_mode");
     dyMode2 = caption(page, "dyMode2", "Display Picture Mode", 468);
-    txtDisplay = inputBox(page, "txtDisplay", "Normal", 1455, 330);
-    txtDisplay2 = inputBox(page, "txtDisplay2", "Normal", 1455, 330);
+    txtDisplay = inputBox(page, "txtDisplay", mode_words::kNormal, 1455, 330);
+    txtDisplay2 = inputBox(page, "txtDisplay2", mode_words::kNormal, 1455, 330);
     txtDisplay2->setReadOnly(true);
     helpTime = icon(page, "helpTime", "help");
     helpTime2 = caption(page, "helpTime2", "Help", 234);

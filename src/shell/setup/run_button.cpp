@@ -1,10 +1,15 @@
-// The Run button, the display-mode toggle, typing in the timer boxes and clearing the own picture.
+// The Run button, the display-mode toggle, typing in the timer boxes, and choosing or clearing the
+// own picture.
 #include "shell/FormPicture.h"
 #include "shell/setup/SetupPanel.h"
 
 #include "platform/Events.h"
+#include "platform/FileDialog.h"
+#include "shell/SettingsFiles.h"
 
 using namespace platform;
+using settings_files::kFullScreen;
+using settings_files::kNormal;
 
 void FormPicture::SSTCfg_cmdConferma_Click()
 {
@@ -51,10 +56,14 @@ void FormPicture::SSTCfg_cmdConferma2_Click()
 
 void FormPicture::dyMode_Click()
 {
-    const bool normal = panel->txtDisplay->text() == u"Normal";
-    panel->txtDisplay->setText(normal ? QStringLiteral("Full_Screen") : QStringLiteral("Normal"));
+    setDisplayModeWord(settings.modeWord == kNormal ? kFullScreen : kNormal);
     Show_Display_Mode_Caption();
     settings.flagConfigChanged = 1;
+}
+
+void FormPicture::setDisplayModeWord(const QString& word)
+{
+    panel->txtDisplay->setText(word);
 }
 
 void FormPicture::dyMode2_Click()
@@ -93,4 +102,17 @@ void FormPicture::Clear_User_Image()
     settings.flagConfigChanged = 1;
     panel->SSTCfg_LblinserisciImg->setText(QString());
     settings.User_Image_Path.clear();
+}
+
+void FormPicture::Choose_User_Image()
+{
+    const auto chosen = chooseOpenFile({});
+    if (!chosen) {
+        settings.User_Image_Path.clear(); // the label keeps showing the previous choice
+        return;
+    }
+    settings.User_Image_Path = *chosen;
+    panel->SSTCfg_LblinserisciImg->setTextFormat(Qt::PlainText);
+    panel->SSTCfg_LblinserisciImg->setText(*chosen);
+    settings.flagConfigChanged = 1;
 }

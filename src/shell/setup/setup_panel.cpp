@@ -111,6 +111,94 @@ void FormPicture::Relayout_Setup_Tabs()
     panel->Layout_Setup_Tabs();
 }
 
+void FormPicture::hideSetupPanel()
+{
+    panel->SSTCfg->setVisible(false);
+}
+
+void FormPicture::selectSetupTab(int tab)
+{
+    panel->SSTCfg->setCurrentIndex(tab);
+}
+
+void FormPicture::showPanelWaitSign(bool shown)
+{
+    panel->Wait_Ico->setVisible(shown);
+    if (shown)
+        panel->Wait_Ico->raise();
+}
+
+QPointF FormPicture::setupPanelOrigin() const
+{
+    return {Left(panel->SSTCfg), Top(panel->SSTCfg)};
+}
+
+void FormPicture::fillSelectionRows(const QStringList& texts)
+{
+    panel->Tabella_Mappe_Selezionate->clear();
+    for (const QString& text : texts) {
+        auto* item = new QListWidgetItem(text, panel->Tabella_Mappe_Selezionate);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void FormPicture::tickSelectionRow(int row, bool ticked)
+{
+    if (QListWidgetItem* item = panel->Tabella_Mappe_Selezionate->item(row))
+        item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+namespace {
+SelectionRow rowOf(const QAbstractItemModel& list, int r)
+{
+    const QModelIndex at = list.index(r, 0);
+    return {at.data(Qt::DisplayRole).toString(), at.data(Qt::CheckStateRole).toInt() == Qt::Checked};
+}
+
+std::vector<SelectionRow> rowsOf(const QAbstractItemModel& list)
+{
+    std::vector<SelectionRow> rows;
+    for (int r = 0; r < list.rowCount(); ++r)
+        rows.push_back(rowOf(list, r));
+    return rows;
+}
+} // namespace
+
+void FormPicture::mirrorPanelValues()
+{
+    // Every change of a box's text, typed or written by a procedure, reaches its value at once.
+    const std::pair<QLineEdit*, QString SettingsState::*> boxes[] = {
+        {panel->SSTCfg_timeDwLoad, &SettingsState::downloadMinutes},
+        {panel->SSTCfg_timeRefresh, &SettingsState::slideSeconds},
+        {panel->txtDisplay, &SettingsState::modeWord}};
+    for (const auto& [box, value] : boxes) {
+        settings.*value = box->text();
+        connect(box, &QLineEdit::textChanged, this, [this, value](const QString& text) { settings.*value = text; });
+    }
+    // The list's rows follow its model: rows added or removed, a tick set or cleared; anything
+    // else (a reset, a move, a new order) reads the whole list again.
+    const QAbstractItemModel* list = panel->Tabella_Mappe_Selezionate->model();
+    std::vector<SelectionRow>& rows = settings.selection;
+    rows = rowsOf(*list);
+    connect(list, &QAbstractItemModel::rowsInserted, this, [list, &rows](const QModelIndex&, int first, int last) {
+        for (int r = first; r <= last; ++r)
+            rows.insert(rows.begin() + r, rowOf(*list, r));
+    });
+    connect(list, &QAbstractItemModel::rowsRemoved, this, [&rows](const QModelIndex&, int first, int last) {
+        rows.erase(rows.begin() + first, rows.begin() + last + 1);
+    });
+    connect(list, &QAbstractItemModel::dataChanged, this,
+            [list, &rows](const QModelIndex& from, const QModelIndex& to) {
+                for (int r = from.row(); r <= to.row(); ++r)
+                    rows[static_cast<std::size_t>(r)] = rowOf(*list, r);
+            });
+    const auto readAll = [list, &rows] { rows = rowsOf(*list); };
+    connect(list, &QAbstractItemModel::modelReset, this, readAll);
+    connect(list, &QAbstractItemModel::layoutChanged, this, readAll);
+    connect(list, &QAbstractItemModel::rowsMoved, this, readAll);
+}
+
 namespace {
 template <typename C> void onClick(C* control, FormPicture* form, void (FormPicture::*handler)())
 {
@@ -121,6 +209,7 @@ template <typename C> void onClick(C* control, FormPicture* form, void (FormPict
 void FormPicture::connectPanelHandlers()
 {
     using F = FormPicture;
+    mirrorPanelValues();
     connect(panel, &SetupPanel::tabChanged, this, &F::SSTCfg_Click);
     connect(panel, &SetupPanel::selectionListPressed, this, &F::Tabella_Mappe_Selezionate_MouseDown);
     connect(panel->SSTCfg_timeDwLoad, &QLineEdit::textEdited, this, &F::SSTCfg_timeDwLoad_KeyPress);
