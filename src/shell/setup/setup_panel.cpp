@@ -174,7 +174,8 @@ void FormPicture::mirrorPanelValues()
         {panel->txtDisplay, &SettingsState::modeWord}};
     for (const auto& [box, value] : boxes) {
         settings.*value = box->text();
-        connect(box, &QLineEdit::textChanged, this, [this, value](const QString& text) { settings.*value = text; });
+        connect(box, &QLineEdit::textChanged, this,
+                [this, value = value](const QString& text) { settings.*value = text; });
     }
     // The list's rows follow its model: rows added or removed, a tick set or cleared; anything
     // else (a reset, a move, a new order) reads the whole list again.
