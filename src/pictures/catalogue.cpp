@@ -16,6 +16,23 @@ QStringList linesOf(const QString& path)
 {
     return readTextLines(path).value_or(QStringList());
 }
+
+// Reads the picture-list file into listIdCopyright and strIdForBrowser; returns the number of
+// pairs, 0 when it holds none (strIdForBrowser is then "[_").
+int readSavedSelection(FormPicture& f)
+{
+    const std::vector<SavedPair> pairs = readSavedPairs(linesOf(f.pictureListPath()));
+    f.Add_To_ListIdCopyright(true, 0);
+    // A row line that is no catalogue row keeps its show slot, without a credit record.
+    for (const SavedPair& pair : pairs)
+        f.Add_To_ListIdCopyright(false, pair.row ? static_cast<int16_t>(*pair.row + 1) : int16_t{0});
+    if (pairs.empty()) {
+        f.server.strIdForBrowser = QStringLiteral("[_");
+        return 0;
+    }
+    f.server.strIdForBrowser = selectionForServer(pairs);
+    return static_cast<int>(pairs.size());
+}
 } // namespace
 
 int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the same sequence*/)
@@ -26,7 +43,7 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
         Delete_Settings_Files();
     if (!fileExists(pictureListPath()))
         return 0;
-    const int savedIds = readSavedSelection();
+    const int savedIds = readSavedSelection(*this);
     if (savedIds == 0)
         return 0;
     const QString query = server.Server_Script_Url + QStringLiteral("p=1&x00=");
@@ -50,21 +67,6 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
     server.flagCatalogueSynced = 1;
     server.flagFullRefresh = 0;
     return 0;
-}
-
-int FormPicture::readSavedSelection()
-{
-    const std::vector<SavedPair> pairs = readSavedPairs(linesOf(pictureListPath()));
-    Add_To_ListIdCopyright(true, 0);
-    // A row line that is no catalogue row keeps its show slot, without a credit record.
-    for (const SavedPair& pair : pairs)
-        Add_To_ListIdCopyright(false, pair.row ? static_cast<int16_t>(*pair.row + 1) : int16_t{0});
-    if (pairs.empty()) {
-        server.strIdForBrowser = QStringLiteral("[_");
-        return 0;
-    }
-    server.strIdForBrowser = selectionForServer(pairs);
-    return static_cast<int>(pairs.size());
 }
 
 void FormPicture::Fill_Selection_List()

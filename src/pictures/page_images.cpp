@@ -52,6 +52,41 @@ QString withSeparator(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+// Walks the images of the page shown into folder/PHP.gif; the number of images saved, or -1
+// with the reason in `error`.
+int walkPageImages(FormPicture& f, const QString& folder, QString& error)
+{
+    int saved = 0;
+    for (const QString& src : f.webvis->DocumentImages()) {
+        if (!f.Save_Image_By_Url(folder, src, error))
+            return -1;
+        ++saved;
+        DoEvents();
+        if (!f.load.flagSavingImages)
+            break;
+    }
+    return saved;
+}
+
+// Saves the first image of the page just opened (`loaded`: its load notice came in time): the number
+// of images saved, 0 when the page shows none or was ended for its memory, or -1 with the reason
+// in `error`.
+int saveOpenedPage(FormPicture& f, bool loaded, QString& error)
+{
+    int saved = -1;
+    // After the bound the images already in the document are taken.
+    if (!loaded || f.webvis->LoadOk())
+        saved = f.Save_Page_Images(error);
+    else
+        error = QStringLiteral("The page cannot be opened");
+    // A page over its memory budget gives no image, like a page that shows none: a box here would
+    // stop an unattended show at every cycle for a page the user cannot mend.
+    if (f.webvis->OverMemoryBudget()) {
+        error.clear();
+        saved = 0;
+    }
+    return saved;
+}
 } // namespace
 
 bool FormPicture::Save_Image_By_Url(const QString& Dir, const QString& Url, QString& error)
@@ -70,47 +105,13 @@ bool FormPicture::Save_Image_By_Url(const QString& Dir, const QString& Url, QStr
     return true;
 }
 
-int FormPicture::walkPageImages(const QString& folder, QString& error)
-{
-    int saved = 0;
-    for (const QString& src : webvis->DocumentImages()) {
-        if (!Save_Image_By_Url(folder, src, error))
-            return -1;
-        ++saved;
-        DoEvents();
-        if (!load.flagSavingImages)
-            break;
-    }
-    return saved;
-}
-
 int FormPicture::Save_Page_Images(QString& error)
 {
     setCursor(Qt::WaitCursor);
     DoEvents();
-    const int saved = walkPageImages(withSeparator(paths.Cirrolux_PHP_Dir), error);
+    const int saved = walkPageImages(*this, withSeparator(paths.Cirrolux_PHP_Dir), error);
     unsetCursor();
     QApplication::beep();
-    return saved;
-}
-
-// Saves the first image of the page just opened (`loaded`: its load notice came in time): the number
-// of images saved, 0 when the page shows none or was ended for its memory, or -1 with the reason
-// in `error`.
-int FormPicture::saveOpenedPage(bool loaded, QString& error)
-{
-    int saved = -1;
-    // After the bound the images already in the document are taken.
-    if (!loaded || webvis->LoadOk())
-        saved = Save_Page_Images(error);
-    else
-        error = QStringLiteral("The page cannot be opened");
-    // A page over its memory budget gives no image, like a page that shows none: a box here would
-    // stop an unattended show at every cycle for a page the user cannot mend.
-    if (webvis->OverMemoryBudget()) {
-        error.clear();
-        saved = 0;
-    }
     return saved;
 }
 
@@ -128,7 +129,7 @@ void FormPicture::loadPageImage(int i)
     if (localServer)
         MsgBox(QStringLiteral("attendi fine caricamento"), vbOKOnly);
     QString error;
-    const int saved = saveOpenedPage(watch.wait(), error);
+    const int saved = saveOpenedPage(*this, watch.wait(), error);
     if (saved >= 0 && localServer)
         MsgBox(QStringLiteral("controlla file in phpdir"), vbOKOnly);
     if (saved > 0) {
@@ -168,7 +169,7 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     DoEvents();
     load.flagSavingImages = true;
     QString error;
-    const int saved = walkPageImages(withSeparator(paths.Cirrolux_PHP_Dir), error);
+    const int saved = walkPageImages(*this, withSeparator(paths.Cirrolux_PHP_Dir), error);
     // Also after a failed image, so that the next call does not take the walk for still running.
     load.flagSavingImages = false;
     webvis->End();

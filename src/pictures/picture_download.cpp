@@ -61,38 +61,104 @@ std::optional<QSize> affordableHeldSize(const FormPicture& f, int cnt, const QSt
         return std::nullopt;
     return held;
 }
-} // namespace
 
-void FormPicture::placeDownloadPreview()
+void placeDownloadPreview(FormPicture& f)
 {
-    setLeft(Miniatura, 0);
-    setTop(Miniatura, 0);
-    Miniatura->setVisible(true);
-    Miniatura->raise();
-    setLeft(DownloadPreview, 0);
-    setTop(DownloadPreview, 3900);
-    DownloadPreview->setVisible(true);
-    DownloadPreview->raise();
-    setLeft(PngBuffer, 0);
-    setTop(PngBuffer, 5000);
-    PngBuffer->setVisible(false);
+    setLeft(f.Miniatura, 0);
+    setTop(f.Miniatura, 0);
+    f.Miniatura->setVisible(true);
+    f.Miniatura->raise();
+    setLeft(f.DownloadPreview, 0);
+    setTop(f.DownloadPreview, 3900);
+    f.DownloadPreview->setVisible(true);
+    f.DownloadPreview->raise();
+    setLeft(f.PngBuffer, 0);
+    setTop(f.PngBuffer, 5000);
+    f.PngBuffer->setVisible(false);
 }
 
 // The extension the download file takes, or nullopt when the address gives no plain one.
-std::optional<QString> FormPicture::downloadExtension(const QString& url, int cnt) const
+std::optional<QString> downloadExtension(const FormPicture& f, const QString& url, int cnt)
 {
-    if (catalogue.listImageProperties[cnt] == KIND_PAGE_IMAGE)
+    if (f.catalogue.listImageProperties[cnt] == KIND_PAGE_IMAGE)
         return kPhp;
     const std::optional<QString> ext = addressExtension(url);
     if (!ext || !isPlainExtension(*ext))
         return std::nullopt;
     return ext;
 }
-void FormPicture::storePicture(int cnt, const Picture& pic)
+
+void storePicture(FormPicture& f, int cnt, const Picture& pic)
 {
-    catalogue.listIMAGE[cnt] = pic;
-    showInPreview(pic);
+    f.catalogue.listIMAGE[cnt] = pic;
+    f.showInPreview(pic);
 }
+
+// Copies an animation's file to the next frame file; false when the copy fails.
+bool copyToFrameFile(FormPicture& f, const QString& from, const QString& ext)
+{
+    if (!copyFile(from, frameFileName(f.paths.Img_Path_Prefix, f.load.AniGif_Stem, f.load.cntAniGifFrame, ext)))
+        return false;
+    ++f.load.cntAniGifFrame;
+    return true;
+}
+
+// A PNG drawn over white by the bicubic loader, straight at the size it is held at.
+bool decodePng(FormPicture& f, int cnt, QSize held)
+{
+    const QString file = f.paths.Img_Path_Prefix + kPng;
+    const bool ownSize = held.isEmpty();
+    f.PngBuffer->setPicture(Picture());
+    try {
+        f.PngBuffer->setPicture(gdiplus::LoadPictureGDIPlus(file, ownSize ? -1 : held.width(),
+                                                            ownSize ? -1 : held.height(), kWhite, false));
+    } catch (const gdiplus::NumberedError&) {
+        return false;
+    }
+    const QImage& drawn = f.PngBuffer->picture().image();
+    storePicture(f, cnt, ownSize ? f.PngBuffer->picture() : Picture(drawn, pictureFileSize(file)));
+    f.catalogue.listImageProperties[cnt] = KIND_LOADED;
+    return true;
+}
+
+// The page image saved as PHP.gif; only a page-image slot takes it, any other keeps what it held.
+bool decodePageImage(FormPicture& f, int cnt, QSize held)
+{
+    if (f.catalogue.listImageProperties[cnt] != KIND_PAGE_IMAGE)
+        return true;
+    const QString file = *fileToDecode(f, cnt, kPhp);
+    f.catalogue.listImageProperties[cnt] = KIND_ANIMATED;
+    const Picture pic = LoadPicture(file, held);
+    if (pic.isNothing())
+        return false;
+    storePicture(f, cnt, pic);
+    return copyToFrameFile(f, file, kGif);
+}
+
+bool decodeDownloaded(FormPicture& f, int cnt, const QString& ext, QSize held)
+{
+    const QString file = downloadFileName(f.paths.Img_Path_Prefix, ext);
+    const Picture pic = LoadPicture(file, held);
+    if (pic.isNothing())
+        return false;
+    storePicture(f, cnt, pic);
+    int16_t& kind = f.catalogue.listImageProperties[cnt];
+    if (kind == KIND_NEW)
+        kind = KIND_LOADED;
+    return kind != KIND_ANIMATED || copyToFrameFile(f, file, ext);
+}
+
+// Decodes the downloaded file into the slot by its extension (compared exactly), held at `held`
+// (invalid: its own size); false on any decoding or copying failure.
+bool decodeIntoSlot(FormPicture& f, int cnt, const QString& ext, QSize held)
+{
+    if (ext == kPng)
+        return decodePng(f, cnt, held);
+    if (ext == kPhp)
+        return decodePageImage(f, cnt, held);
+    return decodeDownloaded(f, cnt, ext, held);
+}
+} // namespace
 
 // The thumbnail holds a picture larger than its box at the box's size, which it is shown at.
 void FormPicture::showInPreview(const Picture& pic)
@@ -102,75 +168,12 @@ void FormPicture::showInPreview(const Picture& pic)
     Miniatura->setPicture(held.width() > box.width() || held.height() > box.height() ? heldAt(pic, box) : pic);
 }
 
-// Copies an animation's file to the next frame file; false when the copy fails.
-bool FormPicture::copyToFrameFile(const QString& from, const QString& ext)
-{
-    if (!copyFile(from, frameFileName(paths.Img_Path_Prefix, load.AniGif_Stem, load.cntAniGifFrame, ext)))
-        return false;
-    ++load.cntAniGifFrame;
-    return true;
-}
-// A PNG drawn over white by the bicubic loader, straight at the size it is held at.
-bool FormPicture::decodePng(int cnt, QSize held)
-{
-    const QString file = paths.Img_Path_Prefix + kPng;
-    const bool ownSize = held.isEmpty();
-    PngBuffer->setPicture(Picture());
-    try {
-        PngBuffer->setPicture(gdiplus::LoadPictureGDIPlus(file, ownSize ? -1 : held.width(),
-                                                          ownSize ? -1 : held.height(), kWhite, false));
-    } catch (const gdiplus::NumberedError&) {
-        return false;
-    }
-    const QImage& drawn = PngBuffer->picture().image();
-    storePicture(cnt, ownSize ? PngBuffer->picture() : Picture(drawn, pictureFileSize(file)));
-    catalogue.listImageProperties[cnt] = KIND_LOADED;
-    return true;
-}
-
-// The page image saved as PHP.gif; only a page-image slot takes it, any other keeps what it held.
-bool FormPicture::decodePageImage(int cnt, QSize held)
-{
-    if (catalogue.listImageProperties[cnt] != KIND_PAGE_IMAGE)
-        return true;
-    const QString file = *fileToDecode(*this, cnt, kPhp);
-    catalogue.listImageProperties[cnt] = KIND_ANIMATED;
-    const Picture pic = LoadPicture(file, held);
-    if (pic.isNothing())
-        return false;
-    storePicture(cnt, pic);
-    return copyToFrameFile(file, kGif);
-}
-bool FormPicture::decodeDownloaded(int cnt, const QString& ext, QSize held)
-{
-    const QString file = downloadFileName(paths.Img_Path_Prefix, ext);
-    const Picture pic = LoadPicture(file, held);
-    if (pic.isNothing())
-        return false;
-    storePicture(cnt, pic);
-    int16_t& kind = catalogue.listImageProperties[cnt];
-    if (kind == KIND_NEW)
-        kind = KIND_LOADED;
-    return kind != KIND_ANIMATED || copyToFrameFile(file, ext);
-}
-
-// Decodes the downloaded file into the slot by its extension (compared exactly), held at `held`
-// (invalid: its own size); false on any decoding or copying failure.
-bool FormPicture::decodeIntoSlot(int cnt, const QString& ext, QSize held)
-{
-    if (ext == kPng)
-        return decodePng(cnt, held);
-    if (ext == kPhp)
-        return decodePageImage(cnt, held);
-    return decodeDownloaded(cnt, ext, held);
-}
-
 void FormPicture::Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int cnt)
 {
     if (cnt < 0 || cnt >= kCatalogueSize)
         return;
-    placeDownloadPreview();
-    const std::optional<QString> ext = downloadExtension(UrlImageToLoad, cnt);
+    placeDownloadPreview(*this);
+    const std::optional<QString> ext = downloadExtension(*this, UrlImageToLoad, cnt);
     const bool downloaded = ext && DownloadFile(UrlImageToLoad, downloadFileName(paths.Img_Path_Prefix, *ext), *ext);
     const std::optional<QSize> held = downloaded ? affordableHeldSize(*this, cnt, *ext) : std::nullopt;
     if (!held) {
@@ -178,7 +181,7 @@ void FormPicture::Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int c
         return;
     }
     catalogue.listIMAGEnotLoaded[cnt] = false;
-    if (!decodeIntoSlot(cnt, *ext, *held))
+    if (!decodeIntoSlot(*this, cnt, *ext, *held))
         storeLoadError(cnt);
 }
 

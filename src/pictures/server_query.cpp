@@ -13,6 +13,42 @@ namespace {
 constexpr int kReplyChunk = 200000;
 /// Elements a new query clears in the reply array and a URL reply in its two arrays.
 constexpr int kClearedElements = 2000;
+
+// Stores the pieces of an accepted reply by QueryServer's Mode.
+void storeReplyPieces(FormPicture& f, const QStringList& pieces, int16_t Mode)
+{
+    const auto n = static_cast<std::size_t>(pieces.size()); // at most 2001, the arrays' size
+    switch (Mode) {
+    case QUERY_ADDRESSES:
+        for (int i = 0; i < kClearedElements; ++i) {
+            f.catalogue.listURL[i].clear();
+            f.catalogue.listURLnameOnly[i].clear();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            f.catalogue.listURL[i] = pieces[i];
+            f.catalogue.listURLnameOnly[i] = f.Get_File_Name_From_Url(pieces[i]);
+        }
+        break;
+    case QUERY_MESSAGE:
+        if (const auto message = server_reply::serverMessage(pieces))
+            f.server.User_Message = *message;
+        break;
+    case QUERY_IDS:
+        for (std::size_t i = 0; i < n; ++i)
+            f.catalogue.listIdUrl[i] = server_reply::idFromPiece(pieces[i]);
+        break;
+    case QUERY_DESCRIPTIONS:
+        for (std::size_t i = 0; i < n; ++i)
+            f.catalogue.listURLcomment[i] = pieces[i];
+        break;
+    case QUERY_CREDITS:
+        for (std::size_t i = 0; i < n; ++i)
+            f.catalogue.listCopyright[i] = pieces[i];
+        break;
+    default: // QUERY_OK_ONLY and unknown modes store nothing
+        break;
+    }
+}
 } // namespace
 
 void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
@@ -40,7 +76,7 @@ void FormPicture::QueryServer(const QString& Url, int16_t Mode, bool& Ok)
         return;
     }
     Ok = true;
-    storeReplyPieces(pieces, Mode);
+    storeReplyPieces(*this, pieces, Mode);
 }
 
 void FormPicture::startServerRequest(const QString& Url)
@@ -49,41 +85,6 @@ void FormPicture::startServerRequest(const QString& Url)
     server.flagReplyFailed = false;
     Inet1->setURL(Url);
     Inet1->Execute(QString(), QStringLiteral("GET"));
-}
-
-void FormPicture::storeReplyPieces(const QStringList& pieces, int16_t Mode)
-{
-    const auto n = static_cast<std::size_t>(pieces.size()); // at most 2001, the arrays' size
-    switch (Mode) {
-    case QUERY_ADDRESSES:
-        for (int i = 0; i < kClearedElements; ++i) {
-            catalogue.listURL[i].clear();
-            catalogue.listURLnameOnly[i].clear();
-        }
-        for (std::size_t i = 0; i < n; ++i) {
-            catalogue.listURL[i] = pieces[i];
-            catalogue.listURLnameOnly[i] = Get_File_Name_From_Url(pieces[i]);
-        }
-        break;
-    case QUERY_MESSAGE:
-        if (const auto message = server_reply::serverMessage(pieces))
-            server.User_Message = *message;
-        break;
-    case QUERY_IDS:
-        for (std::size_t i = 0; i < n; ++i)
-            catalogue.listIdUrl[i] = server_reply::idFromPiece(pieces[i]);
-        break;
-    case QUERY_DESCRIPTIONS:
-        for (std::size_t i = 0; i < n; ++i)
-            catalogue.listURLcomment[i] = pieces[i];
-        break;
-    case QUERY_CREDITS:
-        for (std::size_t i = 0; i < n; ++i)
-            catalogue.listCopyright[i] = pieces[i];
-        break;
-    default: // QUERY_OK_ONLY and unknown modes store nothing
-        break;
-    }
 }
 
 void FormPicture::Inet1_StateChanged(int16_t State)

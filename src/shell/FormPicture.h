@@ -3,7 +3,8 @@
 // (shell/WindowState.h: paths, command line, server exchange, load cycle, slide show, start-up wait,
 // mode requests, settings, catalogue); one instance for the life of the process. Its procedures are
 // member functions whose bodies live in the snake_case .cpp file of the folder that owns them (the
-// comment over each group names the file):
+// comment over each group names the file); the steps that the procedures of one file alone take
+// are file-local functions of that file:
 //   src/shell/          start-up, mode machine, start-up wait, settings files, diagnostic dump
 //   src/shell/setup/    setup panel, language, connection and town frames, help pages, shortcut maker
 //   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series,
@@ -147,9 +148,6 @@ public:
     /// choice in the connection frame, the user's confirmation, the choice applied and saved; then,
     /// when the last probe failed, a new one.
     void askConnectionAgain();
-    /// Phase-1 and phase-2 work of generalClock_Timer.
-    void showConnectionWait();
-    void checkProbeReply();
 
     // ---- Settings and picture-list files (shell/settings_files.cpp) ----
     void Check_Config_Files();
@@ -162,11 +160,6 @@ public:
     /// The settings file and the picture-list file of the work folder.
     QString configFilePath() const;
     QString pictureListPath() const;
-    /// Writes the picture list (selected rows, or the defaults on a first run); false on failure.
-    /// A selection list without rows (never filled) leaves the saved picture list as it is.
-    bool writePictureList();
-    /// Checks the two timer boxes (messages, corrections) and writes the settings; false on failure.
-    bool writeConfigFile();
     /// First-run defaults into the panel and both files, then the header check (RUNNING_MODE 1).
     void writeFirstRunDefaults();
 
@@ -175,8 +168,6 @@ public:
     void Show_Setup_Panel();
     void Disable_Run_Exit_Buttons();
     void Enable_Run_Exit_Buttons();
-    /// The Run and Exit icons active, or their grey twins shown instead.
-    void setRunExitLook(bool active);
     /// The tab-change event of SSTCfg: collection controls on, timer boxes at rest, save controls
     /// enabled while a change is unsaved (which also resets every show slot's kind and time); while
     /// the panel fetches its catalogue the collection and save controls stay off until it ends.
@@ -237,8 +228,6 @@ public:
     void Show_Display_Mode_Caption();
     /// The language file of the work folder.
     QString languageFilePath() const;
-    /// Reads the language file back, applies its language and sets the help file.
-    void takeLanguageFile();
 
     // ---- Proxy and connection (pictures/proxy_settings.cpp) ----
     ConnectionFrame* Frame_Select_Connection; ///< the connection frame, hidden but while it waits
@@ -312,8 +301,6 @@ public:
     /// when given. Never stops the program.
     bool GShell(const QString& FileName, int32_t WindowStyle, const QString& Parameters, const QString& Directory,
                 const QString& Operation, QWidget* hWnd, setup::ShellError* error = nullptr);
-    /// Opens help page `page` (setup::HelpPage) of the current language; nothing while none is chosen.
-    void openHelpPage(int page);
 
     // ---- Shortcut maker (shell/setup/shortcut_maker.cpp) ----
     /// Makes the shell link ScCaption & ".lnk" to TargetPath in ScFolder (a folder path, or a number:
@@ -324,8 +311,6 @@ public:
                           const QString& IcoPath = {}, int16_t WindowMode = 0);
     QString Get_Special_Folder_Path(int32_t Csidl);
     void Create_Desktop_Shortcut();
-    /// The folder of m_CreateShortcut, or empty text after the missing-folder message.
-    QString resolveShortcutFolder(QVariant& ScFolder);
 
     // ---- Version check and collections extractor (pictures/version_check.cpp) ----
     void CheckVersion();
@@ -341,8 +326,6 @@ public:
     static QString Get_File_Name_From_Url(const QString& Url);
     /// Starts the GET of Url through Inet1 and marks the reply as awaited.
     void startServerRequest(const QString& Url);
-    /// Stores the pieces of an accepted reply by QueryServer's Mode.
-    void storeReplyPieces(const QStringList& pieces, int16_t Mode);
 
     // ---- Catalogue (pictures/catalogue.cpp) ----
     int16_t SyncServerCatalogue(int16_t Caller);
@@ -351,9 +334,6 @@ public:
     void Image1_Click();
     void Label11_Click();
     void Unselect_All_Pictures();
-    /// Reads the picture-list file into listIdCopyright and strIdForBrowser; returns the number of
-    /// pairs, 0 when it holds none (strIdForBrowser is then "[_").
-    int readSavedSelection();
     /// Unticks every row of the selection list.
     void uncheckAllRows();
 
@@ -362,6 +342,12 @@ public:
     bool DownloadFile(const QString& url, const QString& LOCALFILENAME, const QString& Estensione);
     void Reset_Image_Props_Times();
     void Reset_Animation_Frames();
+    /// Shows the picture in the download preview, held at the preview box's size when larger.
+    void showInPreview(const platform::Picture& pic);
+    /// Slot cnt takes the not-available picture (a failed download) or the load-error picture (a
+    /// failed decoding) (pictures/placeholder_pictures.cpp).
+    void storeFailedDownload(int cnt);
+    void storeLoadError(int cnt);
 
     // ---- Selected-picture loader (pictures/picture_loader.cpp, pictures/series.cpp) ----
     void Load_Selected_Pictures(int16_t Mode, bool& Ok);
@@ -391,17 +377,10 @@ public:
     /// number saved (0 when the page shows no image), or -1 with the reason in `error` when one
     /// cannot be saved.
     int Save_Page_Images(QString& error);
-    /// Save_Page_Images for the page a page-image entry has just opened (`loaded`: its load notice
-    /// came within the bound); -1 with the reason in `error` when the page failed to open or took
-    /// more memory than allowed.
-    int saveOpenedPage(bool loaded, QString& error);
     bool Save_Image_By_Url(const QString& Dir, const QString& Url, QString& error);
     /// Saves the images of the page URLPHP into the emptied PHP folder; false when the folder
     /// then holds exactly one file, true otherwise or after an error.
     bool PHPDownloadToFile(const QString& URLPHP);
-    /// Walks the images of the page shown into folder/PHP.gif; the number of images saved, or -1
-    /// with the reason in `error`.
-    int walkPageImages(const QString& folder, QString& error);
     static void Set_Always_On_Top(QWidget* hWnd, bool OnTop);
     void Set_Main_Always_On_Top();
     void Clear_Main_Always_On_Top();
@@ -437,14 +416,7 @@ public:
     /// Loads the status-bar icons and makes the layout trace box; run once by the constructor.
     void initShowControls();
     QPlainTextEdit* DebugBarra = nullptr; ///< hidden trace of the status-bar layout
-    // Steps of the tick (slide_tick.cpp), the views (picture_views.cpp) and the bar (status_bar.cpp).
-    void showInterimStatus();
-    void showLoadingLook();
-    void reloadAllPictures();
-    void stopShowForSetup();
-    void showCurrentSlot();
-    void showCreditOfSlot(int p);
-    void showUserMessage();
+    // Steps of the views (picture_views.cpp) and the bar (status_bar.cpp).
     void showSetupButtonLook();
     void placeAtNaturalSize(const platform::Picture& Pic);
     void placeFullScreen(const platform::Picture& Pic);
@@ -457,46 +429,13 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void applyCommandLine();
-    void layOutScreen();
-    void finishExit();
-    void runExitSequence();
     void createControls();
     void connectHandlers();
-    /// Keeps settings' panel values in step with the timer boxes, the mode word and the selection list.
-    void mirrorPanelValues();
 
     // Placeholder pictures (pictures/placeholder_pictures.cpp).
     void loadPlaceholderPictures();
     void storePlaceholder(int cnt, const platform::ImageBox* holder);
     platform::Picture placeholderAsHeld(const platform::ImageBox* holder);
-    void storeFailedDownload(int cnt);
-    void storeLoadError(int cnt);
-    // Steps of a picture download (pictures/picture_download.cpp).
-    void placeDownloadPreview();
-    std::optional<QString> downloadExtension(const QString& url, int cnt) const;
-    void storePicture(int cnt, const platform::Picture& pic);
-    void showInPreview(const platform::Picture& pic);
-    bool copyToFrameFile(const QString& from, const QString& ext);
-    bool decodePng(int cnt, QSize held);
-    bool decodePageImage(int cnt, QSize held);
-    bool decodeDownloaded(int cnt, const QString& ext, QSize held);
-    bool decodeIntoSlot(int cnt, const QString& ext, QSize held);
-    // Steps of a load cycle (pictures/picture_loader.cpp).
-    int collectTickedRows(CatalogueArray<QString>& fresh);
-    bool takeChangedList(const CatalogueArray<QString>& fresh);
-    void takeSavedSelection(CatalogueArray<QString>& fresh);
-    void enableBar();
-    void refuseEmptySelection();
-    void installShowList(const CatalogueArray<QString>& fresh);
-    void loadSlot(int& i);
-    void loadSeries(int& i);
-    void showUpdatedNotice();
-    void stampStatus();
-    std::optional<QStringList> ownPicturePaths() const;
-    bool loadOwnPictures(int& i);
-    void failOnOwnPicture();
-    bool settleShowList(int16_t Mode, bool& changed);
 
     DisplayDebugWindow* displayDebug_ = nullptr;
     DisplayDebug2Window* displayDebug2_ = nullptr; ///< a child window, deleted with the main window

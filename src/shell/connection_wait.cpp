@@ -36,6 +36,42 @@ void styleStatusCaption(QLabel* caption)
         caption->setPalette(pal);
     }
 }
+
+// Phase 1 of the start-up wait: the count-down line while the probe is unanswered.
+void showConnectionWait(FormPicture& f)
+{
+    setLine(f.lCountDown, connection_wait::waitingLine(f.settings.Lingua, f.startup.cntConnectWait));
+    f.lCountDown->raise();
+    --f.startup.cntConnectWait;
+    if (f.startup.cntConnectWait == 0) {
+        f.askConnectionAgain();
+        f.startup.cntConnectWait = 10;
+    }
+    f.lCountDown->setVisible(true);
+    f.lCountDown->raise();
+    f.btSetup->setVisible(false);
+    f.btWait->setVisible(true);
+    f.btHelp->setVisible(false);
+    f.btTermina->setVisible(true);
+    f.BtAnimation->setVisible(true);
+}
+
+// Phase 2: the probe answered; the wait ends on the alive marker, else the next tick probes again.
+void checkProbeReply(FormPicture& f)
+{
+    if (connection_wait::hasAliveMarker(f.server.Reply_Text)) {
+        f.lCountDown->setVisible(false);
+        f.btSetup->setVisible(true);
+        f.btWait->setVisible(false);
+        f.btHelp->setVisible(true);
+        f.btTermina->setVisible(false);
+        f.utilityTmr.setEnabled(true);
+        return;
+    }
+    setLine(f.lCountDown, connection_wait::retryLine(f.settings.Lingua));
+    f.lCountDown->raise();
+    f.startup.connectPhase = PHASE_PROBE; // the next tick repeats the start-up work and sends a new probe
+}
 } // namespace
 
 void FormPicture::generalClock_Timer()
@@ -68,46 +104,12 @@ void FormPicture::generalClock_Timer()
         if (server.flagReplyReady == 1)
             startup.connectPhase = PHASE_ANSWERED;
         if (startup.connectPhase == PHASE_WAITING)
-            showConnectionWait();
+            showConnectionWait(*this);
         else
-            checkProbeReply();
+            checkProbeReply(*this);
     }
     Show_Debug_Arrays();
     startup.generalTickRunning = false;
-}
-
-void FormPicture::showConnectionWait()
-{
-    setLine(lCountDown, connection_wait::waitingLine(settings.Lingua, startup.cntConnectWait));
-    lCountDown->raise();
-    --startup.cntConnectWait;
-    if (startup.cntConnectWait == 0) {
-        askConnectionAgain();
-        startup.cntConnectWait = 10;
-    }
-    lCountDown->setVisible(true);
-    lCountDown->raise();
-    btSetup->setVisible(false);
-    btWait->setVisible(true);
-    btHelp->setVisible(false);
-    btTermina->setVisible(true);
-    BtAnimation->setVisible(true);
-}
-
-void FormPicture::checkProbeReply()
-{
-    if (connection_wait::hasAliveMarker(server.Reply_Text)) {
-        lCountDown->setVisible(false);
-        btSetup->setVisible(true);
-        btWait->setVisible(false);
-        btHelp->setVisible(true);
-        btTermina->setVisible(false);
-        utilityTmr.setEnabled(true);
-        return;
-    }
-    setLine(lCountDown, connection_wait::retryLine(settings.Lingua));
-    lCountDown->raise();
-    startup.connectPhase = PHASE_PROBE; // the next tick repeats the start-up work and sends a new probe
 }
 
 void FormPicture::askConnectionAgain()

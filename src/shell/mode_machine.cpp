@@ -24,6 +24,38 @@ int16_t nextPanTick(int16_t n)
 {
     return n + 1 >= 32000 ? 1 : static_cast<int16_t>(n + 1);
 }
+
+void finishExit(FormPicture& f)
+{
+    // The exit watcher ends the process within a second; without it (unloaded in debug mode) the
+    // last window is gone and the process ends now.
+    if (!f.hasDisplayDebug())
+        EndProcess();
+}
+
+void runExitSequence(FormPicture& f)
+{
+    f.fotoBrowser->setPicture(Picture());
+    f.panel->SSTCfg->hide();
+    f.panControl.setEnabled(false);
+    f.timerflag->setStyleSheet(kRed);
+    f.panel->SSTCfg_cmdConferma->setEnabled(false);
+    f.panel->SSTCfg_ExitProgram->setEnabled(false);
+    f.panel->SSTCfg_ExitProgram_BW->setVisible(true);
+    f.panel->SSTCfg_ExitProgram_BW->setEnabled(true);
+    if (!f.modes.exitAfterCleanup)
+        f.Save_PictureList_And_Config();
+    f.modes.ExitToProgram = true;
+    if (f.command.flagDebugCode == 1)
+        f.unloadDisplayDebug();
+    f.close();
+    // The exit watcher keeps ticking inside the modal box; it must not end the process before the
+    // user has closed the box and the information page was requested.
+    f.modes.goodbyeOpen = true;
+    Msg_Exit_Open_Info_Page(f.settings.Lingua);
+    f.modes.goodbyeOpen = false;
+    finishExit(f);
+}
 } // namespace
 
 void FormPicture::panControl_Timer()
@@ -51,7 +83,7 @@ void FormPicture::panControl_Timer()
         modes.flagCmdButton = CMD_IN_SETUP;
         break;
     case CMD_EXIT:
-        runExitSequence();
+        runExitSequence(*this);
         break;
     case CMD_IN_SETUP:
         Enable_Run_Exit_Buttons();
@@ -59,38 +91,6 @@ void FormPicture::panControl_Timer()
     default:
         break;
     }
-}
-
-void FormPicture::runExitSequence()
-{
-    fotoBrowser->setPicture(Picture());
-    panel->SSTCfg->hide();
-    panControl.setEnabled(false);
-    timerflag->setStyleSheet(kRed);
-    panel->SSTCfg_cmdConferma->setEnabled(false);
-    panel->SSTCfg_ExitProgram->setEnabled(false);
-    panel->SSTCfg_ExitProgram_BW->setVisible(true);
-    panel->SSTCfg_ExitProgram_BW->setEnabled(true);
-    if (!modes.exitAfterCleanup)
-        Save_PictureList_And_Config();
-    modes.ExitToProgram = true;
-    if (command.flagDebugCode == 1)
-        unloadDisplayDebug();
-    close();
-    // The exit watcher keeps ticking inside the modal box; it must not end the process before the
-    // user has closed the box and the information page was requested.
-    modes.goodbyeOpen = true;
-    Msg_Exit_Open_Info_Page(settings.Lingua);
-    modes.goodbyeOpen = false;
-    finishExit();
-}
-
-void FormPicture::finishExit()
-{
-    // The exit watcher ends the process within a second; without it (unloaded in debug mode) the
-    // last window is gone and the process ends now.
-    if (!hasDisplayDebug())
-        EndProcess();
 }
 
 void FormPicture::btSetup_Click()
@@ -151,7 +151,7 @@ void FormPicture::btTermina_Click()
     if (command.flagDebugCode == 1)
         unloadDisplayDebug();
     close();
-    finishExit();
+    finishExit(*this);
 }
 
 void FormPicture::Close_Program()

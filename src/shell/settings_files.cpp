@@ -15,6 +15,59 @@
 using namespace platform;
 using namespace settings_files;
 
+namespace {
+// Writes the picture list (selected rows, or the defaults on a first run); false on failure.
+// A selection list without rows (never filled) leaves the saved picture list as it is.
+bool writePictureList(FormPicture& f)
+{
+    std::vector<RowId> pairs;
+    if (f.settings.RUNNING_MODE == 2) {
+        pairs = defaultPictureList();
+    } else {
+        // A list without rows was never filled from the catalogue (the panel's fetch has not ended
+        // or brought nothing): it says nothing about the selection, so the saved one stays.
+        if (f.settings.selection.empty())
+            return true;
+        f.Add_To_ListIdCopyright(true, 0);
+        // Rows past the catalogue arrays' last index have no id to store.
+        const int rows = std::min(static_cast<int>(f.settings.selection.size()), kCatalogueSize);
+        for (int i = 0; i < rows; ++i) {
+            if (!f.settings.selection[static_cast<std::size_t>(i)].ticked)
+                continue;
+            pairs.emplace_back(i, f.catalogue.listIdUrl[static_cast<std::size_t>(i)]);
+            f.Add_To_ListIdCopyright(false, static_cast<int16_t>(i + 1));
+        }
+    }
+    return writeTextLines(f.pictureListPath(), formatPictureList(pairs));
+}
+
+// Checks the two timer boxes (messages, corrections) and writes the settings; false on failure.
+bool writeConfigFile(FormPicture& f)
+{
+    const TimerInput download = checkDownloadMinutes(f.settings.downloadMinutes);
+    if (download.invalid) {
+        f.panel->SSTCfg_timeDwLoad->setText(download.text);
+        Msg_Invalid_Download_Time(f.settings.Lingua);
+    }
+    if (download.tooSmall) {
+        f.panel->SSTCfg_timeDwLoad->setText(download.text);
+        Msg_Download_Time_Too_Small(f.settings.Lingua);
+    }
+    const TimerInput slide = checkSlideSeconds(f.settings.slideSeconds);
+    if (slide.invalid) { // here the message comes before the correction
+        Msg_Invalid_Slide_Time(f.settings.Lingua);
+        f.panel->SSTCfg_timeRefresh->setText(slide.text);
+    }
+    if (slide.tooSmall) {
+        f.panel->SSTCfg_timeRefresh->setText(slide.text);
+        Msg_Slide_Time_Too_Small(f.settings.Lingua);
+    }
+    const ConfigValues values{f.settings.downloadMinutes, f.settings.slideSeconds, f.settings.modeWord,
+                              f.panel->SSTCfg_LblinserisciImg->text()};
+    return writeTextLines(f.configFilePath(), formatConfig(values));
+}
+} // namespace
+
 QString FormPicture::configFilePath() const
 {
     return paths.Work_Path + kConfigFileName;
@@ -88,59 +141,11 @@ bool FormPicture::Read_Config_File(bool HeaderOnly)
 void FormPicture::Save_PictureList_And_Config()
 {
     // The settings are checked and written only after the picture list was written.
-    if (writePictureList() && writeConfigFile())
+    if (writePictureList(*this) && writeConfigFile(*this))
         return;
     imgClock.setEnabled(false);
     Msg_Config_Write_Error(settings.Lingua);
     Delete_Settings_Files();
-}
-
-bool FormPicture::writePictureList()
-{
-    std::vector<RowId> pairs;
-    if (settings.RUNNING_MODE == 2) {
-        pairs = defaultPictureList();
-    } else {
-        // A list without rows was never filled from the catalogue (the panel's fetch has not ended
-        // or brought nothing): it says nothing about the selection, so the saved one stays.
-        if (settings.selection.empty())
-            return true;
-        Add_To_ListIdCopyright(true, 0);
-        // Rows past the catalogue arrays' last index have no id to store.
-        const int rows = std::min(static_cast<int>(settings.selection.size()), kCatalogueSize);
-        for (int i = 0; i < rows; ++i) {
-            if (!settings.selection[static_cast<std::size_t>(i)].ticked)
-                continue;
-            pairs.emplace_back(i, catalogue.listIdUrl[static_cast<std::size_t>(i)]);
-            Add_To_ListIdCopyright(false, static_cast<int16_t>(i + 1));
-        }
-    }
-    return writeTextLines(pictureListPath(), formatPictureList(pairs));
-}
-
-bool FormPicture::writeConfigFile()
-{
-    const TimerInput download = checkDownloadMinutes(settings.downloadMinutes);
-    if (download.invalid) {
-        panel->SSTCfg_timeDwLoad->setText(download.text);
-        Msg_Invalid_Download_Time(settings.Lingua);
-    }
-    if (download.tooSmall) {
-        panel->SSTCfg_timeDwLoad->setText(download.text);
-        Msg_Download_Time_Too_Small(settings.Lingua);
-    }
-    const TimerInput slide = checkSlideSeconds(settings.slideSeconds);
-    if (slide.invalid) { // here the message comes before the correction
-        Msg_Invalid_Slide_Time(settings.Lingua);
-        panel->SSTCfg_timeRefresh->setText(slide.text);
-    }
-    if (slide.tooSmall) {
-        panel->SSTCfg_timeRefresh->setText(slide.text);
-        Msg_Slide_Time_Too_Small(settings.Lingua);
-    }
-    const ConfigValues values{settings.downloadMinutes, settings.slideSeconds, settings.modeWord,
-                              panel->SSTCfg_LblinserisciImg->text()};
-    return writeTextLines(configFilePath(), formatConfig(values));
 }
 
 void FormPicture::saveAll()

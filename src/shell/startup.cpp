@@ -20,6 +20,42 @@
 using namespace platform;
 using namespace startup;
 
+namespace {
+void applyCommandLine(FormPicture& f)
+{
+    if (f.command.CommandLineText.isEmpty())
+        return;
+    f.Splitta10();
+    for (int i = 0; i <= 9; ++i) {
+        const QString& word = f.command.CmdLineWords[i];
+        if (word == u"DEBUG_CODE")
+            f.command.flagDebugCode = 1;
+        if (word == u"NOSILENT")
+            f.command.flagSilent = false;
+        if (word == u"LOCALHOST")
+            f.server.Server_Script_Url = appConfig().local_server_script_url;
+    }
+}
+
+void layOutScreen(FormPicture& f)
+{
+    const double halfScreenW = roundHalfEven(screenWidthTwips() / 2.0);
+    const double halfScreenH = roundHalfEven(screenHeightTwips() / 2.0);
+    setLeft(f.panel->SSTCfg, halfScreenW - roundHalfEven(Width(f.panel->SSTCfg) / 2.0));
+    setTop(f.panel->SSTCfg, halfScreenH - roundHalfEven(Height(f.panel->SSTCfg) / 2.0));
+    f.Disegna_Barra2();
+    setLeft(f.lCountDown, 0);
+    setWidth(f.lCountDown, screenWidthTwips());
+    setTop(f.lCountDown, screenHeightTwips() - Height(f.whoWeAre) - Height(f.lCountDown));
+    // The face only: the size the bar computed for the status caption (about 5 points) would make
+    // the count-down, progress and missing-picture lines unreadable.
+    QFont font = f.lCountDown->font();
+    font.setFamily(f.whoWeAre->font().family());
+    f.lCountDown->setFont(font);
+    setWidth(f.lblMsgUser, screenWidthTwips());
+}
+} // namespace
+
 void FormPicture::Form_Load()
 {
     Ratio_X_Y = static_cast<float>(screenWidthTwips()) / static_cast<float>(screenHeightTwips());
@@ -70,7 +106,7 @@ void FormPicture::Form_Load()
     server.flagFullRefresh = 0;
     command.flagDebugCode = 0;
     server.Server_Script_Url = appConfig().server_script_url;
-    applyCommandLine();
+    applyCommandLine(*this);
     Check_Config_Files();
     if (command.flagDebugCode == 1) {
         DisplayDebug()->show();
@@ -78,7 +114,7 @@ void FormPicture::Form_Load()
     }
     settings.flagConfigChanged = 0;
     slideShow.clockStatus = 0;
-    layOutScreen();
+    layOutScreen(*this);
     server.flagReplyReady = 1;
     modes.flagCmdButton = CMD_SHOW;
     load.flagDownloading = 0;
@@ -97,40 +133,6 @@ void FormPicture::Form_Load()
     CheckVersion();
     Close_IE_Windows();
     load.flagSavingImages = false;
-}
-
-void FormPicture::applyCommandLine()
-{
-    if (command.CommandLineText.isEmpty())
-        return;
-    Splitta10();
-    for (int i = 0; i <= 9; ++i) {
-        const QString& word = command.CmdLineWords[i];
-        if (word == u"DEBUG_CODE")
-            command.flagDebugCode = 1;
-        if (word == u"NOSILENT")
-            command.flagSilent = false;
-        if (word == u"LOCALHOST")
-            server.Server_Script_Url = appConfig().local_server_script_url;
-    }
-}
-
-void FormPicture::layOutScreen()
-{
-    const double halfScreenW = roundHalfEven(screenWidthTwips() / 2.0);
-    const double halfScreenH = roundHalfEven(screenHeightTwips() / 2.0);
-    setLeft(panel->SSTCfg, halfScreenW - roundHalfEven(Width(panel->SSTCfg) / 2.0));
-    setTop(panel->SSTCfg, halfScreenH - roundHalfEven(Height(panel->SSTCfg) / 2.0));
-    Disegna_Barra2();
-    setLeft(lCountDown, 0);
-    setWidth(lCountDown, screenWidthTwips());
-    setTop(lCountDown, screenHeightTwips() - Height(whoWeAre) - Height(lCountDown));
-    // The face only: the size the bar computed for the status caption (about 5 points) would make
-    // the count-down, progress and missing-picture lines unreadable.
-    QFont font = lCountDown->font();
-    font.setFamily(whoWeAre->font().family());
-    lCountDown->setFont(font);
-    setWidth(lblMsgUser, screenWidthTwips());
 }
 
 void FormPicture::Check_Portable_Path()

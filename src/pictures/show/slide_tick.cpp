@@ -24,6 +24,113 @@ int creditRowOf(const CatalogueArray<int16_t>& links, int slot)
     const int row = links[slot] - 1;
     return row >= 0 && row <= kLastCatalogueIndex ? row : -1;
 }
+
+void showInterimStatus(FormPicture& f)
+{
+    // While a reload of this tick runs, the bar shows the whole, unsplit record of the slot.
+    const int row = creditRowOf(f.catalogue.listIdCopyright, f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER);
+    f.slideShow.StatusText1 = (row < 0 ? f.slideShow.weAre : f.catalogue.listCopyright[row]) + f.slideShow.Aggiornare +
+                              f.slideShow.LastUpdate;
+    f.slideShow.StatusText2 = QStringLiteral("- - - ");
+    f.Show_WhoWeAre_Caption();
+    f.BtAnimation->hide();
+}
+
+void showLoadingLook(FormPicture& f)
+{
+    f.lCountDown->clear();
+    f.lCountDown->show();
+    f.btSetup->hide();
+    f.btWait->show();
+    f.btHelp->setVisible(!f.btSetup->isHidden());
+}
+
+void reloadAllPictures(FormPicture& f)
+{
+    f.Reset_Image_Props_Times();
+    f.Reset_Animation_Frames();
+    f.load.cntAniGifFrame = 1;
+    f.slideShow.cntCounterDwLoadImage = 0;
+    f.btSetup->setEnabled(false);
+    showLoadingLook(f);
+    f.load.flagDownloading = 1;
+    f.utilityTmr.setEnabled(true);
+    f.load.flagRefreshLoad = 1;
+    bool ok = false;
+    f.Load_Selected_Pictures(LOAD_RELOAD, ok);
+    f.load.flagRefreshLoad = 0;
+    f.load.flagDownloading = 0;
+}
+
+void stopShowForSetup(FormPicture& f)
+{
+    // Nothing could be loaded: back to the setup panel (panControl carries the request out).
+    f.modes.flagCmdButton = CMD_TO_SETUP;
+    f.whoWeAre->setEnabled(false);
+    f.btSetup->setEnabled(false);
+    f.settings.DisplayMode = 1;
+    f.setDisplayModeWord(settings_files::kFullScreen);
+    f.Show_Display_Mode_Caption();
+    f.slideShow.clockStatus = 0;
+}
+
+void showCreditOfSlot(FormPicture& f, int p)
+{
+    const int row = creditRowOf(f.catalogue.listIdCopyright, p);
+    if (row < 0) {
+        f.slideShow.StatusText1 = f.slideShow.weAre;
+        f.slideShow.StatusText2 = QStringLiteral(". . . ");
+        f.Show_WhoWeAre_Caption();
+        f.imgClock.setInterval(intervalForCode(QString(), f.slideShow.Base_Interval, f.imgClock.Interval()).intervalMs);
+        return;
+    }
+    f.slideShow.Copyright_Record = f.catalogue.listCopyright[row];
+    f.Splitta5(f.slideShow.Copyright_Record);
+    f.slideShow.StatusText1 = f.slideShow.CopyrightFields[1] + f.slideShow.Aggiornare + f.slideShow.LastUpdate;
+    f.slideShow.StatusText2 = f.slideShow.CopyrightFields[3];
+    f.Show_WhoWeAre_Caption();
+    const IntervalChoice next =
+        intervalForCode(f.slideShow.CopyrightFields[2], f.slideShow.Base_Interval, f.imgClock.Interval());
+    f.imgClock.setInterval(next.intervalMs);
+    f.BtAnimation->setVisible(next.showAnimation);
+    if (next.animationToFront)
+        f.BtAnimation->raise();
+}
+
+void showUserMessage(FormPicture& f)
+{
+    if (f.server.User_Message.isEmpty()) {
+        f.lblMsgUser->hide();
+        return;
+    }
+    f.lblMsgUser->setText(f.server.User_Message);
+    f.lblMsgUser->show();
+    setLeft(f.lblMsgUser, roundHalfEven(Width(&f) / 2.0 - Width(f.lblMsgUser) / 2.0));
+    setTop(f.lblMsgUser, roundHalfEven(Height(&f) / 2.0 - Height(f.lblMsgUser) / 2.0));
+}
+
+void showCurrentSlot(FormPicture& f)
+{
+    if (f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER >= f.load.cntPictures ||
+        f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER > kLastCatalogueIndex)
+        f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
+    const int p = f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
+    f.lblMsgUser->hide();
+    if (p == 0)
+        f.load.cntAniGifFrame = 1;
+    f.Show_Picture(f.catalogue.listIMAGE[p]);
+    f.diagnostics.showAddress(f.catalogue.listURL[p]);
+    showCreditOfSlot(f, p);
+    if (p == f.load.cntPictures - 1)
+        showUserMessage(f);
+    if (f.catalogue.listIMAGEnotLoaded[p]) {
+        f.lCountDown->setText(kMissingPictureLine);
+        f.lCountDown->show();
+    } else {
+        f.lCountDown->hide();
+    }
+    f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(p + 1);
+}
 } // namespace
 
 void FormPicture::imgClock_Timer()
@@ -35,9 +142,9 @@ void FormPicture::imgClock_Timer()
     if (slideShow.clockFromDebugSet == 1)
         imgClock.setInterval(slideShow.timerClockSave);
     slideShow.clockFromDebugSet = 0;
-    showInterimStatus();
+    showInterimStatus(*this);
     if (server.flagCatalogueSynced == 0) {
-        showLoadingLook();
+        showLoadingLook(*this);
         load.flagDownloading = 1;
         utilityTmr.setEnabled(true);
         SyncServerCatalogue(0);
@@ -45,120 +152,13 @@ void FormPicture::imgClock_Timer()
     }
     slideShow.cntCounterDwLoadImage = addShowSeconds(slideShow.cntCounterDwLoadImage, settings.slideSeconds);
     if (reloadDue(slideShow.cntCounterDwLoadImage, settings.downloadMinutes))
-        reloadAllPictures();
+        reloadAllPictures(*this);
     if (load.cntPictures == 0) {
-        stopShowForSetup();
+        stopShowForSetup(*this);
         return;
     }
-    showCurrentSlot();
+    showCurrentSlot(*this);
     slideShow.clockStatus = 0;
-}
-
-void FormPicture::showInterimStatus()
-{
-    // While a reload of this tick runs, the bar shows the whole, unsplit record of the slot.
-    const int row = creditRowOf(catalogue.listIdCopyright, slideShow.GLOBAL_IMAGE_CURRENT_POINTER);
-    slideShow.StatusText1 =
-        (row < 0 ? slideShow.weAre : catalogue.listCopyright[row]) + slideShow.Aggiornare + slideShow.LastUpdate;
-    slideShow.StatusText2 = QStringLiteral("- - - ");
-    Show_WhoWeAre_Caption();
-    BtAnimation->hide();
-}
-
-void FormPicture::showLoadingLook()
-{
-    lCountDown->clear();
-    lCountDown->show();
-    btSetup->hide();
-    btWait->show();
-    btHelp->setVisible(!btSetup->isHidden());
-}
-
-void FormPicture::reloadAllPictures()
-{
-    Reset_Image_Props_Times();
-    Reset_Animation_Frames();
-    load.cntAniGifFrame = 1;
-    slideShow.cntCounterDwLoadImage = 0;
-    btSetup->setEnabled(false);
-    showLoadingLook();
-    load.flagDownloading = 1;
-    utilityTmr.setEnabled(true);
-    load.flagRefreshLoad = 1;
-    bool ok = false;
-    Load_Selected_Pictures(LOAD_RELOAD, ok);
-    load.flagRefreshLoad = 0;
-    load.flagDownloading = 0;
-}
-
-void FormPicture::stopShowForSetup()
-{
-    // Nothing could be loaded: back to the setup panel (panControl carries the request out).
-    modes.flagCmdButton = CMD_TO_SETUP;
-    whoWeAre->setEnabled(false);
-    btSetup->setEnabled(false);
-    settings.DisplayMode = 1;
-    setDisplayModeWord(settings_files::kFullScreen);
-    Show_Display_Mode_Caption();
-    slideShow.clockStatus = 0;
-}
-
-void FormPicture::showCurrentSlot()
-{
-    if (slideShow.GLOBAL_IMAGE_CURRENT_POINTER >= load.cntPictures ||
-        slideShow.GLOBAL_IMAGE_CURRENT_POINTER > kLastCatalogueIndex)
-        slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
-    const int p = slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
-    lblMsgUser->hide();
-    if (p == 0)
-        load.cntAniGifFrame = 1;
-    Show_Picture(catalogue.listIMAGE[p]);
-    diagnostics.showAddress(catalogue.listURL[p]);
-    showCreditOfSlot(p);
-    if (p == load.cntPictures - 1)
-        showUserMessage();
-    if (catalogue.listIMAGEnotLoaded[p]) {
-        lCountDown->setText(kMissingPictureLine);
-        lCountDown->show();
-    } else {
-        lCountDown->hide();
-    }
-    slideShow.GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(p + 1);
-}
-
-void FormPicture::showCreditOfSlot(int p)
-{
-    const int row = creditRowOf(catalogue.listIdCopyright, p);
-    if (row < 0) {
-        slideShow.StatusText1 = slideShow.weAre;
-        slideShow.StatusText2 = QStringLiteral(". . . ");
-        Show_WhoWeAre_Caption();
-        imgClock.setInterval(intervalForCode(QString(), slideShow.Base_Interval, imgClock.Interval()).intervalMs);
-        return;
-    }
-    slideShow.Copyright_Record = catalogue.listCopyright[row];
-    Splitta5(slideShow.Copyright_Record);
-    slideShow.StatusText1 = slideShow.CopyrightFields[1] + slideShow.Aggiornare + slideShow.LastUpdate;
-    slideShow.StatusText2 = slideShow.CopyrightFields[3];
-    Show_WhoWeAre_Caption();
-    const IntervalChoice next =
-        intervalForCode(slideShow.CopyrightFields[2], slideShow.Base_Interval, imgClock.Interval());
-    imgClock.setInterval(next.intervalMs);
-    BtAnimation->setVisible(next.showAnimation);
-    if (next.animationToFront)
-        BtAnimation->raise();
-}
-
-void FormPicture::showUserMessage()
-{
-    if (server.User_Message.isEmpty()) {
-        lblMsgUser->hide();
-        return;
-    }
-    lblMsgUser->setText(server.User_Message);
-    lblMsgUser->show();
-    setLeft(lblMsgUser, roundHalfEven(Width(this) / 2.0 - Width(lblMsgUser) / 2.0));
-    setTop(lblMsgUser, roundHalfEven(Height(this) / 2.0 - Height(lblMsgUser) / 2.0));
 }
 
 void FormPicture::Splitta5(const QString& ToSplit)

@@ -12,6 +12,16 @@
 
 using namespace platform;
 
+namespace {
+// Opens help page `page` (setup::HelpPage) of the current language; nothing while none is chosen.
+void openHelpPage(FormPicture& f, int page)
+{
+    const auto path = setup::helpPagePath(f.settings.Lingua, page);
+    if (path)
+        f.GShell(f.siteRoot() + *path, 10, {}, {}, QStringLiteral("open"), &f);
+}
+} // namespace
+
 bool FormPicture::GShell(const QString& FileName, int32_t WindowStyle, const QString& Parameters,
                          const QString& Directory, const QString& Operation, QWidget* hWnd, setup::ShellError* error)
 {
@@ -28,13 +38,6 @@ bool FormPicture::GShell(const QString& FileName, int32_t WindowStyle, const QSt
     return false;
 }
 
-void FormPicture::openHelpPage(int page)
-{
-    const auto path = setup::helpPagePath(settings.Lingua, page);
-    if (path)
-        GShell(siteRoot() + *path, 10, {}, {}, QStringLiteral("open"), this);
-}
-
 void FormPicture::Set_Help_File()
 {
     // Kept for the desktop's help key; the program never opens the file itself.
@@ -46,29 +49,29 @@ void FormPicture::btHelp_Click()
     if (command.flagDebugCode == 1)
         showDebugList();
     else
-        openHelpPage(setup::HELP_GENERAL);
+        openHelpPage(*this, setup::HELP_GENERAL);
 }
 
 void FormPicture::helpEsegui_Click()
 {
-    openHelpPage(setup::HELP_GENERAL);
+    openHelpPage(*this, setup::HELP_GENERAL);
 }
 
 void FormPicture::helpImg_Click()
 {
-    openHelpPage(setup::HELP_PICTURES);
+    openHelpPage(*this, setup::HELP_PICTURES);
 }
 
 void FormPicture::helpTime_Click()
 {
     for (QWidget* box : {panel->txtDisplay, panel->txtDisplay2, panel->SSTCfg_timeDwLoad, panel->SSTCfg_timeRefresh})
         setBackColor(box, SetupPanel::kRest);
-    openHelpPage(setup::HELP_DISPLAY);
+    openHelpPage(*this, setup::HELP_DISPLAY);
 }
 
 void FormPicture::qpxStatusBar_Click()
 {
-    openHelpPage(setup::HELP_GENERAL);
+    openHelpPage(*this, setup::HELP_GENERAL);
 }
 
 void FormPicture::helpEsegui2_Click()

@@ -21,6 +21,19 @@ std::optional<int16_t> languageCode(const QString& path)
     const std::optional<QString> text = readTextFile(path);
     return text ? setup::languageCodeOf(*text) : std::nullopt;
 }
+
+// Reads the language file back, applies its language and sets the help file.
+void takeLanguageFile(FormPicture& f)
+{
+    // A window closed while the frame waited ends the program: nothing more to apply.
+    if (f.settings.Lingua == kNoLanguage && f.modes.ExitToProgram)
+        return;
+    f.Read_Language_File();
+    Apply_Language(&f, f.settings.Lingua);
+    // The mode word box was written in the language in use before (or none at start-up).
+    f.Show_Display_Mode_Caption();
+    f.Set_Help_File();
+}
 } // namespace
 
 QString FormPicture::languageFilePath() const
@@ -32,19 +45,7 @@ void FormPicture::Init_Language()
 {
     if (!languageCode(languageFilePath()))
         Ask_Language();
-    takeLanguageFile();
-}
-
-void FormPicture::takeLanguageFile()
-{
-    // A window closed while the frame waited ends the program: nothing more to apply.
-    if (settings.Lingua == kNoLanguage && modes.ExitToProgram)
-        return;
-    Read_Language_File();
-    Apply_Language(this, settings.Lingua);
-    // The mode word box was written in the language in use before (or none at start-up).
-    Show_Display_Mode_Caption();
-    Set_Help_File();
+    takeLanguageFile(*this);
 }
 
 void FormPicture::Ask_Language()
@@ -98,7 +99,7 @@ void FormPicture::IcoSwapSST6_Click()
     Frame_Select_Language->Default_Language->setChecked(true);
     settings.Lingua = kNoLanguage;
     Ask_Language();
-    takeLanguageFile();
+    takeLanguageFile(*this);
 }
 
 void FormPicture::LabelLanguage_Click()

@@ -14,6 +14,80 @@ std::array<QWidget*, 4> collectionControls(const SetupPanel& p)
 {
     return {p.SSTCfg_Loadcnf, p.SSTCfg_BackUpcnf, p.SSTCfg_Loadconf, p.SSTCfg_Backupconf};
 }
+
+void setLook(QWidget* w, bool active)
+{
+    w->setEnabled(active);
+    w->setVisible(active);
+}
+
+SelectionRow rowOf(const QAbstractItemModel& list, int r)
+{
+    const QModelIndex at = list.index(r, 0);
+    return {at.data(Qt::DisplayRole).toString(), at.data(Qt::CheckStateRole).toInt() == Qt::Checked};
+}
+
+std::vector<SelectionRow> rowsOf(const QAbstractItemModel& list)
+{
+    std::vector<SelectionRow> rows;
+    for (int r = 0; r < list.rowCount(); ++r)
+        rows.push_back(rowOf(list, r));
+    return rows;
+}
+
+template <typename C> void onClick(C* control, FormPicture* form, void (FormPicture::*handler)())
+{
+    QObject::connect(control, &C::clicked, form, handler);
+}
+
+// The Run and Exit icons active, or their grey twins shown instead.
+void setRunExitLook(FormPicture& f, bool active)
+{
+    // The active icons and their grey twins show by turns; the exit caption says why it waits.
+    setLook(f.panel->SSTCfg_ExitProgram, active);
+    setLook(f.panel->SSTCfg_ExitProgram_BW, !active);
+    f.panel->SSTCfg_ExitProgram2->setText(active ? QStringLiteral("Exit Progr.") : QStringLiteral("Wait.."));
+    setLook(f.panel->SSTCfg_cmdConferma, active);
+    setLook(f.panel->SSTCfg_cmdConferma_BW, !active);
+}
+
+// Keeps settings' panel values in step with the timer boxes, the mode word and the selection list;
+// run once by connectPanelHandlers.
+void mirrorPanelValues(FormPicture& f)
+{
+    // Every change of a box's text, typed or written by a procedure, reaches its value at once.
+    const std::pair<QLineEdit*, QString SettingsState::*> boxes[] = {
+        {f.panel->SSTCfg_timeDwLoad, &SettingsState::downloadMinutes},
+        {f.panel->SSTCfg_timeRefresh, &SettingsState::slideSeconds},
+        {f.panel->txtDisplay, &SettingsState::modeWord}};
+    for (const auto& [box, value] : boxes) {
+        f.settings.*value = box->text();
+        QObject::connect(box, &QLineEdit::textChanged, &f,
+                         [&f, value = value](const QString& text) { f.settings.*value = text; });
+    }
+    // The list's rows follow its model: rows added or removed, a tick set or cleared; anything
+    // else (a reset, a move, a new order) reads the whole list again.
+    const QAbstractItemModel* list = f.panel->Tabella_Mappe_Selezionate->model();
+    std::vector<SelectionRow>& rows = f.settings.selection;
+    rows = rowsOf(*list);
+    QObject::connect(list, &QAbstractItemModel::rowsInserted, &f,
+                     [list, &rows](const QModelIndex&, int first, int last) {
+                         for (int r = first; r <= last; ++r)
+                             rows.insert(rows.begin() + r, rowOf(*list, r));
+                     });
+    QObject::connect(list, &QAbstractItemModel::rowsRemoved, &f, [&rows](const QModelIndex&, int first, int last) {
+        rows.erase(rows.begin() + first, rows.begin() + last + 1);
+    });
+    QObject::connect(list, &QAbstractItemModel::dataChanged, &f,
+                     [list, &rows](const QModelIndex& from, const QModelIndex& to) {
+                         for (int r = from.row(); r <= to.row(); ++r)
+                             rows[static_cast<std::size_t>(r)] = rowOf(*list, r);
+                     });
+    const auto readAll = [list, &rows] { rows = rowsOf(*list); };
+    QObject::connect(list, &QAbstractItemModel::modelReset, &f, readAll);
+    QObject::connect(list, &QAbstractItemModel::layoutChanged, &f, readAll);
+    QObject::connect(list, &QAbstractItemModel::rowsMoved, &f, readAll);
+}
 } // namespace
 
 void FormPicture::Show_Setup_Panel()
@@ -70,30 +144,12 @@ void FormPicture::Enable_Run_Exit_Buttons()
     // The mode machine asks for the active look every second in setup mode, also while the panel
     // was opened again from inside a Run; the look waits for the fetch.
     if (!catalogueFetchRunning_)
-        setRunExitLook(true);
+        setRunExitLook(*this, true);
 }
 
 void FormPicture::Disable_Run_Exit_Buttons()
 {
-    setRunExitLook(false);
-}
-
-namespace {
-void setLook(QWidget* w, bool active)
-{
-    w->setEnabled(active);
-    w->setVisible(active);
-}
-} // namespace
-
-void FormPicture::setRunExitLook(bool active)
-{
-    // The active icons and their grey twins show by turns; the exit caption says why it waits.
-    setLook(panel->SSTCfg_ExitProgram, active);
-    setLook(panel->SSTCfg_ExitProgram_BW, !active);
-    panel->SSTCfg_ExitProgram2->setText(active ? QStringLiteral("Exit Progr.") : QStringLiteral("Wait.."));
-    setLook(panel->SSTCfg_cmdConferma, active);
-    setLook(panel->SSTCfg_cmdConferma_BW, !active);
+    setRunExitLook(*this, false);
 }
 
 void FormPicture::Set_Config_Changed()
@@ -149,68 +205,10 @@ void FormPicture::tickSelectionRow(int row, bool ticked)
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-namespace {
-SelectionRow rowOf(const QAbstractItemModel& list, int r)
-{
-    const QModelIndex at = list.index(r, 0);
-    return {at.data(Qt::DisplayRole).toString(), at.data(Qt::CheckStateRole).toInt() == Qt::Checked};
-}
-
-std::vector<SelectionRow> rowsOf(const QAbstractItemModel& list)
-{
-    std::vector<SelectionRow> rows;
-    for (int r = 0; r < list.rowCount(); ++r)
-        rows.push_back(rowOf(list, r));
-    return rows;
-}
-} // namespace
-
-void FormPicture::mirrorPanelValues()
-{
-    // Every change of a box's text, typed or written by a procedure, reaches its value at once.
-    const std::pair<QLineEdit*, QString SettingsState::*> boxes[] = {
-        {panel->SSTCfg_timeDwLoad, &SettingsState::downloadMinutes},
-        {panel->SSTCfg_timeRefresh, &SettingsState::slideSeconds},
-        {panel->txtDisplay, &SettingsState::modeWord}};
-    for (const auto& [box, value] : boxes) {
-        settings.*value = box->text();
-        connect(box, &QLineEdit::textChanged, this,
-                [this, value = value](const QString& text) { settings.*value = text; });
-    }
-    // The list's rows follow its model: rows added or removed, a tick set or cleared; anything
-    // else (a reset, a move, a new order) reads the whole list again.
-    const QAbstractItemModel* list = panel->Tabella_Mappe_Selezionate->model();
-    std::vector<SelectionRow>& rows = settings.selection;
-    rows = rowsOf(*list);
-    connect(list, &QAbstractItemModel::rowsInserted, this, [list, &rows](const QModelIndex&, int first, int last) {
-        for (int r = first; r <= last; ++r)
-            rows.insert(rows.begin() + r, rowOf(*list, r));
-    });
-    connect(list, &QAbstractItemModel::rowsRemoved, this, [&rows](const QModelIndex&, int first, int last) {
-        rows.erase(rows.begin() + first, rows.begin() + last + 1);
-    });
-    connect(list, &QAbstractItemModel::dataChanged, this,
-            [list, &rows](const QModelIndex& from, const QModelIndex& to) {
-                for (int r = from.row(); r <= to.row(); ++r)
-                    rows[static_cast<std::size_t>(r)] = rowOf(*list, r);
-            });
-    const auto readAll = [list, &rows] { rows = rowsOf(*list); };
-    connect(list, &QAbstractItemModel::modelReset, this, readAll);
-    connect(list, &QAbstractItemModel::layoutChanged, this, readAll);
-    connect(list, &QAbstractItemModel::rowsMoved, this, readAll);
-}
-
-namespace {
-template <typename C> void onClick(C* control, FormPicture* form, void (FormPicture::*handler)())
-{
-    QObject::connect(control, &C::clicked, form, handler);
-}
-} // namespace
-
 void FormPicture::connectPanelHandlers()
 {
     using F = FormPicture;
-    mirrorPanelValues();
+    mirrorPanelValues(*this);
     connect(panel, &SetupPanel::tabChanged, this, &F::SSTCfg_Click);
     connect(panel, &SetupPanel::selectionListPressed, this, &F::Tabella_Mappe_Selezionate_MouseDown);
     connect(panel->SSTCfg_timeDwLoad, &QLineEdit::textEdited, this, &F::SSTCfg_timeDwLoad_KeyPress);

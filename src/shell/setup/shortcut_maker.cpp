@@ -40,20 +40,15 @@ bool waitForRecentLink(const QString& path)
     }
     return true;
 }
-} // namespace
 
-QString FormPicture::Get_Special_Folder_Path(int32_t Csidl)
-{
-    return SpecialFolderPath(Csidl);
-}
-
-QString FormPicture::resolveShortcutFolder(QVariant& ScFolder)
+// The folder of m_CreateShortcut, or empty text after the missing-folder message.
+QString resolveShortcutFolder(FormPicture& f, QVariant& ScFolder)
 {
     const bool numeric =
         ScFolder.typeId() != QMetaType::QString ? ScFolder.canConvert<double>() : IsNumeric(ScFolder.toString());
     if (numeric) {
         const auto code = toInt16(ScFolder.toDouble());
-        ScFolder = code ? Get_Special_Folder_Path(*code) : QString();
+        ScFolder = code ? f.Get_Special_Folder_Path(*code) : QString();
     }
     const QString folder = ScFolder.toString();
     // A folder the system cannot give is refused like a missing one: no link at the root.
@@ -64,12 +59,18 @@ QString FormPicture::resolveShortcutFolder(QVariant& ScFolder)
     }
     return folder;
 }
+} // namespace
+
+QString FormPicture::Get_Special_Folder_Path(int32_t Csidl)
+{
+    return SpecialFolderPath(Csidl);
+}
 
 void FormPicture::m_CreateShortcut(QVariant& ScFolder, const QString& ScCaption, const QString& TargetPath,
                                    const QString& ScParam, const QString& StartFolder, int16_t IcoNum,
                                    const QString& IcoPath, int16_t WindowMode)
 {
-    const QString folder = resolveShortcutFolder(ScFolder);
+    const QString folder = resolveShortcutFolder(*this, ScFolder);
     if (folder.isEmpty())
         return;
     const setup::ShortcutOptions options{TargetPath, ScParam, StartFolder, IcoNum, IcoPath, WindowMode};
