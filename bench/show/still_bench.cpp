@@ -8,6 +8,7 @@
 //    and finishes smoothly) and by libjpeg-turbo's scaled decode with the same smooth finish;
 //  - resident memory per held picture, each size loaded into several slots.
 // Usage: still_bench [paint rounds=300] [new-picture rounds=21]
+#include "pictures/show/StatusBar.h"
 #include "platform/Controls.h"
 #include "platform/Screen.h"
 #include "platform/UrlDownload.h"
@@ -151,7 +152,7 @@ FormPicture& makeWindow(const QTemporaryDir& dir)
     f->paths.Img_Path_Prefix = f->paths.Cirrolux_Work_Dir + QStringLiteral("/Cirrolux6_Img");
     f->load.AniGif_Stem = QStringLiteral("_ANIGIF_");
     f->panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
-    f->Ratio_X_Y = 1920.0 / 1080.0;
+    f->statusBar->Ratio_X_Y = 1920.0 / 1080.0;
     f->Disegna_Barra2();
     platform::Move(f, 0, 0, platform::screenWidthTwips(), platform::screenHeightTwips());
     f->show();
@@ -327,7 +328,7 @@ int main(int argc, char** argv)
     const QString file = dir.path() + QStringLiteral("/anchor.jpg");
 
     std::printf("Still pictures on a %dx%d screen, full-screen mode, status bar %d px high\n", 1920, 1080,
-                f.whoWeAre->height());
+                f.statusBar->whoWeAre->height());
     for (int s = 0; s < kSourceCount; ++s) {
         Source& src = sources[static_cast<std::size_t>(s)];
         loadAndShow(f, server, s, 0, s);

@@ -2,6 +2,7 @@
 // credit lines, the next interval), and the tick followed by drawing the still-picture view (the
 // picture stretched to the screen) into an image. Two full-screen pictures alternate, as in a running show; the reload
 // never comes due.
+#include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/FormPicture.h"
@@ -47,7 +48,7 @@ void prepareShow(FormPicture& f)
     }
     f.catalogue.listCopyright[0] = QStringLiteral("sat-EUMETSAT visible composite, 12:00 UTC-0-Synthetic picture");
     f.catalogue.listCopyright[1] = QStringLiteral("radar-Radar echoes every 5 minutes-200-Loop of 2 hours");
-    f.Ratio_X_Y = 1920.0 / 1080.0;
+    f.statusBar->Ratio_X_Y = 1920.0 / 1080.0;
     f.Disegna_Barra2();
 }
 

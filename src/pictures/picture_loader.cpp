@@ -6,6 +6,7 @@
 #include "pictures/CatalogueRules.h"
 #include "pictures/GdiPlus.h"
 #include "pictures/LoaderRules.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -80,9 +81,9 @@ void takeSavedSelection(FormPicture& f, ShowList& fresh)
 
 void enableBar(FormPicture& f)
 {
-    f.whoWeAre->setEnabled(true);
-    f.btSetup->setEnabled(true);
-    f.btWait->setEnabled(true);
+    f.statusBar->whoWeAre->setEnabled(true);
+    f.statusBar->btSetup->setEnabled(true);
+    f.statusBar->btWait->setEnabled(true);
 }
 
 // Mode 0 with no ticked row: says so, gives the bar back and opens the setup panel again.
@@ -196,9 +197,9 @@ void showUpdatedNotice(FormPicture& f)
 
 void stampStatus(FormPicture& f)
 {
-    f.btSetup->setVisible(false);
-    f.btWait->setVisible(true);
-    f.btHelp->setVisible(!f.btSetup->isHidden());
+    f.statusBar->btSetup->setVisible(false);
+    f.statusBar->btWait->setVisible(true);
+    f.statusBar->btHelp->setVisible(!f.statusBar->btSetup->isHidden());
     f.load.cntAniGifFrame = 1;
     f.slideShow.LastUpdate = pictures::refreshStamp(QDateTime::currentDateTime());
     f.slideShow.StatusText1 = f.slideShow.weAre + f.slideShow.Aggiornare + f.slideShow.LastUpdate;

@@ -4,6 +4,7 @@
 
 #include "lang/Messages.h"
 #include "pictures/ProxyRules.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Inet.h"
@@ -110,7 +111,7 @@ void FormPicture::Wait_Connection_Choice()
             return true;
         Frame_Select_Connection->raise();
         Frame_Select_Connection->setVisible(true);
-        lCountDown->raise();
+        statusBar->lCountDown->raise();
         return false;
     });
     Frame_Select_Connection->hide();

@@ -2,6 +2,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/SeriesRules.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/MsgBox.h"
 
 void FormPicture::Load_MeteoNetwork_Series(int& cnt)
@@ -16,7 +17,7 @@ void FormPicture::Load_MeteoNetwork_Series(int& cnt)
     // The show slots end at the last catalogue index; pictures beyond it are not loaded.
     for (int k = 1; k <= item.count && cnt < kCatalogueSize; ++k) {
         Load_JPG_GIF_PNG_On_Array(pictures::seriesAddress(item, k), cnt);
-        lCountDown->setText(lCountDown->text() + u'*');
+        statusBar->lCountDown->setText(statusBar->lCountDown->text() + u'*');
         ++cnt;
     }
     --cnt;

@@ -2,6 +2,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/VersionRules.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/HttpTransfer.h"
@@ -80,7 +81,7 @@ void FormPicture::CheckVersion()
         writeTextFile(localFile, pictures::kFirstCollectionTag);
     const QString localTag = pictures::localCollectionsTag(readTextFile(localFile).value_or(QString()));
     slideShow.Aggiornare = pictures::updateNotice(*page, localTag);
-    setBackColor(whoWeAre, page->programTag == pictures::kOwnVersionTag ? kCurrentColour : kOutdatedColour);
+    setBackColor(statusBar->whoWeAre, page->programTag == pictures::kOwnVersionTag ? kCurrentColour : kOutdatedColour);
     server.flagCollectionsUpdate = page->collectionsTag != localTag;
 }
 

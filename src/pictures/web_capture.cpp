@@ -4,6 +4,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/WebPageRules.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -75,7 +76,7 @@ void FormPicture::Capture_WebPage()
     oneShotWait(2000);
     Show_Web_View();
     webvis->raise(); // over the setup panel and the download preview, which may be showing
-    Nascondi_Barra();
+    statusBar->Nascondi_Barra();
     WaitPumping(
         kPageWaitPeriodMs, [this] { return load.WebPageToImgEnd != 0; }, kPageLoadBoundMs / kPageWaitPeriodMs);
     oneShotWait(4000);
@@ -89,7 +90,7 @@ void FormPicture::Capture_WebPage()
     // Whatever the page still does (a script that never ends, timers, a load that never finishes)
     // stops with it, so it costs nothing after its turn and nothing of it reaches the next page.
     webvis->End();
-    Esponi_Barra();
+    statusBar->Esponi_Barra();
     DownloadPreview->show();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/DisplayDebug.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Controls.h"
 #include "platform/MsgBox.h"
 #include "platform/Numeric.h"
@@ -124,7 +125,7 @@ void DisplayDebugWindow::RunCalcolaSchermo_Click()
     Label2->setText(QString::number(width));
     Label4->setText(QString::number(height));
     Label10->setText(QString::number(Label2->text().toDouble() / Label4->text().toDouble()));
-    Label6->setText(QString::number(platform::twipsToHimetric(platform::Height(form_.whoWeAre))));
+    Label6->setText(QString::number(platform::twipsToHimetric(platform::Height(form_.statusBar->whoWeAre))));
     Label8->setText(QString::number(platform::kTwipsPerPixel));
 }
 

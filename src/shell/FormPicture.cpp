@@ -1,5 +1,6 @@
 #include "shell/FormPicture.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Inet.h"
 #include "platform/Screen.h"
 #include "platform/WebBrowser.h"
@@ -47,7 +48,6 @@ FormPicture::FormPicture(const QString& programFolder, const QString& commandLin
     createConnectionFrame();
     createTownFrame();
     connectHandlers();
-    initShowControls();
     initWebControls();
     loadPlaceholderPictures();
 }
@@ -62,61 +62,38 @@ FormPicture::~FormPicture()
 
 void FormPicture::createControls()
 {
-    using platform::ClickLabel;
     using platform::ImageBox;
     fotoBrowser = new ImageBox(this);
     ucGifView1 = hidden(new ucGifView(this));
     webvis = hidden(new platform::WebBrowser(this));
     Inet1 = new platform::Inet(this);
 
-    BackWhoWeAre = new QLabel(this);
-    BackWhoWeAre->setAutoFillBackground(true);
-    whoWeAre = plainText(new ClickLabel(this));
-    QPalette captionColours = whoWeAre->palette();
-    captionColours.setColor(QPalette::WindowText, Qt::white);
-    whoWeAre->setPalette(captionColours);
-    lCountDown = plainText(new QLabel(this));
-    lCountDown->setStyleSheet(QStringLiteral("color: yellow; background: transparent;"));
+    statusBar = new StatusBar(this);
     lblMsgUser = hidden(plainText(new QLabel(this)));
     lblMsgUser->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    for (ImageBox** b : {&btSetup, &btHelp, &btWait, &btTermina, &BtAnimation, &btLogo, &connectStatus})
-        *b = new ImageBox(this);
-    for (ImageBox** b : {&ImageConnesso, &ImageDisconnesso, &ImageLogoPortable, &ImageNonDisponibile, &ErrLoadPicture,
-                         &MessaggioAggiornate, &Miniatura, &PngBuffer})
+    for (ImageBox** b :
+         {&ImageLogoPortable, &ImageNonDisponibile, &ErrLoadPicture, &MessaggioAggiornate, &Miniatura, &PngBuffer})
         *b = hidden(new ImageBox(this));
+    ImageLogoPortable->setPicture(StatusBar::icon("logo_portable"));
     Miniatura->setStretch(true);
     DownloadPreview = hidden(new QLineEdit(QStringLiteral("Download In Progress:  Preview"), this));
     // Wide enough for its caption, read from its start.
     DownloadPreview->resize(DownloadPreview->fontMetrics().horizontalAdvance(DownloadPreview->text()) + 16,
                             DownloadPreview->sizeHint().height());
     DownloadPreview->setCursorPosition(0);
-    PotBar = hidden(new QWidget(this));
-    timerflag = new QLineEdit(this);
-    timerflag->setReadOnly(true);
-    platform::Move(timerflag, 0, 0, 375, 285); // a small box; the status bar places it
     HelpCaller = new QWidget(this);
-
-    // The language tables find the status-bar controls they caption by name.
-    const std::pair<QWidget*, const char*> named[] = {{btSetup, "btSetup"},
-                                                      {btHelp, "btHelp"},
-                                                      {btWait, "btWait"},
-                                                      {btTermina, "btTermina"},
-                                                      {ImageConnesso, "ImageConnesso"},
-                                                      {ImageDisconnesso, "ImageDisconnesso"}};
-    for (const auto& [w, name] : named)
-        w->setObjectName(QLatin1String(name));
     panel = new SetupPanel(this);
     Frame_Select_Language = new LanguageFrame(this);
 }
 
 void FormPicture::connectHandlers()
 {
-    connect(btSetup, &platform::ImageBox::clicked, this, [this] { btSetup_Click(); });
-    connect(btTermina, &platform::ImageBox::clicked, this, [this] { btTermina_Click(); });
-    connect(btLogo, &platform::ImageBox::clicked, this, [this] { btLogo_Click(); });
-    connect(btHelp, &platform::ImageBox::clicked, this, [this] { btHelp_Click(); });
-    connect(whoWeAre, &platform::ClickLabel::clicked, this, [this] { whoWeAre_Click(); });
-    connect(ImageConnesso, &platform::ImageBox::clicked, this, [this] { ImageConnesso_Click(); });
+    connect(statusBar->btSetup, &platform::ImageBox::clicked, this, [this] { btSetup_Click(); });
+    connect(statusBar->btTermina, &platform::ImageBox::clicked, this, [this] { btTermina_Click(); });
+    connect(statusBar->btLogo, &platform::ImageBox::clicked, this, [this] { btLogo_Click(); });
+    connect(statusBar->btHelp, &platform::ImageBox::clicked, this, [this] { btHelp_Click(); });
+    connect(statusBar->whoWeAre, &platform::ClickLabel::clicked, this, [this] { whoWeAre_Click(); });
+    connect(statusBar->ImageConnesso, &platform::ImageBox::clicked, this, [this] { ImageConnesso_Click(); });
     connectPanelHandlers();
     connect(Inet1, &platform::Inet::StateChanged, this,
             [this](int state) { Inet1_StateChanged(static_cast<int16_t>(state)); });

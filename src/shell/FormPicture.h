@@ -32,7 +32,6 @@ class Inet;
 class WebBrowser;
 } // namespace platform
 class ucGifView;
-class QPlainTextEdit;
 class QPushButton;
 class DisplayDebugWindow;
 class ConnectionFrame;
@@ -42,6 +41,7 @@ namespace setup {
 struct ShellError;
 }
 class SetupPanel;
+class StatusBar;
 class LanguageFrame;
 
 class FormPicture : public QWidget {
@@ -61,8 +61,6 @@ public:
     StartupWait startup;
     ModeRequests modes;
     SettingsState settings;
-    double Ratio_X_Y = 0;          ///< status-bar scale: screen width / height, later PotBar / 10
-    std::array<bool, 10> visBar{}; ///< status-bar visibility stores, in the order of statusBarControls()
 
     // ---- Catalogue arrays ----
     Catalogue catalogue;
@@ -75,21 +73,7 @@ public:
     platform::Timer Timer4000;
 
     // ---- Controls ----
-    platform::ClickLabel* whoWeAre;
-    QLabel* lCountDown;
     QLabel* lblMsgUser;
-    platform::ImageBox* btSetup;
-    platform::ImageBox* btHelp;
-    platform::ImageBox* btWait;
-    platform::ImageBox* btTermina;
-    platform::ImageBox* BtAnimation;
-    platform::ImageBox* btLogo;
-    platform::ImageBox* connectStatus;
-    QLabel* BackWhoWeAre;
-    QWidget* PotBar; ///< hidden scale bar; its value lives in PotBarValue
-    int PotBarValue = 0;
-    platform::ImageBox* ImageConnesso;
-    platform::ImageBox* ImageDisconnesso;
     platform::ImageBox* ImageLogoPortable;
     platform::ImageBox* ImageNonDisponibile;
     platform::ImageBox* ErrLoadPicture;
@@ -97,13 +81,14 @@ public:
     platform::ImageBox* Miniatura;
     QLineEdit* DownloadPreview;
     platform::ImageBox* PngBuffer;
-    QLineEdit* timerflag;
     platform::ImageBox* fotoBrowser;
     ucGifView* ucGifView1;
     platform::WebBrowser* webvis;
     platform::Inet* Inet1;
     QWidget* HelpCaller;
 
+    /// The status bar: its controls, scale, visibility stores and layout (pictures/show/StatusBar.h).
+    StatusBar* statusBar;
     /// The setup panel: the tab control SSTCfg and every control of its tabs (shell/setup/SetupPanel.h).
     SetupPanel* panel;
 
@@ -407,23 +392,16 @@ public:
     void Show_AniGif_View();
     void Show_Web_View();
     void Disable_AniGif_AutoStart();
+    /// Lays the status bar out (StatusBar::layOut) and gives it the start-up status text.
     void Disegna_Barra2();
-    void Nascondi_Barra();
-    void Esponi_Barra();
+    /// The scale bar's change: Ratio_X_Y = PotBar / 10, then Disegna_Barra2.
     void PotBar_Change();
-    /// The ten status-bar controls whose visibility Nascondi_Barra stores, in store order.
-    std::array<QWidget*, 10> statusBarControls() const;
-    /// Loads the status-bar icons and makes the layout trace box; run once by the constructor.
-    void initShowControls();
-    QPlainTextEdit* DebugBarra = nullptr; ///< hidden trace of the status-bar layout
-    // Steps of the views (picture_views.cpp) and the bar (status_bar.cpp).
+    // Steps of the views (picture_views.cpp).
     void showSetupButtonLook();
     void placeAtNaturalSize(const platform::Picture& Pic);
     void placeFullScreen(const platform::Picture& Pic);
     void placeCapturedPage();
     void showAnimationFrameFile();
-    void placeBarControl(QWidget* w, double left, double width);
-    void traceBarLayout();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -3,6 +3,7 @@
 // pause that hands over to the mode machine, then the download progress line).
 #include "shell/FormPicture.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "platform/Inet.h"
 #include "shell/ConnectionWaitTexts.h"
@@ -40,36 +41,36 @@ void styleStatusCaption(QLabel* caption)
 // Phase 1 of the start-up wait: the count-down line while the probe is unanswered.
 void showConnectionWait(FormPicture& f)
 {
-    setLine(f.lCountDown, connection_wait::waitingLine(f.settings.Lingua, f.startup.cntConnectWait));
-    f.lCountDown->raise();
+    setLine(f.statusBar->lCountDown, connection_wait::waitingLine(f.settings.Lingua, f.startup.cntConnectWait));
+    f.statusBar->lCountDown->raise();
     --f.startup.cntConnectWait;
     if (f.startup.cntConnectWait == 0) {
         f.askConnectionAgain();
         f.startup.cntConnectWait = 10;
     }
-    f.lCountDown->setVisible(true);
-    f.lCountDown->raise();
-    f.btSetup->setVisible(false);
-    f.btWait->setVisible(true);
-    f.btHelp->setVisible(false);
-    f.btTermina->setVisible(true);
-    f.BtAnimation->setVisible(true);
+    f.statusBar->lCountDown->setVisible(true);
+    f.statusBar->lCountDown->raise();
+    f.statusBar->btSetup->setVisible(false);
+    f.statusBar->btWait->setVisible(true);
+    f.statusBar->btHelp->setVisible(false);
+    f.statusBar->btTermina->setVisible(true);
+    f.statusBar->BtAnimation->setVisible(true);
 }
 
 // Phase 2: the probe answered; the wait ends on the alive marker, else the next tick probes again.
 void checkProbeReply(FormPicture& f)
 {
     if (connection_wait::hasAliveMarker(f.server.Reply_Text)) {
-        f.lCountDown->setVisible(false);
-        f.btSetup->setVisible(true);
-        f.btWait->setVisible(false);
-        f.btHelp->setVisible(true);
-        f.btTermina->setVisible(false);
+        f.statusBar->lCountDown->setVisible(false);
+        f.statusBar->btSetup->setVisible(true);
+        f.statusBar->btWait->setVisible(false);
+        f.statusBar->btHelp->setVisible(true);
+        f.statusBar->btTermina->setVisible(false);
         f.utilityTmr.setEnabled(true);
         return;
     }
-    setLine(f.lCountDown, connection_wait::retryLine(f.settings.Lingua));
-    f.lCountDown->raise();
+    setLine(f.statusBar->lCountDown, connection_wait::retryLine(f.settings.Lingua));
+    f.statusBar->lCountDown->raise();
     f.startup.connectPhase = PHASE_PROBE; // the next tick repeats the start-up work and sends a new probe
 }
 } // namespace
@@ -80,9 +81,10 @@ void FormPicture::generalClock_Timer()
     if (startup.generalTickRunning)
         return;
     startup.generalTickRunning = true;
-    connectStatus->setPicture(connActive() ? ImageConnesso->picture() : ImageDisconnesso->picture());
-    connectStatus->raise();
-    styleStatusCaption(whoWeAre);
+    statusBar->connectStatus->setPicture(connActive() ? statusBar->ImageConnesso->picture()
+                                                      : statusBar->ImageDisconnesso->picture());
+    statusBar->connectStatus->raise();
+    styleStatusCaption(statusBar->whoWeAre);
     if (startup.connectPhase < PHASE_ANSWERED) {
         if (startup.connectPhase == PHASE_PROBE) {
             // Off while the start-up dialogs wait (they pump events), so no second tick starts here.
@@ -135,19 +137,20 @@ void FormPicture::utilityTmr_Timer()
         if (startup.firstLaunch == 1) {
             utilityTmr.setInterval(1000);
             panControl.setEnabled(true);
-            timerflag->setStyleSheet(kGreen);
+            statusBar->timerflag->setStyleSheet(kGreen);
             startup.firstLaunch = 2;
         }
         if (load.flagDownloading == 1) {
             if (load.Http2BmpRunning == 0) {
-                lCountDown->setVisible(true);
-                lCountDown->raise();
+                statusBar->lCountDown->setVisible(true);
+                statusBar->lCountDown->raise();
             }
-            btSetup->setVisible(false);
-            btWait->setVisible(true);
-            btHelp->setVisible(false);
-            setLine(lCountDown, connection_wait::progressLine(settings.Lingua, load.cntPictures, load.cntLoadIndex));
-            lCountDown->raise();
+            statusBar->btSetup->setVisible(false);
+            statusBar->btWait->setVisible(true);
+            statusBar->btHelp->setVisible(false);
+            setLine(statusBar->lCountDown,
+                    connection_wait::progressLine(settings.Lingua, load.cntPictures, load.cntLoadIndex));
+            statusBar->lCountDown->raise();
         }
     }
     utilityTmr.setEnabled(true);

@@ -4,6 +4,7 @@
 #include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
@@ -38,7 +39,7 @@ void runExitSequence(FormPicture& f)
     f.fotoBrowser->setPicture(Picture());
     f.panel->SSTCfg->hide();
     f.panControl.setEnabled(false);
-    f.timerflag->setStyleSheet(kRed);
+    f.statusBar->timerflag->setStyleSheet(kRed);
     f.panel->SSTCfg_cmdConferma->setEnabled(false);
     f.panel->SSTCfg_ExitProgram->setEnabled(false);
     f.panel->SSTCfg_ExitProgram_BW->setVisible(true);
@@ -62,7 +63,7 @@ void FormPicture::panControl_Timer()
 {
     modes.cntPanTicks = nextPanTick(modes.cntPanTicks);
     diagnostics.showModeTicks(modes.cntPanTicks);
-    timerflag->setText(QString::number(modes.flagCmdButton));
+    statusBar->timerflag->setText(QString::number(modes.flagCmdButton));
     if (slideShow.clockStatus != 0)
         return;
     switch (modes.flagCmdButton) {
@@ -76,10 +77,10 @@ void FormPicture::panControl_Timer()
         slideShow.cntCounterDwLoadImage = 0;
         panControl.setEnabled(false);
         Load_MyTown_File();
-        timerflag->setStyleSheet(kRed);
+        statusBar->timerflag->setStyleSheet(kRed);
         Show_Setup_Panel();
         panControl.setEnabled(true);
-        timerflag->setStyleSheet(kGreen);
+        statusBar->timerflag->setStyleSheet(kGreen);
         modes.flagCmdButton = CMD_IN_SETUP;
         break;
     case CMD_EXIT:
@@ -108,8 +109,8 @@ void FormPicture::btSetup_Click()
     Update_Collections_Extractor();
     Set_Help_Box_Texts();
     if (slideShow.clockStatus == 0) {
-        whoWeAre->setEnabled(false);
-        btSetup->setEnabled(false);
+        statusBar->whoWeAre->setEnabled(false);
+        statusBar->btSetup->setEnabled(false);
         modes.flagCmdButton = CMD_TO_SETUP;
     }
 }

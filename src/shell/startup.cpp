@@ -3,6 +3,7 @@
 #include "shell/FormPicture.h"
 #include "shell/setup/SetupPanel.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -44,21 +45,22 @@ void layOutScreen(FormPicture& f)
     setLeft(f.panel->SSTCfg, halfScreenW - roundHalfEven(Width(f.panel->SSTCfg) / 2.0));
     setTop(f.panel->SSTCfg, halfScreenH - roundHalfEven(Height(f.panel->SSTCfg) / 2.0));
     f.Disegna_Barra2();
-    setLeft(f.lCountDown, 0);
-    setWidth(f.lCountDown, screenWidthTwips());
-    setTop(f.lCountDown, screenHeightTwips() - Height(f.whoWeAre) - Height(f.lCountDown));
+    setLeft(f.statusBar->lCountDown, 0);
+    setWidth(f.statusBar->lCountDown, screenWidthTwips());
+    setTop(f.statusBar->lCountDown,
+           screenHeightTwips() - Height(f.statusBar->whoWeAre) - Height(f.statusBar->lCountDown));
     // The face only: the size the bar computed for the status caption (about 5 points) would make
     // the count-down, progress and missing-picture lines unreadable.
-    QFont font = f.lCountDown->font();
-    font.setFamily(f.whoWeAre->font().family());
-    f.lCountDown->setFont(font);
+    QFont font = f.statusBar->lCountDown->font();
+    font.setFamily(f.statusBar->whoWeAre->font().family());
+    f.statusBar->lCountDown->setFont(font);
     setWidth(f.lblMsgUser, screenWidthTwips());
 }
 } // namespace
 
 void FormPicture::Form_Load()
 {
-    Ratio_X_Y = static_cast<float>(screenWidthTwips()) / static_cast<float>(screenHeightTwips());
+    statusBar->Ratio_X_Y = static_cast<float>(screenWidthTwips()) / static_cast<float>(screenHeightTwips());
     Check_Portable_Path();
     setStyleSheet(QStringLiteral("FormPicture { background: black; }"));
     setAutoFillBackground(true);
@@ -124,7 +126,7 @@ void FormPicture::Form_Load()
     slideShow.timerClockSave = static_cast<int16_t>(imgClock.Interval());
     slideShow.clockFromDebugSet = 0;
     panControl.setEnabled(false);
-    timerflag->setStyleSheet(QStringLiteral("background: #ff0000;"));
+    statusBar->timerflag->setStyleSheet(QStringLiteral("background: #ff0000;"));
     generalClock.setEnabled(true);
     Set_Help_File();
     // The version check is the first transfer of the process, long before the start-up wait sets

@@ -1,6 +1,7 @@
 // Catalogue synchronisation against the local picture server, the selection list, the slot links
 // and clearing the selection.
 #include "ShowTestCatalogue.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Files.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/ServedWindowFixture.h"
@@ -226,7 +227,7 @@ TEST_F(Catalogue, ResetStampsTheStatusAndClearsTheLinks)
                     .hasMatch())
         << f.slideShow.LastUpdate.toStdString();
     EXPECT_EQ(f.slideShow.StatusText1, QStringLiteral("WE ") + f.slideShow.LastUpdate);
-    EXPECT_EQ(f.whoWeAre->text(), f.slideShow.StatusText1 + QStringLiteral("\r\n. . . "));
+    EXPECT_EQ(f.statusBar->whoWeAre->text(), f.slideShow.StatusText1 + QStringLiteral("\r\n. . . "));
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 0);
     f.Add_To_ListIdCopyright(false, 8);
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 8);

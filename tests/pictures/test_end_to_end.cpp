@@ -4,6 +4,7 @@
 // and fetches everything again once the show time passes the download interval. Only the timers
 // drive it, with time compressed.
 #include "ShowTestCatalogue.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "shell/setup/SetupPanel.h"
@@ -76,10 +77,11 @@ protected:
                 continue;
             pointer = f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
             const platform::Picture& pic = f.fotoBrowser->picture();
-            shown.push_back({pointer - 1, f.slideShow.StatusText1, f.slideShow.StatusText2, pic.ownSize(),
-                             pic.image().size() == f.fotoBrowser->size(),
-                             !f.lCountDown->isHidden() && f.lCountDown->text().startsWith(u"IMAGE MISSING"),
-                             !f.lblMsgUser->isHidden(), f.slideShow.cntCounterDwLoadImage, requestsFor("/alpha.png")});
+            shown.push_back(
+                {pointer - 1, f.slideShow.StatusText1, f.slideShow.StatusText2, pic.ownSize(),
+                 pic.image().size() == f.fotoBrowser->size(),
+                 !f.statusBar->lCountDown->isHidden() && f.statusBar->lCountDown->text().startsWith(u"IMAGE MISSING"),
+                 !f.lblMsgUser->isHidden(), f.slideShow.cntCounterDwLoadImage, requestsFor("/alpha.png")});
             if (shown.size() == 1)
                 f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("0.2"));
         }

@@ -6,6 +6,7 @@
 #include "shell/setup/SetupPanel.h"
 
 #include "PictureTestSupport.h"
+#include "pictures/show/StatusBar.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -97,9 +98,9 @@ TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
     f.slideShow.Aggiornare = QStringLiteral(" ");
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 5;
     f.load.cntAniGifFrame = 4;
-    f.btSetup->setEnabled(false);
-    f.whoWeAre->setEnabled(false);
-    f.btHelp->setVisible(true);
+    f.statusBar->btSetup->setEnabled(false);
+    f.statusBar->whoWeAre->setEnabled(false);
+    f.statusBar->btHelp->setVisible(true);
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
 
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^ - RFRS:\d\d-\d\d-\d{4} \d\d:\d\d:\d\d$)"))
@@ -110,12 +111,12 @@ TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
     EXPECT_EQ(f.slideShow.StatusText2, QStringLiteral(". . . "));
     EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0);
     EXPECT_EQ(f.load.cntAniGifFrame, 1);
-    EXPECT_FALSE(f.btSetup->isVisibleTo(&f));
-    EXPECT_TRUE(f.btWait->isVisibleTo(&f));
-    EXPECT_FALSE(f.btHelp->isVisibleTo(&f));
-    EXPECT_TRUE(f.btSetup->isEnabled());
-    EXPECT_TRUE(f.whoWeAre->isEnabled());
-    EXPECT_TRUE(f.btWait->isEnabled());
+    EXPECT_FALSE(f.statusBar->btSetup->isVisibleTo(&f));
+    EXPECT_TRUE(f.statusBar->btWait->isVisibleTo(&f));
+    EXPECT_FALSE(f.statusBar->btHelp->isVisibleTo(&f));
+    EXPECT_TRUE(f.statusBar->btSetup->isEnabled());
+    EXPECT_TRUE(f.statusBar->whoWeAre->isEnabled());
+    EXPECT_TRUE(f.statusBar->btWait->isEnabled());
     EXPECT_FALSE(f.Miniatura->isVisibleTo(&f));
     EXPECT_FALSE(f.DownloadPreview->isVisibleTo(&f));
 }
@@ -277,7 +278,7 @@ TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
     f.load.flagDownloading = 1;
     f.server.flagReplyReady = 0;
     f.server.flagCatalogueSynced = 1; // the panel's synchronisation has nothing to do
-    f.btSetup->setEnabled(false);
+    f.statusBar->btSetup->setEnabled(false);
     EXPECT_FALSE(run(LOAD_RUN_BUTTON));
 
     if (GetParam().message) {
@@ -289,7 +290,7 @@ TEST_P(LoaderNoRowTest, RunWithoutTickedRowsSaysSoAndOpensTheSetupPanel)
     EXPECT_EQ(f.load.flagRefreshLoad, 0);
     EXPECT_EQ(f.server.flagReplyReady, 1);
     EXPECT_EQ(f.load.flagDownloading, 0);
-    EXPECT_TRUE(f.btSetup->isEnabled());
+    EXPECT_TRUE(f.statusBar->btSetup->isEnabled());
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
     EXPECT_EQ(site.requests(), 0);
     EXPECT_FALSE(gdiplus::gdiplusRunning());

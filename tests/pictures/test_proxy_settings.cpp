@@ -12,6 +12,7 @@
 #include "support/ServedWindowFixture.h"
 
 #include "ProxyTestSupport.h"
+#include "pictures/show/StatusBar.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -316,15 +317,15 @@ TEST_F(ProxySettings, NetworkStateAndMessage)
                                          "The local system is connected to a WAN network!",
                                          "The local system is not connected to a network!"}));
     // The connection icon follows the state at the next tick.
-    const qint64 connected = f.ImageConnesso->picture().image().cacheKey();
-    const qint64 disconnected = f.ImageDisconnesso->picture().image().cacheKey();
+    const qint64 connected = f.statusBar->ImageConnesso->picture().image().cacheKey();
+    const qint64 disconnected = f.statusBar->ImageDisconnesso->picture().image().cacheKey();
     ASSERT_NE(connected, disconnected);
     f.startup.connectPhase = 2;
     f.generalClock_Timer();
-    EXPECT_EQ(f.connectStatus->picture().image().cacheKey(), disconnected);
+    EXPECT_EQ(f.statusBar->connectStatus->picture().image().cacheKey(), disconnected);
     state = platform::NetworkAliveLan;
     f.generalClock_Timer();
-    EXPECT_EQ(f.connectStatus->picture().image().cacheKey(), connected);
+    EXPECT_EQ(f.statusBar->connectStatus->picture().image().cacheKey(), connected);
 }
 
 // ---- Through a real proxy ----

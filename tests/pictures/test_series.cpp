@@ -2,6 +2,7 @@
 #include "pictures/SeriesRules.h"
 
 #include "PictureTestSupport.h"
+#include "pictures/show/StatusBar.h"
 
 using namespace pictures;
 using namespace pictures_test;
@@ -95,7 +96,7 @@ TEST_F(SeriesLoadTest, FillsOneSlotPerPictureAndLeavesCntOnTheLast)
     for (int n : {1, 2, 3})
         serve(n);
     f.load.tmpStrUrl = entry(QStringLiteral("1,1,3,2"));
-    f.lCountDown->setText(QStringLiteral(">"));
+    f.statusBar->lCountDown->setText(QStringLiteral(">"));
     int cnt = 4;
     f.Load_MeteoNetwork_Series(cnt);
     EXPECT_EQ(cnt, 6);
@@ -104,7 +105,7 @@ TEST_F(SeriesLoadTest, FillsOneSlotPerPictureAndLeavesCntOnTheLast)
         EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]);
     }
     EXPECT_TRUE(f.catalogue.listIMAGE[7].isNothing());
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral(">***"));
+    EXPECT_EQ(f.statusBar->lCountDown->text(), QStringLiteral(">***"));
     EXPECT_TRUE(boxPrompts().isEmpty());
 }
 

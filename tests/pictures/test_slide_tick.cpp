@@ -1,5 +1,6 @@
 // The slide-show tick on the main window: slot order, credit lines, intervals, the server message,
 // missing pictures, the reload counter, and the hand-over to the setup panel.
+#include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/DisplayDebug.h"
@@ -101,9 +102,10 @@ TEST_F(SlideTick, ShowsSlotsInOrderWithCreditLinesAndIntervals)
         EXPECT_EQ(slotOnShow(), s.slot);
         EXPECT_EQ(f.slideShow.StatusText1, QLatin1String(s.line1));
         EXPECT_EQ(f.slideShow.StatusText2, QLatin1String(s.line2));
-        EXPECT_EQ(f.whoWeAre->text(), QLatin1String(s.line1) + QStringLiteral("\r\n") + QLatin1String(s.line2));
+        EXPECT_EQ(f.statusBar->whoWeAre->text(),
+                  QLatin1String(s.line1) + QStringLiteral("\r\n") + QLatin1String(s.line2));
         EXPECT_EQ(f.imgClock.Interval(), s.interval) << "slot " << s.slot;
-        EXPECT_EQ(!f.BtAnimation->isHidden(), s.animationSign) << "slot " << s.slot;
+        EXPECT_EQ(!f.statusBar->BtAnimation->isHidden(), s.animationSign) << "slot " << s.slot;
         EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, s.slot + 1);
         EXPECT_EQ(f.DisplayDebug()->url_attuale->text(), f.catalogue.listURL[s.slot]);
     }
@@ -114,11 +116,11 @@ TEST_F(SlideTick, LongIntervalCodeBringsTheAnimationSignToTheFront)
 {
     FormPicture& f = *form;
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 1;
-    f.BtAnimation->lower();
+    f.statusBar->BtAnimation->lower();
     tick();
     const QObjectList& order = f.children();
-    EXPECT_GT(order.indexOf(f.BtAnimation), order.indexOf(f.whoWeAre));
-    EXPECT_GT(order.indexOf(f.BtAnimation), order.indexOf(f.btLogo));
+    EXPECT_GT(order.indexOf(f.statusBar->BtAnimation), order.indexOf(f.statusBar->whoWeAre));
+    EXPECT_GT(order.indexOf(f.statusBar->BtAnimation), order.indexOf(f.statusBar->btLogo));
 }
 
 TEST_F(SlideTick, SlotWithoutCreditRecordShowsTheFixedCreditText)
@@ -127,9 +129,9 @@ TEST_F(SlideTick, SlotWithoutCreditRecordShowsTheFixedCreditText)
     f.catalogue.listIdCopyright[0] = 0;
     f.imgClock.setInterval(100);
     tick();
-    EXPECT_EQ(f.whoWeAre->text(), QStringLiteral("WE\r\n. . . "));
+    EXPECT_EQ(f.statusBar->whoWeAre->text(), QStringLiteral("WE\r\n. . . "));
     EXPECT_EQ(f.imgClock.Interval(), 4000);
-    EXPECT_TRUE(f.BtAnimation->isHidden());
+    EXPECT_TRUE(f.statusBar->BtAnimation->isHidden());
 }
 
 TEST_F(SlideTick, LinkOutsideTheCatalogueCountsAsNoCreditRecord)
@@ -137,7 +139,7 @@ TEST_F(SlideTick, LinkOutsideTheCatalogueCountsAsNoCreditRecord)
     FormPicture& f = *form;
     f.catalogue.listIdCopyright[0] = 2500;
     tick();
-    EXPECT_EQ(f.whoWeAre->text(), QStringLiteral("WE\r\n. . . "));
+    EXPECT_EQ(f.statusBar->whoWeAre->text(), QStringLiteral("WE\r\n. . . "));
 }
 
 TEST_F(SlideTick, LongCreditTextIsCutWithTheUpdateNotice)
@@ -146,7 +148,7 @@ TEST_F(SlideTick, LongCreditTextIsCutWithTheUpdateNotice)
     f.catalogue.listCopyright[0] = QStringLiteral("x-") + QString(120, u'c') + QStringLiteral("-0-S");
     tick();
     EXPECT_EQ(f.slideShow.StatusText1, QString(95, u'c'));
-    EXPECT_EQ(f.whoWeAre->text(), QString(95, u'c') + QStringLiteral("\r\nS"));
+    EXPECT_EQ(f.statusBar->whoWeAre->text(), QString(95, u'c') + QStringLiteral("\r\nS"));
 }
 
 TEST_F(SlideTick, PointerAtTheEndWrapsToSlotZeroAndRestartsTheFrameFiles)
@@ -201,9 +203,10 @@ TEST_F(SlideTick, MissingPictureLineShowsDuringItsSlotOnly)
     const bool lineOnTick[] = {false, true, false};
     for (bool line : lineOnTick) {
         tick();
-        EXPECT_EQ(!f.lCountDown->isHidden(), line);
+        EXPECT_EQ(!f.statusBar->lCountDown->isHidden(), line);
         if (line) {
-            EXPECT_EQ(f.lCountDown->text(), QStringLiteral("IMAGE MISSING - PLEASE OPEN A TICKET ON OUR WEBSITE"));
+            EXPECT_EQ(f.statusBar->lCountDown->text(),
+                      QStringLiteral("IMAGE MISSING - PLEASE OPEN A TICKET ON OUR WEBSITE"));
         }
     }
 }
@@ -216,8 +219,8 @@ TEST_F(SlideTick, NothingLoadedHandsOverToTheSetupPanel)
     f.settings.DisplayMode = 0;
     tick();
     EXPECT_EQ(f.modes.flagCmdButton, CMD_TO_SETUP);
-    EXPECT_FALSE(f.whoWeAre->isEnabled());
-    EXPECT_FALSE(f.btSetup->isEnabled());
+    EXPECT_FALSE(f.statusBar->whoWeAre->isEnabled());
+    EXPECT_FALSE(f.statusBar->btSetup->isEnabled());
     EXPECT_EQ(f.settings.DisplayMode, 1);
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
     EXPECT_TRUE(f.panel->txtDisplay->isHidden());

@@ -10,6 +10,7 @@
 #include "support/ImageCompare.h"
 
 #include "PictureTestSupport.h"
+#include "pictures/show/StatusBar.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -29,7 +30,7 @@ protected:
         PictureWindowTest::SetUp();
         useScreen(1024, 768);
         FormPicture& f = window();
-        platform::setHeight(f.whoWeAre, 480);
+        platform::setHeight(f.statusBar->whoWeAre, 480);
         f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
         f.panel->SSTCfg->hide();
         f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("4"));

@@ -3,6 +3,7 @@
 // short time), the local collections file, and the extractor that starts only when the page carries
 // its signature by the key the user configured.
 #include "picture-server/SigningKey.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -105,7 +106,7 @@ TEST_F(VersionCheck, NoticeColourAndFlagFromThePage)
         putPage(QString::fromLatin1(c.page));
         f.CheckVersion();
         EXPECT_EQ(f.slideShow.Aggiornare, QString::fromLatin1(c.notice)) << c.page;
-        EXPECT_EQ(BackColor(f.whoWeAre), c.colour) << c.page;
+        EXPECT_EQ(BackColor(f.statusBar->whoWeAre), c.colour) << c.page;
         EXPECT_EQ(f.server.flagCollectionsUpdate, c.flag) << c.page;
     }
 }
@@ -135,7 +136,7 @@ TEST_F(VersionCheck, UnreadableOrShortPageKeepsTheLastState)
     server.forceStatus("/currentversion.html", 404);
     f.CheckVersion();
     EXPECT_EQ(f.slideShow.Aggiornare, QStringLiteral("\r\nCirrolux_7.0 AVAILABLE - COLLECTIONS AVAILABLE"));
-    EXPECT_EQ(BackColor(f.whoWeAre), 0xFFu);
+    EXPECT_EQ(BackColor(f.statusBar->whoWeAre), 0xFFu);
     EXPECT_TRUE(f.server.flagCollectionsUpdate);
 }
 

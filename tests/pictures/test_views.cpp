@@ -1,5 +1,6 @@
 // Show_Picture on the main window: both display modes, captured pages, animations, and the three
 // view operations.
+#include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "platform/WebBrowser.h"
@@ -30,13 +31,13 @@ protected:
         setScreenSizeOverride(1024, 768); // 15360 x 11520 twips
         FormPicture& f = create();
         Move(&f, 0, 0, 15360, 11520);
-        setHeight(f.whoWeAre, 480);
+        setHeight(f.statusBar->whoWeAre, 480);
         f.paths.Img_Path_Prefix = QDir(root()).filePath(QStringLiteral("Cirrolux6_Img"));
         f.load.AniGif_Stem = QStringLiteral("_ANIGIF_");
         f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
-        f.btSetup->hide();
-        f.btWait->show();
-        f.btHelp->hide();
+        f.statusBar->btSetup->hide();
+        f.statusBar->btWait->show();
+        f.statusBar->btHelp->hide();
     }
     void TearDown() override
     {
@@ -68,9 +69,9 @@ protected:
         EXPECT_FALSE(f.fotoBrowser->isHidden());
         EXPECT_TRUE(f.ucGifView1->isHidden());
         EXPECT_TRUE(f.webvis->isHidden());
-        EXPECT_FALSE(f.btSetup->isHidden());
-        EXPECT_TRUE(f.btWait->isHidden());
-        EXPECT_FALSE(f.btHelp->isHidden());
+        EXPECT_FALSE(f.statusBar->btSetup->isHidden());
+        EXPECT_TRUE(f.statusBar->btWait->isHidden());
+        EXPECT_FALSE(f.statusBar->btHelp->isHidden());
     }
 };
 
@@ -113,13 +114,13 @@ TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
     FormPicture& f = *form;
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 3;
     f.catalogue.listImageProperties[3] = KIND_CAPTURED_PAGE;
-    f.whoWeAre->hide();
+    f.statusBar->whoWeAre->hide();
     for (const char* mode : {"Full_Screen", "Normal"}) {
         f.panel->txtDisplay->setText(QLatin1String(mode));
         f.Show_Picture(pictureOf(1024, 2000));
         EXPECT_FALSE(f.fotoBrowser->Stretch()) << mode;
         expectRect(f.fotoBrowser, 0, 0, 15360, 11520);
-        EXPECT_FALSE(f.whoWeAre->isHidden()) << mode;
+        EXPECT_FALSE(f.statusBar->whoWeAre->isHidden()) << mode;
         expectStillPictureShown();
     }
 }

@@ -4,6 +4,7 @@
 // window is kept topmost only while the capture copies the screen.
 #include "WebPictureSupport.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/ChildProcesses.h"
 #include "platform/Config.h"
 #include "platform/Screen.h"
@@ -44,9 +45,9 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
     FormPicture& f = window();
     serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
     f.CheckVersion(); // the status caption on its opaque dark background
-    f.whoWeAre->show();
-    f.btSetup->hide();
-    const QPoint caption = f.whoWeAre->geometry().center();
+    f.statusBar->whoWeAre->show();
+    f.statusBar->btSetup->hide();
+    const QPoint caption = f.statusBar->whoWeAre->geometry().center();
     ASSERT_NE(screenImageOf(&f).pixelColor(caption), QColor(Qt::blue));
     loadEntries({entry(u'2', QStringLiteral("pages/blue.html"))});
 
@@ -64,8 +65,9 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
     EXPECT_EQ(f.load.Http2BmpRunning, 0);
     EXPECT_EQ(f.load.WebPageToImgEnd, -1);
     EXPECT_TRUE(f.webvis->isHidden());
-    EXPECT_FALSE(f.whoWeAre->isHidden());
-    EXPECT_TRUE(f.btSetup->isHidden() || f.btWait->isHidden()); // the cycle's own stamp may change them
+    EXPECT_FALSE(f.statusBar->whoWeAre->isHidden());
+    EXPECT_TRUE(f.statusBar->btSetup->isHidden() ||
+                f.statusBar->btWait->isHidden()); // the cycle's own stamp may change them
     EXPECT_FALSE(platform::isWindowTopmost(&f));
     EXPECT_FALSE(f.Timer4000.Enabled());
 

@@ -3,6 +3,7 @@
 #include "shell/ConnectionWaitTexts.h"
 #include "support/ServedWindowFixture.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/Inet.h"
@@ -114,12 +115,12 @@ protected:
 
     void expectWaitLook(const FormPicture& f)
     {
-        EXPECT_TRUE(f.lCountDown->isVisibleTo(&f));
-        EXPECT_FALSE(f.btSetup->isVisibleTo(&f));
-        EXPECT_FALSE(f.btHelp->isVisibleTo(&f));
-        EXPECT_TRUE(f.btWait->isVisibleTo(&f));
-        EXPECT_TRUE(f.btTermina->isVisibleTo(&f));
-        EXPECT_TRUE(f.BtAnimation->isVisibleTo(&f));
+        EXPECT_TRUE(f.statusBar->lCountDown->isVisibleTo(&f));
+        EXPECT_FALSE(f.statusBar->btSetup->isVisibleTo(&f));
+        EXPECT_FALSE(f.statusBar->btHelp->isVisibleTo(&f));
+        EXPECT_TRUE(f.statusBar->btWait->isVisibleTo(&f));
+        EXPECT_TRUE(f.statusBar->btTermina->isVisibleTo(&f));
+        EXPECT_TRUE(f.statusBar->BtAnimation->isVisibleTo(&f));
     }
 };
 
@@ -130,17 +131,18 @@ TEST_F(ConnectionWait, MarkerInOtherCapitalsEndsTheWait)
     tick();
     EXPECT_EQ(f.startup.connectPhase, 1);
     EXPECT_TRUE(clockOnAfterTick);
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting for Internet connection (have to be active!).....10"));
+    EXPECT_EQ(f.statusBar->lCountDown->text(),
+              QStringLiteral("Waiting for Internet connection (have to be active!).....10"));
     expectWaitLook(f);
-    EXPECT_EQ(f.whoWeAre->font().pointSize(), 8);
+    EXPECT_EQ(f.statusBar->whoWeAre->font().pointSize(), 8);
     waitForProbe();
     tick();
     EXPECT_EQ(f.startup.connectPhase, 2);
-    EXPECT_FALSE(f.lCountDown->isVisibleTo(&f));
-    EXPECT_TRUE(f.btSetup->isVisibleTo(&f));
-    EXPECT_TRUE(f.btHelp->isVisibleTo(&f));
-    EXPECT_FALSE(f.btWait->isVisibleTo(&f));
-    EXPECT_FALSE(f.btTermina->isVisibleTo(&f));
+    EXPECT_FALSE(f.statusBar->lCountDown->isVisibleTo(&f));
+    EXPECT_TRUE(f.statusBar->btSetup->isVisibleTo(&f));
+    EXPECT_TRUE(f.statusBar->btHelp->isVisibleTo(&f));
+    EXPECT_FALSE(f.statusBar->btWait->isVisibleTo(&f));
+    EXPECT_FALSE(f.statusBar->btTermina->isVisibleTo(&f));
     EXPECT_TRUE(f.utilityTmr.Enabled());
     // From now on the ticks only keep the connection icon; no further probe is sent.
     tick();
@@ -168,7 +170,7 @@ TEST_P(ConnectionWaitNoMarker, IsProbedAgainOnTheNextTick)
     waitForProbe();
     tick();
     EXPECT_EQ(f.startup.connectPhase, 0);
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Attente de la connexion à Internet......??????"));
+    EXPECT_EQ(f.statusBar->lCountDown->text(), QStringLiteral("Attente de la connexion à Internet......??????"));
     EXPECT_FALSE(f.utilityTmr.Enabled());
     server.forceStatus(picture_server::PictureServer::kScriptPath, 0);
     tick(); // the start-up work again and a new probe at once, not at the tenth tick
@@ -188,7 +190,7 @@ TEST_F(ConnectionWait, CountDownAsksForTheConnectionEveryTenthTick)
     QStringList counts;
     for (int n = 0; n < 12; ++n) {
         tick();
-        const QString text = f.lCountDown->text();
+        const QString text = f.statusBar->lCountDown->text();
         counts.append(text.mid(text.lastIndexOf(u'.') + 1));
         EXPECT_TRUE(text.startsWith(QStringLiteral("Attesa di connessione ad Internet (deve essere attiva).....")));
         expectWaitLook(f);
@@ -211,7 +213,7 @@ TEST_F(ConnectionWait, NoLanguageYetCountsDownWithoutText)
     server.setHoldReplies(true);
     tick();
     tick();
-    EXPECT_TRUE(f.lCountDown->text().isEmpty());
+    EXPECT_TRUE(f.statusBar->lCountDown->text().isEmpty());
     EXPECT_EQ(f.startup.cntConnectWait, 8);
     expectWaitLook(f);
 }
@@ -229,7 +231,8 @@ TEST_F(ConnectionWait, FailedProbeIsSentAgainAtTheConnectionQuestion)
     for (int n = 2; n <= 9; ++n)
         tick();
     EXPECT_EQ(f.startup.connectPhase, 1);
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Waiting for Internet connection (have to be active!).....2"));
+    EXPECT_EQ(f.statusBar->lCountDown->text(),
+              QStringLiteral("Waiting for Internet connection (have to be active!).....2"));
     EXPECT_EQ(probes(), 0);
     // The server is reachable by the time of the connection question.
     f.server.Server_Script_Url = scriptUrl();
@@ -253,7 +256,7 @@ TEST_F(ConnectionWait, LogoPauseThenHandOverToTheModeMachine)
     f.utilityTmr_Timer();
     EXPECT_EQ(f.startup.firstLaunch, 2);
     EXPECT_TRUE(f.panControl.Enabled());
-    EXPECT_TRUE(f.timerflag->styleSheet().contains(QStringLiteral("#00ff00")));
+    EXPECT_TRUE(f.statusBar->timerflag->styleSheet().contains(QStringLiteral("#00ff00")));
     EXPECT_TRUE(f.utilityTmr.Enabled());
 }
 
@@ -261,23 +264,23 @@ TEST_F(ConnectionWait, ProgressLineWhileADownloadCycleRuns)
 {
     FormPicture& f = start(1);
     f.startup.firstLaunch = 2;
-    f.lCountDown->setVisible(false);
+    f.statusBar->lCountDown->setVisible(false);
     f.utilityTmr_Timer();
-    EXPECT_FALSE(f.lCountDown->isVisibleTo(&f)); // no cycle: nothing written
+    EXPECT_FALSE(f.statusBar->lCountDown->isVisibleTo(&f)); // no cycle: nothing written
     f.load.flagDownloading = 1;
     f.load.cntPictures = 3;
     f.load.cntLoadIndex = 12;
     f.load.Http2BmpRunning = 1; // a page capture runs: the line is written but not shown
     f.utilityTmr_Timer();
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Loading Pictures from WEB... 3 of 12"));
-    EXPECT_FALSE(f.lCountDown->isVisibleTo(&f));
-    EXPECT_FALSE(f.btSetup->isVisibleTo(&f));
-    EXPECT_TRUE(f.btWait->isVisibleTo(&f));
+    EXPECT_EQ(f.statusBar->lCountDown->text(), QStringLiteral("Loading Pictures from WEB... 3 of 12"));
+    EXPECT_FALSE(f.statusBar->lCountDown->isVisibleTo(&f));
+    EXPECT_FALSE(f.statusBar->btSetup->isVisibleTo(&f));
+    EXPECT_TRUE(f.statusBar->btWait->isVisibleTo(&f));
     f.load.Http2BmpRunning = 0;
     f.load.cntPictures = 4;
     f.utilityTmr_Timer();
-    EXPECT_TRUE(f.lCountDown->isVisibleTo(&f));
-    EXPECT_EQ(f.lCountDown->text(), QStringLiteral("Loading Pictures from WEB... 4 of 12"));
+    EXPECT_TRUE(f.statusBar->lCountDown->isVisibleTo(&f));
+    EXPECT_EQ(f.statusBar->lCountDown->text(), QStringLiteral("Loading Pictures from WEB... 4 of 12"));
 }
 
 TEST_F(ConnectionWait, LocalhostStartLeavesTheWaitOnItsOwn)

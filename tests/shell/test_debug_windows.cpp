@@ -1,5 +1,6 @@
 // The diagnostic window's buttons and array dump: the forced reload and its refusals, the state
 // readouts, the screen readouts, the masked proxy password.
+#include "pictures/show/StatusBar.h"
 #include "platform/Controls.h"
 #include "platform/Screen.h"
 #include "shell/DisplayDebug.h"
@@ -66,7 +67,7 @@ TEST_F(DebugWindows, StateAndScreenReadouts)
     d->ViewClockStatus_Click();
     EXPECT_EQ(d->DisplayflagCmdButton->text(), QStringLiteral("3"));
     EXPECT_EQ(d->ValueClockStatus->text(), QStringLiteral("1"));
-    setHeight(f.whoWeAre, 720);
+    setHeight(f.statusBar->whoWeAre, 720);
     d->RunCalcolaSchermo_Click();
     setScreenSizeOverride(0, 0);
     EXPECT_EQ(d->Label2->text(), QStringLiteral("50800")); // 1920 px = 28800 twips = 20 inches

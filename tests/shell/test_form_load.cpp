@@ -1,6 +1,7 @@
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/PlatformTestHelpers.h"
@@ -119,14 +120,14 @@ TEST_F(FormLoad, UncreatableWorkFolderStopsWithAnError)
 TEST_F(FormLoad, MessageLineTakesTheFaceOfTheStatusCaptionButKeepsItsOwnSize)
 {
     FormPicture& f = create();
-    const qreal ownSize = f.lCountDown->font().pointSizeF();
-    QFont face = f.whoWeAre->font();
+    const qreal ownSize = f.statusBar->lCountDown->font().pointSizeF();
+    QFont face = f.statusBar->whoWeAre->font();
     face.setFamily(QStringLiteral("Courier New"));
-    f.whoWeAre->setFont(face);
+    f.statusBar->whoWeAre->setFont(face);
     f.Form_Load();
-    ASSERT_NE(f.whoWeAre->font().pointSizeF(), ownSize) << "the bar gives the caption a size of its own";
-    EXPECT_EQ(f.lCountDown->font().family(), f.whoWeAre->font().family());
-    EXPECT_EQ(f.lCountDown->font().pointSizeF(), ownSize);
+    ASSERT_NE(f.statusBar->whoWeAre->font().pointSizeF(), ownSize) << "the bar gives the caption a size of its own";
+    EXPECT_EQ(f.statusBar->lCountDown->font().family(), f.statusBar->whoWeAre->font().family());
+    EXPECT_EQ(f.statusBar->lCountDown->font().pointSizeF(), ownSize);
 }
 
 TEST_F(FormLoad, MainWindowHasExactlyTheScreenGeometryAlsoAfterAResolutionChange)
@@ -148,9 +149,9 @@ TEST_F(FormLoad, LabelsShowingOutsideTextShowItAsPlainText)
 {
     FormPicture& f = load(QStringLiteral("-DEBUG_CODE"));
     const std::pair<const char*, QLabel*> labels[] = {
-        {"whoWeAre (credit lines)", f.whoWeAre},
+        {"whoWeAre (credit lines)", f.statusBar->whoWeAre},
         {"lblMsgUser (server message)", f.lblMsgUser},
-        {"lCountDown (message line)", f.lCountDown},
+        {"lCountDown (message line)", f.statusBar->lCountDown},
         {"SSTCfg_LblinserisciImg (own picture path)", f.panel->SSTCfg_LblinserisciImg},
         {"labelLst (addresses, server message)", f.DisplayDebug()->labelLst},
         {"url_attuale (address)", f.DisplayDebug()->url_attuale},

@@ -1,6 +1,7 @@
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/TextFile.h"
@@ -25,7 +26,7 @@ TEST_F(ModeMachine, ShowModeEnablesTheSlideClockAndShowsTheModeInTheIndicator)
     f.modes.flagCmdButton = CMD_SHOW;
     f.panControl_Timer();
     EXPECT_TRUE(f.imgClock.Enabled());
-    EXPECT_EQ(f.timerflag->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.statusBar->timerflag->text(), QStringLiteral("0"));
 }
 
 TEST_F(ModeMachine, RequestsWaitWhileASlideTickRuns)
@@ -36,7 +37,7 @@ TEST_F(ModeMachine, RequestsWaitWhileASlideTickRuns)
     f.panControl_Timer();
     EXPECT_FALSE(f.modes.ExitToProgram);
     EXPECT_EQ(f.modes.flagCmdButton, CMD_EXIT);
-    EXPECT_EQ(f.timerflag->text(), QStringLiteral("2"));
+    EXPECT_EQ(f.statusBar->timerflag->text(), QStringLiteral("2"));
     f.slideShow.clockStatus = 0;
     f.panControl_Timer();
     EXPECT_TRUE(f.modes.ExitToProgram);
@@ -45,16 +46,16 @@ TEST_F(ModeMachine, RequestsWaitWhileASlideTickRuns)
 TEST_F(ModeMachine, SetupClickDuringATickIsNotStored)
 {
     FormPicture& f = load();
-    f.btSetup->setEnabled(true); // as the end of the start-up wait leaves it
+    f.statusBar->btSetup->setEnabled(true); // as the end of the start-up wait leaves it
     f.slideShow.clockStatus = 1;
     f.btSetup_Click();
     EXPECT_EQ(f.modes.flagCmdButton, CMD_SHOW);
-    EXPECT_TRUE(f.btSetup->isEnabled());
+    EXPECT_TRUE(f.statusBar->btSetup->isEnabled());
     f.slideShow.clockStatus = 0;
     f.btSetup_Click();
     EXPECT_EQ(f.modes.flagCmdButton, CMD_TO_SETUP);
-    EXPECT_FALSE(f.btSetup->isEnabled());
-    EXPECT_FALSE(f.whoWeAre->isEnabled());
+    EXPECT_FALSE(f.statusBar->btSetup->isEnabled());
+    EXPECT_FALSE(f.statusBar->whoWeAre->isEnabled());
 }
 
 TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)

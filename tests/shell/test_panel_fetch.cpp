@@ -2,6 +2,7 @@
 // slowly: whatever the user clicks meanwhile, nothing runs, saves or loads on the selection list
 // that is not filled yet, and the saved selection comes back ticked.
 #include "pictures/ShowTestCatalogue.h"
+#include "pictures/show/StatusBar.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/ServedWindowFixture.h"
 
@@ -37,7 +38,7 @@ protected:
     /// Opens the panel as the user does: the status bar's setup button, then a mode-machine tick.
     void openPanel()
     {
-        form->btSetup->setEnabled(true);
+        form->statusBar->btSetup->setEnabled(true);
         form->btSetup_Click();
         form->panControl_Timer();
     }

@@ -1,6 +1,7 @@
 // The Run button against a local picture server, the display-mode toggle, the highlight colours of
 // the input boxes, typing in the timer boxes and clearing the own picture.
 #include "pictures/PictureTestSupport.h"
+#include "pictures/show/StatusBar.h"
 #include "platform/TextFile.h"
 #include "shell/setup/SetupPanel.h"
 
@@ -26,8 +27,8 @@ protected:
         f.modes.flagCmdButton = CMD_IN_SETUP;
         f.server.flagCatalogueSynced = 1;
         f.panel->SSTCfg->setVisible(true);
-        f.btSetup->setVisible(true);
-        f.btHelp->setVisible(true);
+        f.statusBar->btSetup->setVisible(true);
+        f.statusBar->btHelp->setVisible(true);
     }
 };
 
@@ -44,9 +45,9 @@ TEST_F(RunButtonTest, RunWithTickedRowsSavesLoadsAndStartsTheShow)
     EXPECT_EQ(f.catalogue.listImageSELECTED[0], f.catalogue.listURL[2]);
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().width(), 30);
     EXPECT_TRUE(f.utilityTmr.Enabled());
-    EXPECT_TRUE(f.btSetup->isHidden());
-    EXPECT_FALSE(f.btWait->isHidden());
-    EXPECT_TRUE(f.btHelp->isHidden());
+    EXPECT_TRUE(f.statusBar->btSetup->isHidden());
+    EXPECT_FALSE(f.statusBar->btWait->isHidden());
+    EXPECT_TRUE(f.statusBar->btHelp->isHidden());
     const auto config = platform::readTextLines(workFile(QStringLiteral("Cirrolux6_Config.dat")));
     ASSERT_TRUE(config.has_value());
     EXPECT_TRUE(config->join(u'|').contains(QStringLiteral("15")));
@@ -61,10 +62,10 @@ TEST_F(RunButtonTest, RunWithNoTickedRowSaysSoAndReopensThePanel)
     EXPECT_EQ(f.modes.flagCmdButton, CMD_IN_SETUP);
     EXPECT_EQ(f.load.flagDownloading, 0);
     EXPECT_TRUE(f.panel->SSTCfg->isVisibleTo(&f));
-    EXPECT_FALSE(f.btSetup->isHidden());
-    EXPECT_FALSE(f.btHelp->isHidden());
-    EXPECT_TRUE(f.btWait->isHidden());
-    EXPECT_TRUE(f.lCountDown->isHidden());
+    EXPECT_FALSE(f.statusBar->btSetup->isHidden());
+    EXPECT_FALSE(f.statusBar->btHelp->isHidden());
+    EXPECT_TRUE(f.statusBar->btWait->isHidden());
+    EXPECT_TRUE(f.statusBar->lCountDown->isHidden());
 }
 
 TEST_F(RunButtonTest, RunLabelRunsTheSameSequence)

@@ -2,6 +2,7 @@
 // tab-change event, the Run and Exit looks, the index-label highlight, the layout and the save bar.
 #include "support/MainWindowFixture.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "shell/setup/SetupPanel.h"
@@ -18,7 +19,7 @@ using SetupPanelTest = MainWindowFixture;
 /// Opens the panel the way the user does: the status bar's setup button, then a mode-machine tick.
 SetupPanel& openPanel(FormPicture& f)
 {
-    f.btSetup->setEnabled(true);
+    f.statusBar->btSetup->setEnabled(true);
     f.btSetup_Click();
     f.panControl_Timer();
     return *f.panel;

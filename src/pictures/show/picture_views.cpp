@@ -4,6 +4,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/CatalogueRules.h"
+#include "pictures/show/StatusBar.h"
 #include "pictures/show/ViewGeometry.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
@@ -48,22 +49,22 @@ QSizeF FormPicture::stillPictureArea() const
 {
     if (!fullScreenMode())
         return {};
-    return QSizeF(screenWidthTwips(), screenHeightTwips() - Height(whoWeAre));
+    return QSizeF(screenWidthTwips(), screenHeightTwips() - Height(statusBar->whoWeAre));
 }
 
 QSize FormPicture::shownStillSize(QSize own) const
 {
     if (own.isEmpty() || !fullScreenMode())
         return own;
-    return pixelSize(fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(whoWeAre),
+    return pixelSize(fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(statusBar->whoWeAre),
                                          pixelsToHimetricRounded(own.width()), pixelsToHimetricRounded(own.height())));
 }
 
 void FormPicture::showSetupButtonLook()
 {
-    btSetup->show();
-    btWait->hide();
-    btHelp->setVisible(!btSetup->isHidden());
+    statusBar->btSetup->show();
+    statusBar->btWait->hide();
+    statusBar->btHelp->setVisible(!statusBar->btSetup->isHidden());
 }
 
 void FormPicture::placeAtNaturalSize(const platform::Picture& Pic)
@@ -80,8 +81,8 @@ void FormPicture::placeAtNaturalSize(const platform::Picture& Pic)
 
 void FormPicture::placeFullScreen(const platform::Picture& Pic)
 {
-    const TwipsRect r =
-        fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(whoWeAre), Pic.Width(), Pic.Height());
+    const TwipsRect r = fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(statusBar->whoWeAre),
+                                            Pic.Width(), Pic.Height());
     Move(fotoBrowser, r.left, r.top, r.width, r.height);
     fotoBrowser->setPicture(Pic);
 }
@@ -91,8 +92,8 @@ void FormPicture::placeCapturedPage()
     // A captured page is drawn at its own size from the top-left corner, under the status label.
     fotoBrowser->setStretch(false);
     Move(fotoBrowser, 0, 0, screenWidthTwips(), screenHeightTwips());
-    whoWeAre->show();
-    whoWeAre->raise();
+    statusBar->whoWeAre->show();
+    statusBar->whoWeAre->raise();
 }
 
 void FormPicture::showAnimationFrameFile()

@@ -4,6 +4,7 @@
 
 #include "pictures/CatalogueRules.h"
 #include "pictures/CreditRecord.h"
+#include "pictures/show/StatusBar.h"
 #include "pictures/show/TickRules.h"
 #include "platform/Units.h"
 #include "shell/SettingsFiles.h"
@@ -33,16 +34,16 @@ void showInterimStatus(FormPicture& f)
                               f.slideShow.LastUpdate;
     f.slideShow.StatusText2 = QStringLiteral("- - - ");
     f.Show_WhoWeAre_Caption();
-    f.BtAnimation->hide();
+    f.statusBar->BtAnimation->hide();
 }
 
 void showLoadingLook(FormPicture& f)
 {
-    f.lCountDown->clear();
-    f.lCountDown->show();
-    f.btSetup->hide();
-    f.btWait->show();
-    f.btHelp->setVisible(!f.btSetup->isHidden());
+    f.statusBar->lCountDown->clear();
+    f.statusBar->lCountDown->show();
+    f.statusBar->btSetup->hide();
+    f.statusBar->btWait->show();
+    f.statusBar->btHelp->setVisible(!f.statusBar->btSetup->isHidden());
 }
 
 void reloadAllPictures(FormPicture& f)
@@ -51,7 +52,7 @@ void reloadAllPictures(FormPicture& f)
     f.Reset_Animation_Frames();
     f.load.cntAniGifFrame = 1;
     f.slideShow.cntCounterDwLoadImage = 0;
-    f.btSetup->setEnabled(false);
+    f.statusBar->btSetup->setEnabled(false);
     showLoadingLook(f);
     f.load.flagDownloading = 1;
     f.utilityTmr.setEnabled(true);
@@ -66,8 +67,8 @@ void stopShowForSetup(FormPicture& f)
 {
     // Nothing could be loaded: back to the setup panel (panControl carries the request out).
     f.modes.flagCmdButton = CMD_TO_SETUP;
-    f.whoWeAre->setEnabled(false);
-    f.btSetup->setEnabled(false);
+    f.statusBar->whoWeAre->setEnabled(false);
+    f.statusBar->btSetup->setEnabled(false);
     f.settings.DisplayMode = 1;
     f.setDisplayModeWord(settings_files::kFullScreen);
     f.Show_Display_Mode_Caption();
@@ -92,9 +93,9 @@ void showCreditOfSlot(FormPicture& f, int p)
     const IntervalChoice next =
         intervalForCode(f.slideShow.CopyrightFields[2], f.slideShow.Base_Interval, f.imgClock.Interval());
     f.imgClock.setInterval(next.intervalMs);
-    f.BtAnimation->setVisible(next.showAnimation);
+    f.statusBar->BtAnimation->setVisible(next.showAnimation);
     if (next.animationToFront)
-        f.BtAnimation->raise();
+        f.statusBar->BtAnimation->raise();
 }
 
 void showUserMessage(FormPicture& f)
@@ -124,10 +125,10 @@ void showCurrentSlot(FormPicture& f)
     if (p == f.load.cntPictures - 1)
         showUserMessage(f);
     if (f.catalogue.listIMAGEnotLoaded[p]) {
-        f.lCountDown->setText(kMissingPictureLine);
-        f.lCountDown->show();
+        f.statusBar->lCountDown->setText(kMissingPictureLine);
+        f.statusBar->lCountDown->show();
     } else {
-        f.lCountDown->hide();
+        f.statusBar->lCountDown->hide();
     }
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = static_cast<int16_t>(p + 1);
 }
@@ -170,7 +171,7 @@ void FormPicture::Show_WhoWeAre_Caption()
 {
     slideShow.StatusText1 = cutStatusLine(slideShow.StatusText1);
     slideShow.StatusText2 = cutStatusLine(slideShow.StatusText2);
-    whoWeAre->setText(statusCaption(slideShow.StatusText1, slideShow.StatusText2));
+    statusBar->whoWeAre->setText(statusCaption(slideShow.StatusText1, slideShow.StatusText2));
 }
 
 void FormPicture::ImageConnesso_Click()

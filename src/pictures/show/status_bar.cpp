@@ -1,149 +1,19 @@
-// The status bar along the bottom edge of the screen: its layout from the screen size and ratio,
-// hiding and restoring it around a page capture, the hidden scale bar, and its icons.
+// The window's side of the status bar (pictures/show/StatusBar.h): its layout followed by the slide
+// show's start-up status text, and the hidden scale bar's change.
 #include "shell/FormPicture.h"
 
-#include "pictures/show/StatusBarLayout.h"
-#include "platform/Screen.h"
-#include "platform/Units.h"
-
-#include <QPlainTextEdit>
-
-using namespace platform;
-using namespace show;
-
-namespace {
-/// One line of the layout trace: CR LF, the label, the value.
-QString traceLine(const char* label, double value)
-{
-    return QStringLiteral("\r\n") + QLatin1String(label) + QString::number(value, 'g', 15);
-}
-} // namespace
-
-void FormPicture::initShowControls()
-{
-    // The icons are compiled into this static library, so its resources are registered by hand.
-    static const bool iconsRegistered = [] {
-        Q_INIT_RESOURCE(icons);
-        return true;
-    }();
-    (void)iconsRegistered;
-    const std::pair<platform::ImageBox*, const char*> icons[] = {{btSetup, "setup"},
-                                                                 {btHelp, "help"},
-                                                                 {btWait, "wait"},
-                                                                 {btTermina, "quit"},
-                                                                 {BtAnimation, "animation"},
-                                                                 {btLogo, "logo"},
-                                                                 {ImageConnesso, "connected"},
-                                                                 {ImageDisconnesso, "disconnected"},
-                                                                 {ImageLogoPortable, "logo_portable"}};
-    for (const auto& [box, name] : icons)
-        box->setPicture(Picture(QImage(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)))));
-    for (platform::ImageBox* box : {btSetup, btHelp, btWait, btTermina, BtAnimation, btLogo, connectStatus})
-        box->setStretch(true);
-    BtAnimation->setToolTip(QStringLiteral("Frame of animation."));
-    ImageConnesso->setToolTip(QStringLiteral("Connected"));
-    ImageDisconnesso->setToolTip(QStringLiteral("Not connected"));
-    DebugBarra = new QPlainTextEdit(this);
-    DebugBarra->setReadOnly(true);
-    DebugBarra->hide();
-}
+#include "pictures/show/StatusBar.h"
 
 void FormPicture::Disegna_Barra2()
 {
-    const double screenH = screenHeightTwips();
-    const StatusBarLayout bar = layOutStatusBar(screenWidthTwips(), screenH, Ratio_X_Y);
-    const double h = bar.barHeight;
-    setLeft(BackWhoWeAre, 0);
-    setHeight(BackWhoWeAre, h);
-    setTop(BackWhoWeAre, screenH - Height(BackWhoWeAre));
-    BackWhoWeAre->lower();
-    for (QWidget* w : {static_cast<QWidget*>(whoWeAre), static_cast<QWidget*>(btSetup), static_cast<QWidget*>(btWait),
-                       static_cast<QWidget*>(btTermina), static_cast<QWidget*>(BtAnimation),
-                       static_cast<QWidget*>(btHelp), static_cast<QWidget*>(btLogo)})
-        setHeight(w, h);
-    setHeight(connectStatus, Height(whoWeAre));
-    placeBarControl(btSetup, bar.setupLeft, bar.setupWidth);
-    placeBarControl(btWait, bar.setupLeft, bar.setupWidth);
-    placeBarControl(btTermina, bar.iconLeft, bar.iconWidth);
-    placeBarControl(btHelp, bar.iconLeft, bar.iconWidth);
-    placeBarControl(BtAnimation, bar.labelLeft, bar.iconWidth);
-    placeBarControl(whoWeAre, bar.labelLeft, bar.labelWidth);
-    placeBarControl(btLogo, bar.logoLeft, bar.logoWidth);
-    placeBarControl(connectStatus, bar.connectLeft, bar.iconWidth);
-    setTop(timerflag, Top(whoWeAre) - Height(whoWeAre));
-    setLeft(timerflag, 0);
-    timerflag->raise();
-    if (bar.fontPoints > 0) {
-        QFont font = whoWeAre->font();
-        font.setPointSizeF(bar.fontPoints);
-        whoWeAre->setFont(font);
-    }
+    statusBar->layOut();
     slideShow.StatusText1 = slideShow.weAre + slideShow.Aggiornare + slideShow.LastUpdate;
     slideShow.StatusText2 = QStringLiteral(". . . ");
     Show_WhoWeAre_Caption();
-    btSetup->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(btSetup), static_cast<QWidget*>(btWait), static_cast<QWidget*>(btTermina),
-                       static_cast<QWidget*>(btHelp), static_cast<QWidget*>(btLogo)})
-        w->raise();
-    setLeft(PotBar, 100);
-    setTop(PotBar, 5000);
-    PotBar->hide();
-    traceBarLayout();
-}
-
-void FormPicture::placeBarControl(QWidget* w, double left, double width)
-{
-    setWidth(w, width);
-    setLeft(w, left);
-    setTop(w, screenHeightTwips() - Height(whoWeAre));
-}
-
-void FormPicture::traceBarLayout()
-{
-    DebugBarra->hide();
-    setTop(DebugBarra, 100);
-    setLeft(DebugBarra, 100);
-    setHeight(DebugBarra, 4000);
-    QString text = QStringLiteral("Debug Barra");
-    text += traceLine("BackWhoWeAre.Height  ", Height(BackWhoWeAre));
-    text += traceLine("Ratio_X_Y  ", Ratio_X_Y);
-    const std::pair<const char*, QWidget*> widths[] = {
-        {"btSetup.Width  ", btSetup},         {"btWait.Width  ", btWait}, {"btTermina.Width  ", btTermina},
-        {"BtAnimation.Width  ", BtAnimation}, {"btLogo.Width  ", btLogo}, {"connectStatus.Width  ", connectStatus}};
-    for (const auto& [label, w] : widths)
-        text += traceLine(label, Width(w));
-    const std::pair<const char*, QWidget*> heights[] = {
-        {"btSetup.Height  ", btSetup},         {"btWait.Height  ", btWait}, {"btTermina.Height  ", btTermina},
-        {"BtAnimation.Height  ", BtAnimation}, {"btLogo.Height  ", btLogo}, {"connectStatus.Height  ", connectStatus}};
-    for (const auto& [label, w] : heights)
-        text += traceLine(label, Height(w));
-    text += traceLine("potbar.Value  ", PotBarValue);
-    DebugBarra->setPlainText(text);
-}
-
-std::array<QWidget*, 10> FormPicture::statusBarControls() const
-{
-    return {BackWhoWeAre, btSetup, btTermina, BtAnimation, btHelp, btLogo, connectStatus, whoWeAre, btWait, lCountDown};
-}
-
-void FormPicture::Nascondi_Barra()
-{
-    const std::array<QWidget*, 10> controls = statusBarControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        visBar[i] = !controls[i]->isHidden();
-    for (QWidget* w : controls)
-        w->hide();
-}
-
-void FormPicture::Esponi_Barra()
-{
-    const std::array<QWidget*, 10> controls = statusBarControls();
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        controls[i]->setVisible(visBar[i]);
 }
 
 void FormPicture::PotBar_Change()
 {
-    Ratio_X_Y = PotBarValue / 10.0;
+    statusBar->Ratio_X_Y = statusBar->PotBarValue / 10.0;
     Disegna_Barra2();
 }

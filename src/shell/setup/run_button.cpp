@@ -3,6 +3,7 @@
 #include "shell/FormPicture.h"
 #include "shell/setup/SetupPanel.h"
 
+#include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "platform/FileDialog.h"
 #include "shell/SettingsFiles.h"
@@ -23,12 +24,12 @@ void FormPicture::SSTCfg_cmdConferma_Click()
     load.flagDownloading = 1;
     utilityTmr.setEnabled(true);
     // The loading look of the status bar: the progress line, the waiting sign instead of setup.
-    lCountDown->setText(QString());
-    lCountDown->setVisible(true);
-    lCountDown->raise();
-    btSetup->setVisible(false);
-    btWait->setVisible(true);
-    btHelp->setVisible(!btSetup->isHidden());
+    statusBar->lCountDown->setText(QString());
+    statusBar->lCountDown->setVisible(true);
+    statusBar->lCountDown->raise();
+    statusBar->btSetup->setVisible(false);
+    statusBar->btWait->setVisible(true);
+    statusBar->btHelp->setVisible(!statusBar->btSetup->isHidden());
     bool ok = false;
     QueryServer(server.Server_Script_Url + QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE, ok);
     Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
@@ -37,10 +38,10 @@ void FormPicture::SSTCfg_cmdConferma_Click()
         modes.flagCmdButton = CMD_SHOW;
     } else {
         // Nothing ticked: the loader has shown its message and opened the panel again.
-        lCountDown->setVisible(false);
-        btWait->setVisible(false);
-        btSetup->setVisible(true);
-        btHelp->setVisible(!btSetup->isHidden());
+        statusBar->lCountDown->setVisible(false);
+        statusBar->btWait->setVisible(false);
+        statusBar->btSetup->setVisible(true);
+        statusBar->btHelp->setVisible(!statusBar->btSetup->isHidden());
         load.flagDownloading = 0;
     }
     Show_Debug_Arrays();
