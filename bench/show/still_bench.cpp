@@ -8,6 +8,7 @@
 //    and finishes smoothly) and by libjpeg-turbo's scaled decode with the same smooth finish;
 //  - resident memory per held picture, each size loaded into several slots.
 // Usage: still_bench [paint rounds=300] [new-picture rounds=21]
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Controls.h"
 #include "platform/Screen.h"
@@ -298,7 +299,7 @@ void measureMemory(FormPicture& f, const LocalServer& server, std::vector<Source
                     shown.width() * shown.height() * 4 / 1048576.0);
         for (int k = 0; k < kHeldCopies; ++k)
             f.catalogue.listIMAGE[100 + k] = platform::Picture();
-        f.fotoBrowser->setPicture(platform::Picture());
+        f.views->fotoBrowser->setPicture(platform::Picture());
     }
     std::printf("held 4000x3000 / held 1920x1080: %.2f   (goal <= 1.15)\n", perPicture[2] / perPicture[1]);
 }
@@ -332,10 +333,10 @@ int main(int argc, char** argv)
     for (int s = 0; s < kSourceCount; ++s) {
         Source& src = sources[static_cast<std::size_t>(s)];
         loadAndShow(f, server, s, 0, s);
-        src.shown = f.fotoBrowser->size();
+        src.shown = f.views->fotoBrowser->size();
         src.prescaled = new platform::ImageBox(&f);
         src.prescaled->setStretch(true);
-        src.prescaled->setGeometry(f.fotoBrowser->geometry());
+        src.prescaled->setGeometry(f.views->fotoBrowser->geometry());
         src.prescaled->setPicture(platform::Picture(
             decodeWhole(src.jpeg).scaled(src.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         src.prescaled->show();
@@ -348,7 +349,7 @@ int main(int argc, char** argv)
             Source& src = sources[static_cast<std::size_t>(s)];
             f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = s;
             f.Show_Picture(f.catalogue.listIMAGE[s]);
-            src.paint.push_back(timeMs([&] { paintView(f.fotoBrowser); }));
+            src.paint.push_back(timeMs([&] { paintView(f.views->fotoBrowser); }));
             src.anchor.push_back(timeMs([&] { paintView(src.prescaled); }));
         }
     printPaint(sources);
@@ -359,7 +360,7 @@ int main(int argc, char** argv)
             const double dl = timeMs([&] { platform::URLDownloadToFile(server.url(s, 1000 + r), file); });
             const double prog = timeMs([&] {
                 loadAndShow(f, server, s, 2000 + r, s);
-                paintView(f.fotoBrowser);
+                paintView(f.views->fotoBrowser);
             });
             src.download.push_back(dl);
             src.fresh.push_back(prog);

@@ -2,6 +2,7 @@
 // credit lines, the next interval), and the tick followed by drawing the still-picture view (the
 // picture stretched to the screen) into an image. Two full-screen pictures alternate, as in a running show; the reload
 // never comes due.
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
@@ -70,7 +71,7 @@ void BM_TickAndDraw(benchmark::State& state)
 {
     for (auto _ : state) {
         tickOnce(*g_form);
-        benchmark::DoNotOptimize(g_form->fotoBrowser->grab());
+        benchmark::DoNotOptimize(g_form->views->fotoBrowser->grab());
     }
 }
 BENCHMARK(BM_TickAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -4,6 +4,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/WebPageRules.h"
+#include "pictures/show/PictureViews.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -57,7 +58,7 @@ QString withSeparator(const QString& folder)
 int walkPageImages(FormPicture& f, const QString& folder, QString& error)
 {
     int saved = 0;
-    for (const QString& src : f.webvis->DocumentImages()) {
+    for (const QString& src : f.views->webvis->DocumentImages()) {
         if (!f.Save_Image_By_Url(folder, src, error))
             return -1;
         ++saved;
@@ -75,13 +76,13 @@ int saveOpenedPage(FormPicture& f, bool loaded, QString& error)
 {
     int saved = -1;
     // After the bound the images already in the document are taken.
-    if (!loaded || f.webvis->LoadOk())
+    if (!loaded || f.views->webvis->LoadOk())
         saved = f.Save_Page_Images(error);
     else
         error = QStringLiteral("The page cannot be opened");
     // A page over its memory budget gives no image, like a page that shows none: a box here would
     // stop an unattended show at every cycle for a page the user cannot mend.
-    if (f.webvis->OverMemoryBudget()) {
+    if (f.views->webvis->OverMemoryBudget()) {
         error.clear();
         saved = 0;
     }
@@ -122,10 +123,10 @@ void FormPicture::loadPageImage(int i)
     Close_IE_Windows();
     load.tmpStrUrl = u'h' + load.tmpStrUrl.mid(1);
     const bool localServer = server.Server_Script_Url == appConfig().local_server_script_url;
-    PageLoadWatch watch(webvis);
+    PageLoadWatch watch(views->webvis);
     if (localServer)
-        webvis->setVisible(true);
-    webvis->Navigate(load.tmpStrUrl);
+        views->webvis->setVisible(true);
+    views->webvis->Navigate(load.tmpStrUrl);
     if (localServer)
         MsgBox(QStringLiteral("attendi fine caricamento"), vbOKOnly);
     QString error;
@@ -142,25 +143,25 @@ void FormPicture::loadPageImage(int i)
                    vbOKOnly | vbExclamation, QStringLiteral("Navigation Error"));
         storeFailedDownload(i);
     }
-    webvis->setVisible(false);
-    webvis->End();
+    views->webvis->setVisible(false);
+    views->webvis->End();
 }
 
 bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
 {
     for (const QString& name : listFiles(paths.Cirrolux_PHP_Dir))
         deleteFileForced(joinPath(paths.Cirrolux_PHP_Dir, name));
-    webvis->setVisible(false);
-    setTop(webvis, 300);
-    setLeft(webvis, 300);
-    PageLoadWatch watch(webvis);
-    webvis->Navigate(URLPHP);
+    views->webvis->setVisible(false);
+    setTop(views->webvis, 300);
+    setLeft(views->webvis, 300);
+    PageLoadWatch watch(views->webvis);
+    views->webvis->Navigate(URLPHP);
     oneShotWait(2000);
-    setTop(webvis, 500);
+    setTop(views->webvis, 500);
     watch.wait();
     if (cmdSaveImages->text() != kSave) {
         load.flagSavingImages = false; // stops the walk already running
-        webvis->End();
+        views->webvis->End();
         return listFiles(paths.Cirrolux_PHP_Dir).size() != 1;
     }
     setCursor(Qt::WaitCursor);
@@ -172,7 +173,7 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     const int saved = walkPageImages(*this, withSeparator(paths.Cirrolux_PHP_Dir), error);
     // Also after a failed image, so that the next call does not take the walk for still running.
     load.flagSavingImages = false;
-    webvis->End();
+    views->webvis->End();
     cmdSaveImages->setText(kSave);
     cmdGo->setEnabled(true);
     unsetCursor();

@@ -4,6 +4,7 @@
 #include "shell/FormPicture.h"
 
 #include "pictures/WebPageRules.h"
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
@@ -33,13 +34,13 @@ void FormPicture::initWebControls()
     cmdGo->hide();
     cmdSaveImages = new QPushButton(QStringLiteral("Save"), this);
     cmdSaveImages->hide();
-    connect(webvis, &WebBrowser::DownloadComplete, this, [this] { webvis_DownloadComplete(); });
+    connect(views->webvis, &WebBrowser::DownloadComplete, this, [this] { webvis_DownloadComplete(); });
 }
 
 void FormPicture::Prepare_Web_Page_View()
 {
     Close_IE_Windows();
-    Move(ucGifView1, 100, 100, 0, 0);
+    Move(views->ucGifView1, 100, 100, 0, 0);
     load.tmpStrUrl = u'h' + load.tmpStrUrl.mid(1);
 }
 
@@ -69,13 +70,13 @@ void FormPicture::Capture_WebPage()
     DownloadPreview->hide();
     load.WebPageToImgEnd = 0;
     load.Http2BmpRunning = -1;
-    webvis->setSilent(command.flagSilent);
-    webvis->Navigate(load.Capture_Url);
+    views->webvis->setSilent(command.flagSilent);
+    views->webvis->Navigate(load.Capture_Url);
     // The whole screen from its corner, whatever place the page-image saver left the view in.
-    Move(webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
+    Move(views->webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
     oneShotWait(2000);
-    Show_Web_View();
-    webvis->raise(); // over the setup panel and the download preview, which may be showing
+    views->Show_Web_View();
+    views->webvis->raise(); // over the setup panel and the download preview, which may be showing
     statusBar->Nascondi_Barra();
     WaitPumping(
         kPageWaitPeriodMs, [this] { return load.WebPageToImgEnd != 0; }, kPageLoadBoundMs / kPageWaitPeriodMs);
@@ -86,10 +87,10 @@ void FormPicture::Capture_WebPage()
     Capture_Screen_To_Bmp();
     load.Http2BmpRunning = 0;
     Clear_Main_Always_On_Top();
-    Show_Image_View();
+    views->Show_Image_View();
     // Whatever the page still does (a script that never ends, timers, a load that never finishes)
     // stops with it, so it costs nothing after its turn and nothing of it reaches the next page.
-    webvis->End();
+    views->webvis->End();
     statusBar->Esponi_Barra();
     DownloadPreview->show();
 }
@@ -99,7 +100,7 @@ void FormPicture::Capture_Screen_To_Bmp()
     const QString file = paths.Img_Path_Prefix + QStringLiteral("HTTP_IMG.bmp");
     // A capture that cannot be saved must not leave an older page to be shown in its place, and a
     // page ended for the memory it took is a failed page, whatever the screen shows now.
-    if (webvis->OverMemoryBudget() || !SavePictureBmp(screenImageOf(this), file))
+    if (views->webvis->OverMemoryBudget() || !SavePictureBmp(screenImageOf(this), file))
         deleteFileForced(file);
 }
 

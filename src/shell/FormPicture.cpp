@@ -1,13 +1,12 @@
 #include "shell/FormPicture.h"
 
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Inet.h"
 #include "platform/Screen.h"
-#include "platform/WebBrowser.h"
 #include "shell/DisplayDebug.h"
 #include "shell/setup/LanguageFrame.h"
 #include "shell/setup/SetupPanel.h"
-#include "ucGifView/ucGifView.h"
 
 #include <QCloseEvent>
 
@@ -63,9 +62,7 @@ FormPicture::~FormPicture()
 void FormPicture::createControls()
 {
     using platform::ImageBox;
-    fotoBrowser = new ImageBox(this);
-    ucGifView1 = hidden(new ucGifView(this));
-    webvis = hidden(new platform::WebBrowser(this));
+    views = new PictureViews(this);
     Inet1 = new platform::Inet(this);
 
     statusBar = new StatusBar(this);

@@ -29,9 +29,8 @@
 
 namespace platform {
 class Inet;
-class WebBrowser;
 } // namespace platform
-class ucGifView;
+class PictureViews;
 class QPushButton;
 class DisplayDebugWindow;
 class ConnectionFrame;
@@ -81,12 +80,11 @@ public:
     platform::ImageBox* Miniatura;
     QLineEdit* DownloadPreview;
     platform::ImageBox* PngBuffer;
-    platform::ImageBox* fotoBrowser;
-    ucGifView* ucGifView1;
-    platform::WebBrowser* webvis;
     platform::Inet* Inet1;
     QWidget* HelpCaller;
 
+    /// The still-picture, GIF and web views, one visible at a time (pictures/show/PictureViews.h).
+    PictureViews* views;
     /// The status bar: its controls, scale, visibility stores and layout (pictures/show/StatusBar.h).
     StatusBar* statusBar;
     /// The setup panel: the tab control SSTCfg and every control of its tabs (shell/setup/SetupPanel.h).
@@ -378,6 +376,7 @@ public:
     void Splitta5(const QString& ToSplit);
     void Show_WhoWeAre_Caption();
     void ImageConnesso_Click();
+    /// Shows Pic in the picture view the current slot's kind needs, placed for the display mode.
     void Show_Picture(const platform::Picture& Pic);
     /// True when the display-mode word is exactly "Full_Screen".
     bool fullScreenMode() const;
@@ -388,20 +387,12 @@ public:
     /// display mode: the rectangle Show_Picture fits it to full screen, else its own size.
     QSize shownStillSize(QSize own) const;
     static void Calc_Ratio(int32_t A, int32_t B, double& R);
-    void Show_Image_View();
-    void Show_AniGif_View();
-    void Show_Web_View();
-    void Disable_AniGif_AutoStart();
     /// Lays the status bar out (StatusBar::layOut) and gives it the start-up status text.
     void Disegna_Barra2();
     /// The scale bar's change: Ratio_X_Y = PotBar / 10, then Disegna_Barra2.
     void PotBar_Change();
-    // Steps of the views (picture_views.cpp).
+    // A step of Show_Picture (picture_views.cpp).
     void showSetupButtonLook();
-    void placeAtNaturalSize(const platform::Picture& Pic);
-    void placeFullScreen(const platform::Picture& Pic);
-    void placeCapturedPage();
-    void showAnimationFrameFile();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -4,6 +4,7 @@
 #include "shell/setup/SetupPanel.h"
 
 #include "lang/Messages.h"
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -36,7 +37,7 @@ void finishExit(FormPicture& f)
 
 void runExitSequence(FormPicture& f)
 {
-    f.fotoBrowser->setPicture(Picture());
+    f.views->fotoBrowser->setPicture(Picture());
     f.panel->SSTCfg->hide();
     f.panControl.setEnabled(false);
     f.statusBar->timerflag->setStyleSheet(kRed);
@@ -96,8 +97,8 @@ void FormPicture::panControl_Timer()
 
 void FormPicture::btSetup_Click()
 {
-    ucGifView1->setDelayAnimation(2);
-    ucGifView1->setVisible(false);
+    views->Disable_AniGif_AutoStart();
+    views->ucGifView1->setVisible(false);
     Init_MyTown();
     for (QWidget* w :
          {static_cast<QWidget*>(panel->SSTCfg_Loadcnf), static_cast<QWidget*>(panel->SSTCfg_BackUpcnf),

@@ -3,6 +3,7 @@
 #include "shell/FormPicture.h"
 #include "shell/setup/SetupPanel.h"
 
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -71,9 +72,9 @@ void FormPicture::Form_Load()
     setTop(FormYourTown, 55000);
     server.flagCollectionsUpdate = false;
     command.flagSilent = true;
-    webvis->setVisible(false);
-    ucGifView1->setVisible(false);
-    Move(webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
+    views->webvis->setVisible(false);
+    views->ucGifView1->setVisible(false);
+    Move(views->webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
     load.WebPageToImgEnd = 0;
     load.cntAniGifFrame = 1;
     load.AniGif_Stem = QStringLiteral("_ANIGIF_");

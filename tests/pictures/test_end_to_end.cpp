@@ -4,6 +4,7 @@
 // and fetches everything again once the show time passes the download interval. Only the timers
 // drive it, with time compressed.
 #include "ShowTestCatalogue.h"
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
@@ -76,10 +77,10 @@ protected:
             if (f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER == pointer || f.slideShow.clockStatus != 0)
                 continue;
             pointer = f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER;
-            const platform::Picture& pic = f.fotoBrowser->picture();
+            const platform::Picture& pic = f.views->fotoBrowser->picture();
             shown.push_back(
                 {pointer - 1, f.slideShow.StatusText1, f.slideShow.StatusText2, pic.ownSize(),
-                 pic.image().size() == f.fotoBrowser->size(),
+                 pic.image().size() == f.views->fotoBrowser->size(),
                  !f.statusBar->lCountDown->isHidden() && f.statusBar->lCountDown->text().startsWith(u"IMAGE MISSING"),
                  !f.lblMsgUser->isHidden(), f.slideShow.cntCounterDwLoadImage, requestsFor("/alpha.png")});
             if (shown.size() == 1)

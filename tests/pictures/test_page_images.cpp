@@ -3,6 +3,7 @@
 // PHPDownloadToFile saves every image of a page in turn.
 #include "WebPictureSupport.h"
 
+#include "pictures/show/PictureViews.h"
 #include "platform/Config.h"
 #include "platform/WebBrowser.h"
 #include "ucGifView/ucGifView.h"
@@ -46,13 +47,13 @@ TEST_F(PageImages, FirstImageOfThePageIsSavedAsPhpGifAndPlayedAsAnAnimation)
     EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), QSize(400, 300));
     EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), sampleGif());
-    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_TRUE(f.views->webvis->isHidden());
 
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
-    EXPECT_FALSE(f.ucGifView1->isHidden());
-    EXPECT_TRUE(f.fotoBrowser->isHidden());
-    EXPECT_EQ(f.ucGifView1->ActualWidth(), 400 * 15);
+    EXPECT_FALSE(f.views->ucGifView1->isHidden());
+    EXPECT_TRUE(f.views->fotoBrowser->isHidden());
+    EXPECT_EQ(f.views->ucGifView1->ActualWidth(), 400 * 15);
 }
 
 TEST_F(PageImages, LocalServerShowsThePageAndTheTwoTestAids)
@@ -61,7 +62,7 @@ TEST_F(PageImages, LocalServerShowsThePageAndTheTwoTestAids)
     f.server.Server_Script_Url = platform::appConfig().local_server_script_url;
     QList<bool> pageShown;
     platform::setMsgBoxHook([&](const platform::MsgBoxCall&) {
-        pageShown << !f.webvis->isHidden();
+        pageShown << !f.views->webvis->isHidden();
         return platform::vbOK;
     });
     loadEntries({entry(u'6', QStringLiteral("pages/two.html"))});
@@ -70,7 +71,7 @@ TEST_F(PageImages, LocalServerShowsThePageAndTheTwoTestAids)
     EXPECT_EQ(pageShown, (QList<bool>{true, true}));
     EXPECT_EQ(platform::msgBoxLog().front().title, platform::kProgramTitle);
     EXPECT_EQ(readBytes(phpFile()), sampleGif());
-    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_TRUE(f.views->webvis->isHidden());
 }
 
 TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
@@ -102,7 +103,7 @@ TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
         EXPECT_EQ(box.prompt, QStringLiteral("Error navigating to web site ") + f.txturl->text() +
                                   QStringLiteral("\r\n") + c.reason);
         EXPECT_TRUE(showsNotAvailable(0));
-        EXPECT_TRUE(f.webvis->isHidden());
+        EXPECT_TRUE(f.views->webvis->isHidden());
         EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
         EXPECT_EQ(f.load.cntPictures, 2);
     }
@@ -118,7 +119,7 @@ TEST_F(PageImages, PageWithoutAnImageGetsTheNotAvailablePictureWithoutABox)
     EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
     EXPECT_TRUE(showsNotAvailable(0));
     EXPECT_FALSE(QFile::exists(imgFile(QStringLiteral("_ANIGIF_1.gif"))));
-    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_TRUE(f.views->webvis->isHidden());
     EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
 }
 
@@ -161,9 +162,9 @@ TEST_F(PageImages, DownloadToFileSavesEveryImageInTurnIntoTheEmptiedFolder)
     EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
     EXPECT_TRUE(f.cmdGo->isEnabled());
     EXPECT_FALSE(f.load.flagSavingImages);
-    EXPECT_TRUE(f.webvis->isHidden());
-    EXPECT_EQ(platform::Top(f.webvis), 500);
-    EXPECT_EQ(platform::Left(f.webvis), 300);
+    EXPECT_TRUE(f.views->webvis->isHidden());
+    EXPECT_EQ(platform::Top(f.views->webvis), 500);
+    EXPECT_EQ(platform::Left(f.views->webvis), 300);
 }
 
 TEST_F(PageImages, DownloadToFileAfterAFailedImageGivesTrueAndCanRunAgain)

@@ -1,5 +1,6 @@
 // The slide-show tick on the main window: slot order, credit lines, intervals, the server message,
 // missing pictures, the reload counter, and the hand-over to the setup panel.
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
@@ -57,7 +58,7 @@ protected:
     int slotOnShow() const
     {
         for (int i = 0; i < 3; ++i)
-            if (form->fotoBrowser->picture().image() == form->catalogue.listIMAGE[i].image())
+            if (form->views->fotoBrowser->picture().image() == form->catalogue.listIMAGE[i].image())
                 return i;
         return -1;
     }
@@ -80,7 +81,7 @@ TEST_F(SlideTick, DoesNothingWhileTheShowIsNotRequested)
     EXPECT_TRUE(f.imgClock.Enabled());
     EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0);
     EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 0);
-    EXPECT_TRUE(f.fotoBrowser->picture().isNothing());
+    EXPECT_TRUE(f.views->fotoBrowser->picture().isNothing());
 }
 
 TEST_F(SlideTick, ShowsSlotsInOrderWithCreditLinesAndIntervals)
@@ -224,7 +225,7 @@ TEST_F(SlideTick, NothingLoadedHandsOverToTheSetupPanel)
     EXPECT_EQ(f.settings.DisplayMode, 1);
     EXPECT_EQ(f.panel->txtDisplay->text(), QStringLiteral("Full_Screen"));
     EXPECT_TRUE(f.panel->txtDisplay->isHidden());
-    EXPECT_TRUE(f.fotoBrowser->picture().isNothing());
+    EXPECT_TRUE(f.views->fotoBrowser->picture().isNothing());
     // The tick returns at once from now on, until the show is requested again.
     f.imgClock_Timer();
     EXPECT_EQ(f.slideShow.cntCounterDwLoadImage, 4);

@@ -4,6 +4,7 @@
 // through the next load; the memory budget counts what is held; the preview and the placeholders
 // follow the same rule.
 #include "pictures/GdiPlus.h"
+#include "pictures/show/PictureViews.h"
 #include "platform/Config.h"
 #include "platform/Controls.h"
 #include "platform/Screen.h"
@@ -84,20 +85,21 @@ protected:
     QImage referenceScreen(const QImage& whole)
     {
         FormPicture& f = window();
-        const platform::Picture shown = f.fotoBrowser->picture();
-        f.fotoBrowser->setPicture(platform::Picture(
-            whole.scaled(f.fotoBrowser->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation), shown.ownSize()));
+        const platform::Picture shown = f.views->fotoBrowser->picture();
+        f.views->fotoBrowser->setPicture(platform::Picture(
+            whole.scaled(f.views->fotoBrowser->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+            shown.ownSize()));
         const QImage screen = grabArea();
-        f.fotoBrowser->setPicture(shown);
+        f.views->fotoBrowser->setPicture(shown);
         return screen;
     }
 
     /// The same screen without the view.
     QImage screenWithoutTheView()
     {
-        form->fotoBrowser->hide();
+        form->views->fotoBrowser->hide();
         const QImage screen = grabArea();
-        form->fotoBrowser->show();
+        form->views->fotoBrowser->show();
         return screen;
     }
 
@@ -129,7 +131,7 @@ TEST_P(ShownPixels, TheViewDrawsThePictureHeldAtItsSizeAsASmoothScaleOfTheWholeD
     ASSERT_FALSE(f.catalogue.listIMAGEnotLoaded[4]);
 
     const QImage screen = screenShowing(4);
-    const QRect place = f.fotoBrowser->geometry();
+    const QRect place = f.views->fotoBrowser->geometry();
     EXPECT_EQ(place, c.place);
     EXPECT_EQ(f.catalogue.listIMAGE[4].ownSize(), c.own);
     EXPECT_EQ(f.catalogue.listIMAGE[4].image().size(), place.size()) << "held at the size shown";
@@ -167,8 +169,8 @@ TEST_F(StillSizes, NormalModeHoldsPicturesAtTheirOwnSizeAndShowsThemSo)
     const QImage whole = wholeDecode(QStringLiteral("own.jpg"));
     EXPECT_EQ(f.catalogue.listIMAGE[1].image(), whole);
     screenShowing(1);
-    EXPECT_EQ(f.fotoBrowser->size(), QSize(1600, 1000));
-    EXPECT_EQ(f.fotoBrowser->grab().toImage().convertToFormat(QImage::Format_RGB32), whole);
+    EXPECT_EQ(f.views->fotoBrowser->size(), QSize(1600, 1000));
+    EXPECT_EQ(f.views->fotoBrowser->grab().toImage().convertToFormat(QImage::Format_RGB32), whole);
 }
 
 TEST_F(StillSizes, TheBudgetCountsWhatIsHeldAndTheHeaderLimitStillRefuses)
@@ -278,10 +280,10 @@ TEST_F(StillSizes, AfterTheScreenChangesPicturesAreDrawnScaledUntilTheNextLoad)
     useScreen(800, 600);
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
-    EXPECT_EQ(f.fotoBrowser->size(), QSize(792, 568)) << "placed for the new screen";
+    EXPECT_EQ(f.views->fotoBrowser->size(), QSize(792, 568)) << "placed for the new screen";
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), heldFor1024) << "nothing decoded on a paint";
     const Difference scaled = difference(
-        f.fotoBrowser->grab().toImage(),
+        f.views->fotoBrowser->grab().toImage(),
         wholeDecode(QStringLiteral("shot.jpg")).scaled(792, 568, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     EXPECT_LE(scaled.mean, 4.0) << describe(scaled);
 

@@ -1,5 +1,6 @@
 // Show_Picture on the main window: both display modes, captured pages, animations, and the three
 // view operations.
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
@@ -66,9 +67,9 @@ protected:
     void expectStillPictureShown()
     {
         FormPicture& f = *form;
-        EXPECT_FALSE(f.fotoBrowser->isHidden());
-        EXPECT_TRUE(f.ucGifView1->isHidden());
-        EXPECT_TRUE(f.webvis->isHidden());
+        EXPECT_FALSE(f.views->fotoBrowser->isHidden());
+        EXPECT_TRUE(f.views->ucGifView1->isHidden());
+        EXPECT_TRUE(f.views->webvis->isHidden());
         EXPECT_FALSE(f.statusBar->btSetup->isHidden());
         EXPECT_TRUE(f.statusBar->btWait->isHidden());
         EXPECT_FALSE(f.statusBar->btHelp->isHidden());
@@ -81,9 +82,9 @@ TEST_F(Views, FullScreenFitsTheAreaAboveTheStatusLabel)
     const Picture pic = pictureOf(800, 600); // 21167 x 15875 HIMETRIC: fill the height
     f.Show_Picture(pic);
     EXPECT_EQ(f.settings.DisplayMode, 1);
-    EXPECT_TRUE(f.fotoBrowser->Stretch());
-    expectRect(f.fotoBrowser, 320, 0, 14720, 11040);
-    EXPECT_EQ(f.fotoBrowser->picture().image(), pic.image());
+    EXPECT_TRUE(f.views->fotoBrowser->Stretch());
+    expectRect(f.views->fotoBrowser, 320, 0, 14720, 11040);
+    EXPECT_EQ(f.views->fotoBrowser->picture().image(), pic.image());
     expectStillPictureShown();
 }
 
@@ -95,8 +96,8 @@ TEST_F(Views, NaturalSizeCentresThePictureOnTheWholeWindow)
     const Picture pic = pictureOf(378, 302); // 10001 x 7990 HIMETRIC
     f.Show_Picture(pic);
     EXPECT_EQ(f.settings.DisplayMode, 0);
-    EXPECT_FALSE(f.fotoBrowser->Stretch());
-    expectRect(f.fotoBrowser, 4846, 3495, 5670, 4530);
+    EXPECT_FALSE(f.views->fotoBrowser->Stretch());
+    expectRect(f.views->fotoBrowser, 4846, 3495, 5670, 4530);
     expectStillPictureShown();
 }
 
@@ -105,8 +106,8 @@ TEST_F(Views, NaturalSizeOfALargerPictureStartsLeftOfAndAboveTheWindow)
     FormPicture& f = *form;
     f.panel->txtDisplay->setText(QStringLiteral("Normal"));
     f.Show_Picture(pictureOf(2048, 1536));
-    EXPECT_EQ(Left(f.fotoBrowser), -7680);
-    EXPECT_EQ(Top(f.fotoBrowser), -5760);
+    EXPECT_EQ(Left(f.views->fotoBrowser), -7680);
+    EXPECT_EQ(Top(f.views->fotoBrowser), -5760);
 }
 
 TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
@@ -118,8 +119,8 @@ TEST_F(Views, CapturedPageCoversTheScreenUnstretchedUnderTheStatusLabel)
     for (const char* mode : {"Full_Screen", "Normal"}) {
         f.panel->txtDisplay->setText(QLatin1String(mode));
         f.Show_Picture(pictureOf(1024, 2000));
-        EXPECT_FALSE(f.fotoBrowser->Stretch()) << mode;
-        expectRect(f.fotoBrowser, 0, 0, 15360, 11520);
+        EXPECT_FALSE(f.views->fotoBrowser->Stretch()) << mode;
+        expectRect(f.views->fotoBrowser, 0, 0, 15360, 11520);
         EXPECT_FALSE(f.statusBar->whoWeAre->isHidden()) << mode;
         expectStillPictureShown();
     }
@@ -133,17 +134,18 @@ TEST_F(Views, AnimationPlaysInTheRectangleOfTheStillPicture)
     f.catalogue.listImageProperties[0] = KIND_ANIMATED;
     f.load.cntAniGifFrame = 1;
     f.Show_Picture(pictureOf(800, 600));
-    expectRect(f.ucGifView1, Left(f.fotoBrowser), Top(f.fotoBrowser), Width(f.fotoBrowser), Height(f.fotoBrowser));
-    expectRect(f.ucGifView1, 320, 0, 14720, 11040);
-    EXPECT_EQ(f.ucGifView1->DelayAnimation(), 1);
-    EXPECT_EQ(f.ucGifView1->ActualWidth(), 24 * 15);
+    expectRect(f.views->ucGifView1, Left(f.views->fotoBrowser), Top(f.views->fotoBrowser), Width(f.views->fotoBrowser),
+               Height(f.views->fotoBrowser));
+    expectRect(f.views->ucGifView1, 320, 0, 14720, 11040);
+    EXPECT_EQ(f.views->ucGifView1->DelayAnimation(), 1);
+    EXPECT_EQ(f.views->ucGifView1->ActualWidth(), 24 * 15);
     EXPECT_EQ(f.load.cntAniGifFrame, 2);
-    EXPECT_FALSE(f.ucGifView1->isHidden());
-    EXPECT_TRUE(f.fotoBrowser->isHidden());
-    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_FALSE(f.views->ucGifView1->isHidden());
+    EXPECT_TRUE(f.views->fotoBrowser->isHidden());
+    EXPECT_TRUE(f.views->webvis->isHidden());
     // The second animation of the sequence takes frame file 2.
     f.Show_Picture(pictureOf(400, 300));
-    EXPECT_EQ(f.ucGifView1->ActualWidth(), 40 * 15);
+    EXPECT_EQ(f.views->ucGifView1->ActualWidth(), 40 * 15);
     EXPECT_EQ(f.load.cntAniGifFrame, 3);
 }
 
@@ -153,8 +155,8 @@ TEST_F(Views, MissingFrameFileShowsTheEmptyGifControl)
     f.catalogue.listImageProperties[0] = KIND_ANIMATED;
     f.load.cntAniGifFrame = 7;
     f.Show_Picture(pictureOf(800, 600));
-    EXPECT_EQ(f.ucGifView1->CurrentFrame(), 0);
-    EXPECT_FALSE(f.ucGifView1->isHidden());
+    EXPECT_EQ(f.views->ucGifView1->CurrentFrame(), 0);
+    EXPECT_FALSE(f.views->ucGifView1->isHidden());
     EXPECT_EQ(f.load.cntAniGifFrame, 8);
 }
 
@@ -162,7 +164,7 @@ TEST_F(Views, PictureWithoutSizeDoesNotBreakTheView)
 {
     FormPicture& f = *form;
     f.Show_Picture(Picture());
-    expectRect(f.fotoBrowser, 0, 0, 0, 0);
+    expectRect(f.views->fotoBrowser, 0, 0, 0, 0);
     expectStillPictureShown();
 }
 
@@ -170,23 +172,23 @@ TEST_F(Views, EachViewOperationShowsExactlyOneControl)
 {
     FormPicture& f = *form;
     struct Case {
-        void (FormPicture::*op)();
+        void (PictureViews::*op)();
         bool foto, web, gif;
     };
-    for (const Case& c : {Case{&FormPicture::Show_Image_View, true, false, false},
-                          Case{&FormPicture::Show_Web_View, false, true, false},
-                          Case{&FormPicture::Show_AniGif_View, false, false, true}}) {
-        (f.*c.op)();
-        EXPECT_EQ(!f.fotoBrowser->isHidden(), c.foto);
-        EXPECT_EQ(!f.webvis->isHidden(), c.web);
-        EXPECT_EQ(!f.ucGifView1->isHidden(), c.gif);
+    for (const Case& c : {Case{&PictureViews::Show_Image_View, true, false, false},
+                          Case{&PictureViews::Show_Web_View, false, true, false},
+                          Case{&PictureViews::Show_AniGif_View, false, false, true}}) {
+        (*f.views.*c.op)();
+        EXPECT_EQ(!f.views->fotoBrowser->isHidden(), c.foto);
+        EXPECT_EQ(!f.views->webvis->isHidden(), c.web);
+        EXPECT_EQ(!f.views->ucGifView1->isHidden(), c.gif);
     }
 }
 
 TEST_F(Views, AutoStartOffAndRatio)
 {
-    form->Disable_AniGif_AutoStart();
-    EXPECT_EQ(form->ucGifView1->DelayAnimation(), 2);
+    form->views->Disable_AniGif_AutoStart();
+    EXPECT_EQ(form->views->ucGifView1->DelayAnimation(), 2);
     double r = 0;
     FormPicture::Calc_Ratio(27093, 21000, r);
     EXPECT_DOUBLE_EQ(r, 27093.0 / 21000.0);

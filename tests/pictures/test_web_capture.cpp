@@ -4,6 +4,7 @@
 // window is kept topmost only while the capture copies the screen.
 #include "WebPictureSupport.h"
 
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/ChildProcesses.h"
 #include "platform/Config.h"
@@ -64,7 +65,7 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
     // After the capture: the page view hidden, the status bar as it was, the window no longer on top.
     EXPECT_EQ(f.load.Http2BmpRunning, 0);
     EXPECT_EQ(f.load.WebPageToImgEnd, -1);
-    EXPECT_TRUE(f.webvis->isHidden());
+    EXPECT_TRUE(f.views->webvis->isHidden());
     EXPECT_FALSE(f.statusBar->whoWeAre->isHidden());
     EXPECT_TRUE(f.statusBar->btSetup->isHidden() ||
                 f.statusBar->btWait->isHidden()); // the cycle's own stamp may change them
@@ -74,8 +75,8 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
     // Shown as the slot's picture, the page fills the screen above the status label.
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
-    EXPECT_FALSE(f.fotoBrowser->isHidden());
-    EXPECT_TRUE(f.ucGifView1->isHidden());
+    EXPECT_FALSE(f.views->fotoBrowser->isHidden());
+    EXPECT_TRUE(f.views->ucGifView1->isHidden());
     const QImage shown = screenImageOf(&f);
     EXPECT_EQ(shown.pixelColor(100, 50), QColor(Qt::red));
     EXPECT_EQ(shown.pixelColor(screenSize().width() / 2, screenSize().height() / 2), QColor(Qt::blue));
@@ -269,10 +270,10 @@ TEST_F(WebCapture, PrepareReplacesTheCodeAndMovesTheAnimationOutOfTheWay)
     f.load.tmpStrUrl = QStringLiteral("2ttp://h/p.html");
     f.Prepare_Web_Page_View();
     EXPECT_EQ(f.load.tmpStrUrl, QStringLiteral("http://h/p.html"));
-    EXPECT_EQ(platform::Left(f.ucGifView1), 100);
-    EXPECT_EQ(platform::Top(f.ucGifView1), 100);
-    EXPECT_EQ(platform::Width(f.ucGifView1), 0);
-    EXPECT_EQ(platform::Height(f.ucGifView1), 0);
+    EXPECT_EQ(platform::Left(f.views->ucGifView1), 100);
+    EXPECT_EQ(platform::Top(f.views->ucGifView1), 100);
+    EXPECT_EQ(platform::Width(f.views->ucGifView1), 0);
+    EXPECT_EQ(platform::Height(f.views->ucGifView1), 0);
     EXPECT_TRUE(f.LoadPictureWebSite(QStringLiteral("http://h/p.html")).isNothing());
 }
 

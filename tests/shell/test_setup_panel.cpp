@@ -1,5 +1,6 @@
 // The setup panel driven through its handlers: opening it from the status bar, navigation, the
 // tab-change event, the Run and Exit looks, the index-label highlight, the layout and the save bar.
+#include "pictures/show/PictureViews.h"
 #include "support/MainWindowFixture.h"
 
 #include "pictures/show/StatusBar.h"
@@ -362,8 +363,8 @@ TEST_F(SetupPanelTest, PanelOverAPictureIsDrawnOnAnOpaqueBackground)
     FormPicture& f = loadWithoutStartupWait();
     QImage red(640, 480, QImage::Format_RGB32);
     red.fill(Qt::red);
-    f.fotoBrowser->setPicture(platform::Picture(red));
-    platform::Move(f.fotoBrowser, 0, 0, 640 * 15, 480 * 15);
+    f.views->fotoBrowser->setPicture(platform::Picture(red));
+    platform::Move(f.views->fotoBrowser, 0, 0, 640 * 15, 480 * 15);
     f.resize(640, 480);
     platform::Move(f.panel, 0, 0, 7095, 5055);
     f.panel->show();

@@ -4,6 +4,7 @@
 #include "shell/setup/LanguageFrame.h"
 #include "shell/setup/SetupPanel.h"
 
+#include "pictures/show/PictureViews.h"
 #include "platform/Events.h"
 
 using namespace platform;
@@ -105,7 +106,7 @@ void FormPicture::Show_Setup_Panel()
     panel->SSTCfg->setVisible(true);
     panel->SSTCfg->raise();
     settings.flagConfigChanged = 1;
-    fotoBrowser->setPicture(Picture());
+    views->fotoBrowser->setPicture(Picture());
     lblMsgUser->setVisible(false);
     imgClock.setEnabled(false);
     server.flagFullRefresh = 1;
