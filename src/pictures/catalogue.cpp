@@ -27,10 +27,10 @@ int readSavedSelection(FormPicture& f)
     for (const SavedPair& pair : pairs)
         f.Add_To_ListIdCopyright(false, pair.row ? static_cast<int16_t>(*pair.row + 1) : int16_t{0});
     if (pairs.empty()) {
-        f.server.strIdForBrowser = QStringLiteral("[_");
+        f.catalogue.strIdForBrowser = QStringLiteral("[_");
         return 0;
     }
-    f.server.strIdForBrowser = selectionForServer(pairs);
+    f.catalogue.strIdForBrowser = selectionForServer(pairs);
     return static_cast<int>(pairs.size());
 }
 } // namespace
@@ -57,7 +57,7 @@ int16_t FormPicture::SyncServerCatalogue(int16_t /*Caller: both callers run the 
         QueryServer(query + QStringLiteral("x7777"), QUERY_DESCRIPTIONS, ok);
         Fill_Selection_List();
     } else {
-        QueryServer(query + QStringLiteral("y2222") + server.strIdForBrowser, QUERY_ADDRESSES, ok);
+        QueryServer(query + QStringLiteral("y2222") + catalogue.strIdForBrowser, QUERY_ADDRESSES, ok);
         // One address per id asked for: a server listing more does not make the loader fetch and
         // hold them (a series entry still expands into its pictures).
         std::fill(catalogue.listURL.begin() + savedIds, catalogue.listURL.end(), QString());

@@ -139,7 +139,8 @@ void FormPicture::loadPageImage(int i)
     } else {
         // The not-available picture, never the image an earlier entry left in PHP.gif.
         if (saved < 0)
-            MsgBox(QStringLiteral("Error navigating to web site ") + txturl->text() + QStringLiteral("\r\n") + error,
+            MsgBox(QStringLiteral("Error navigating to web site ") + webPages.txturl->text() + QStringLiteral("\r\n") +
+                       error,
                    vbOKOnly | vbExclamation, QStringLiteral("Navigation Error"));
         storeFailedDownload(i);
     }
@@ -159,14 +160,14 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     oneShotWait(2000);
     setTop(views->webvis, 500);
     watch.wait();
-    if (cmdSaveImages->text() != kSave) {
+    if (webPages.cmdSaveImages->text() != kSave) {
         load.flagSavingImages = false; // stops the walk already running
         views->webvis->End();
         return listFiles(paths.Cirrolux_PHP_Dir).size() != 1;
     }
     setCursor(Qt::WaitCursor);
-    cmdSaveImages->setText(QStringLiteral("Stop"));
-    cmdGo->setEnabled(false);
+    webPages.cmdSaveImages->setText(QStringLiteral("Stop"));
+    webPages.cmdGo->setEnabled(false);
     DoEvents();
     load.flagSavingImages = true;
     QString error;
@@ -174,8 +175,8 @@ bool FormPicture::PHPDownloadToFile(const QString& URLPHP)
     // Also after a failed image, so that the next call does not take the walk for still running.
     load.flagSavingImages = false;
     views->webvis->End();
-    cmdSaveImages->setText(kSave);
-    cmdGo->setEnabled(true);
+    webPages.cmdSaveImages->setText(kSave);
+    webPages.cmdGo->setEnabled(true);
     unsetCursor();
     QApplication::beep();
     return saved < 0 || listFiles(paths.Cirrolux_PHP_Dir).size() != 1;

@@ -17,6 +17,27 @@ static void initPictureResources()
     (void)registered;
 }
 
+namespace {
+// Scaled once to the size it is shown at for as long as that size holds.
+platform::Picture placeholderAsHeld(FormPicture& f, const platform::ImageBox* holder)
+{
+    const platform::Picture& whole = holder->picture();
+    const QSize shown = f.shownStillSize(whole.ownSize());
+    platform::Picture& held = f.placeholders.held[holder];
+    if (held.image().size() != shown || held.ownSize() != whole.ownSize())
+        held = platform::heldAt(whole, shown);
+    return held;
+}
+
+void storePlaceholder(FormPicture& f, int cnt, const platform::ImageBox* holder)
+{
+    f.catalogue.listIMAGEnotLoaded[cnt] = true;
+    f.catalogue.listIMAGE[cnt] = placeholderAsHeld(f, holder);
+    f.catalogue.listImageProperties[cnt] = KIND_LOADED;
+    f.showInPreview(holder->picture());
+}
+} // namespace
+
 void FormPicture::loadPlaceholderPictures()
 {
     initPictureResources();
@@ -27,31 +48,12 @@ void FormPicture::loadPlaceholderPictures()
     platform::setHeight(Miniatura, 3900);
 }
 
-void FormPicture::storePlaceholder(int cnt, const platform::ImageBox* holder)
-{
-    catalogue.listIMAGEnotLoaded[cnt] = true;
-    catalogue.listIMAGE[cnt] = placeholderAsHeld(holder);
-    catalogue.listImageProperties[cnt] = KIND_LOADED;
-    showInPreview(holder->picture());
-}
-
-// Scaled once to the size it is shown at for as long as that size holds.
-platform::Picture FormPicture::placeholderAsHeld(const platform::ImageBox* holder)
-{
-    const platform::Picture& whole = holder->picture();
-    const QSize shown = shownStillSize(whole.ownSize());
-    platform::Picture& held = heldPlaceholders_[holder];
-    if (held.image().size() != shown || held.ownSize() != whole.ownSize())
-        held = platform::heldAt(whole, shown);
-    return held;
-}
-
 void FormPicture::storeFailedDownload(int cnt)
 {
-    storePlaceholder(cnt, ImageNonDisponibile);
+    storePlaceholder(*this, cnt, ImageNonDisponibile);
 }
 
 void FormPicture::storeLoadError(int cnt)
 {
-    storePlaceholder(cnt, ErrLoadPicture);
+    storePlaceholder(*this, cnt, ErrLoadPicture);
 }

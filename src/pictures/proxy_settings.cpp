@@ -38,11 +38,11 @@ void saveProxyFile(const QString& path, const pictures::ProxySettings& settings)
 /// Shows a choice read from a file in the frame and makes it the program's choice.
 void showChoice(FormPicture& f, const pictures::ProxySettings& read)
 {
-    f.Frame_Select_Connection->showValues(read);
+    f.connection.Frame_Select_Connection->showValues(read);
     if (read.enabled) {
         f.Proxy_Click(); // the option itself stays unmarked
     } else {
-        f.Frame_Select_Connection->No_Proxy->setChecked(true);
+        f.connection.Frame_Select_Connection->No_Proxy->setChecked(true);
         f.No_Proxy_Click();
     }
 }
@@ -60,8 +60,8 @@ void applyToTransfers(Inet& inet, const pictures::ProxySettings& choice)
 
 void FormPicture::createConnectionFrame()
 {
-    Frame_Select_Connection = new ConnectionFrame(this);
-    const ConnectionFrame* frame = Frame_Select_Connection;
+    connection.Frame_Select_Connection = new ConnectionFrame(this);
+    const ConnectionFrame* frame = connection.Frame_Select_Connection;
     connect(frame->Proxy, &QRadioButton::clicked, this, [this] { Proxy_Click(); });
     connect(frame->No_Proxy, &QRadioButton::clicked, this, [this] { No_Proxy_Click(); });
     connect(frame->Connection_Selected, &QPushButton::clicked, this, [this] { Connection_Selected_Click(); });
@@ -94,60 +94,62 @@ void FormPicture::Connection_Click()
 void FormPicture::Show_Connection_Frame()
 {
     const QPointF panelAt = setupPanelOrigin();
-    setTop(Frame_Select_Connection, panelAt.y() + 800);
-    setLeft(Frame_Select_Connection, panelAt.x() - 20);
-    Frame_Select_Connection->setVisible(true);
+    setTop(connection.Frame_Select_Connection, panelAt.y() + 800);
+    setLeft(connection.Frame_Select_Connection, panelAt.x() - 20);
+    connection.Frame_Select_Connection->setVisible(true);
 }
 
 void FormPicture::Wait_Connection_Choice()
 {
     Show_Connection_Frame();
-    startup.Wait_Type_Connection = false;
-    frameShown(Frame_Select_Connection);
+    connection.Wait_Type_Connection = false;
+    frameShown(connection.Frame_Select_Connection);
     Sleep(200);
     // Ends on the user's choice, or when the window is closed meanwhile.
     WaitPumping(200, [this] {
-        if (startup.Wait_Type_Connection || modes.ExitToProgram)
+        if (connection.Wait_Type_Connection || modes.ExitToProgram)
             return true;
-        Frame_Select_Connection->raise();
-        Frame_Select_Connection->setVisible(true);
+        connection.Frame_Select_Connection->raise();
+        connection.Frame_Select_Connection->setVisible(true);
         statusBar->lCountDown->raise();
         return false;
     });
-    Frame_Select_Connection->hide();
+    connection.Frame_Select_Connection->hide();
 }
 
 void FormPicture::Connection_Selected_Click()
 {
     // The file keeps the password in the Windows-1252 code page; a character outside it would come
     // back as "?", and the next start would send another password.
-    if (settings.Proxy_Enabled && !pictures::fitsProxyFile(Frame_Select_Connection->Proxy_Password->text())) {
-        MsgBox(ConnectionFrame::kPasswordOutsideCodePage, vbOKOnly | vbExclamation, Frame_Select_Connection->title());
+    if (connection.Proxy_Enabled &&
+        !pictures::fitsProxyFile(connection.Frame_Select_Connection->Proxy_Password->text())) {
+        MsgBox(ConnectionFrame::kPasswordOutsideCodePage, vbOKOnly | vbExclamation,
+               connection.Frame_Select_Connection->title());
         return;
     }
-    Frame_Select_Connection->hide();
-    startup.Wait_Type_Connection = true;
+    connection.Frame_Select_Connection->hide();
+    connection.Wait_Type_Connection = true;
 }
 
 void FormPicture::Proxy_Click()
 {
-    Frame_Select_Connection->setBoxesEnabled(true);
-    Frame_Select_Connection->Connection_Selected->setVisible(true);
-    settings.Proxy_Enabled = true;
+    connection.Frame_Select_Connection->setBoxesEnabled(true);
+    connection.Frame_Select_Connection->Connection_Selected->setVisible(true);
+    connection.Proxy_Enabled = true;
 }
 
 void FormPicture::No_Proxy_Click()
 {
-    Frame_Select_Connection->setBoxesEnabled(false);
-    Frame_Select_Connection->Connection_Selected->setVisible(true);
-    settings.Proxy_Enabled = false;
+    connection.Frame_Select_Connection->setBoxesEnabled(false);
+    connection.Frame_Select_Connection->Connection_Selected->setVisible(true);
+    connection.Proxy_Enabled = false;
 }
 
 void FormPicture::Apply_Proxy_Settings()
 {
-    applyToTransfers(*Inet1, Frame_Select_Connection->settings(settings.Proxy_Enabled));
+    applyToTransfers(*Inet1, connection.Frame_Select_Connection->settings(connection.Proxy_Enabled));
     diagnostics.showProxy(Inet1->Proxy(), Inet1->UserName(), Inet1->Password().size(), Inet1->AccessType());
-    startup.Wait_Type_Connection = true;
+    connection.Wait_Type_Connection = true;
     Save_Proxy_File();
     Save_Proxy_Bak();
 }
@@ -163,12 +165,12 @@ void FormPicture::applySavedProxy()
 
 void FormPicture::Save_Proxy_File()
 {
-    saveProxyFile(paths.Work_Path + kProxyFile, Frame_Select_Connection->settings(settings.Proxy_Enabled));
+    saveProxyFile(paths.Work_Path + kProxyFile, connection.Frame_Select_Connection->settings(connection.Proxy_Enabled));
 }
 
 void FormPicture::Save_Proxy_Bak()
 {
-    saveProxyFile(paths.Work_Path + kProxyBak, Frame_Select_Connection->settings(settings.Proxy_Enabled));
+    saveProxyFile(paths.Work_Path + kProxyBak, connection.Frame_Select_Connection->settings(connection.Proxy_Enabled));
 }
 
 void FormPicture::Load_Proxy_File()

@@ -57,7 +57,7 @@ void FormPicture::YourTownIco_Click()
 
 void FormPicture::Show_YourTown_Frame()
 {
-    startup.flagTownWait = true;
+    town.flagTownWait = true;
     setLeft(FormYourTown, screenWidthTwips() / 2.0 - Width(FormYourTown) / 2.0);
     setTop(FormYourTown, screenHeightTwips() / 2.0 - Height(FormYourTown) / 2.0);
     FormYourTown->setVisible(true);
@@ -67,13 +67,13 @@ void FormPicture::Show_YourTown_Frame()
     Load_MyTown_File();
     frameShown(FormYourTown);
     // Only the OK button ends the wait (closing the window ends the program, and the wait with it).
-    WaitPumping(200, [this] { return !startup.flagTownWait || modes.ExitToProgram; });
+    WaitPumping(200, [this] { return !town.flagTownWait || modes.ExitToProgram; });
 }
 
 void FormPicture::OkYourTown_Click()
 {
     FormYourTown->hide();
-    startup.flagTownWait = false;
+    town.flagTownWait = false;
     Save_MyTown_File();
 }
 

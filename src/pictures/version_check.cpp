@@ -94,7 +94,7 @@ void FormPicture::Update_Collections_Extractor()
     if (key.isEmpty()) {
         // Downloaded code runs only when signed by a key the user chose; without one it never does.
         deleteFileForced(extractor);
-        if (!std::exchange(server.extractorKeyReported, true))
+        if (!std::exchange(versionCheck.extractorKeyReported, true))
             std::fprintf(stderr, "cirrolux: the collections extractor is never run: cirrolux.conf has no valid "
                                  "extractor_public_key (the standard base64 of a 32-byte Ed25519 public key)\n");
         return;

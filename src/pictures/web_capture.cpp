@@ -28,12 +28,12 @@ constexpr int kPageWaitPeriodMs = 10;
 
 void FormPicture::initWebControls()
 {
-    txturl = new QLineEdit(appConfig().site_url, this);
-    txturl->hide();
-    cmdGo = new QPushButton(QStringLiteral("Go"), this);
-    cmdGo->hide();
-    cmdSaveImages = new QPushButton(QStringLiteral("Save"), this);
-    cmdSaveImages->hide();
+    webPages.txturl = new QLineEdit(appConfig().site_url, this);
+    webPages.txturl->hide();
+    webPages.cmdGo = new QPushButton(QStringLiteral("Go"), this);
+    webPages.cmdGo->hide();
+    webPages.cmdSaveImages = new QPushButton(QStringLiteral("Save"), this);
+    webPages.cmdSaveImages->hide();
     connect(views->webvis, &WebBrowser::DownloadComplete, this, [this] { webvis_DownloadComplete(); });
 }
 
@@ -71,7 +71,7 @@ void FormPicture::Capture_WebPage()
     load.WebPageToImgEnd = 0;
     load.Http2BmpRunning = -1;
     views->webvis->setSilent(command.flagSilent);
-    views->webvis->Navigate(load.Capture_Url);
+    views->webvis->Navigate(webPages.Capture_Url);
     // The whole screen from its corner, whatever place the page-image saver left the view in.
     Move(views->webvis, 0, 0, screenWidthTwips(), screenHeightTwips());
     oneShotWait(2000);
@@ -119,12 +119,12 @@ void FormPicture::loadCapturedPage(int i)
 {
     const bool townPage = load.tmpStrUrl.startsWith(u'3');
     Prepare_Web_Page_View();
-    load.Capture_Url = load.tmpStrUrl;
+    webPages.Capture_Url = load.tmpStrUrl;
     if (townPage) {
         std::array<QString, pictures::kTownParameterCount> params;
         for (int k = 0; k < pictures::kTownParameterCount; ++k)
             params[k] = townParameter(k);
-        load.Capture_Url = pictures::townPageAddress(load.tmpStrUrl, params);
+        webPages.Capture_Url = pictures::townPageAddress(load.tmpStrUrl, params);
     }
     load.Http2BmpRunning = 0;
     load.WebPageToImgEnd = 0;

@@ -4,7 +4,6 @@
 #include "pictures/show/StatusBar.h"
 #include "platform/Inet.h"
 #include "platform/Screen.h"
-#include "shell/DisplayDebug.h"
 #include "shell/setup/LanguageFrame.h"
 #include "shell/setup/SetupPanel.h"
 
@@ -94,19 +93,6 @@ void FormPicture::connectHandlers()
     connectPanelHandlers();
     connect(Inet1, &platform::Inet::StateChanged, this,
             [this](int state) { Inet1_StateChanged(static_cast<int16_t>(state)); });
-}
-
-DisplayDebugWindow* FormPicture::DisplayDebug()
-{
-    if (!displayDebug_)
-        displayDebug_ = new DisplayDebugWindow(*this, [this] { dbDisplay_Timer(); });
-    return displayDebug_;
-}
-
-void FormPicture::unloadDisplayDebug()
-{
-    delete displayDebug_;
-    displayDebug_ = nullptr;
 }
 
 void FormPicture::closeEvent(QCloseEvent* e)

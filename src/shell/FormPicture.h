@@ -1,21 +1,26 @@
 #pragma once
 // The main window: Cirrolux's frame and the owner of all state the modules share, held in named parts
 // (shell/WindowState.h: paths, command line, server exchange, load cycle, slide show, start-up wait,
-// mode requests, settings, catalogue); one instance for the life of the process. Its procedures are
-// member functions whose bodies live in the snake_case .cpp file of the folder that owns them (the
-// comment over each group names the file); the steps that the procedures of one file alone take
-// are file-local functions of that file:
+// mode requests, settings, catalogue); one instance for the life of the process. The state that one
+// module keeps alone is a part declared in that module's folder (pictures/ModuleState.h,
+// shell/DiagnosticWindows.h, shell/setup/PanelFetchHold.h) and held in the module's group below.
+// Its procedures are member functions whose bodies live in the snake_case .cpp file of the folder
+// that owns them (the comment over each group names the file); the steps that the procedures of one
+// file alone take are file-local functions of that file:
 //   src/shell/          start-up, mode machine, start-up wait, settings files, diagnostic dump
 //   src/shell/setup/    setup panel, language, connection and town frames, help pages, shortcut maker
 //   src/pictures/       server queries, catalogue, downloads, decoding, placeholders, loader, series,
 //                       version check
 //   src/pictures/show/  slide-show tick, picture views, status bar
 // Window-free rules live in CamelCase files of the same folders (library cirrolux_rules).
+#include "pictures/ModuleState.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Timer.h"
 #include "shell/DiagnosticSink.h"
+#include "shell/DiagnosticWindows.h"
 #include "shell/WindowState.h"
+#include "shell/setup/PanelFetchHold.h"
 
 #include <QLineEdit>
 #include <QPointF>
@@ -24,16 +29,12 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <map>
-#include <optional>
 
 namespace platform {
 class Inet;
 } // namespace platform
 class PictureViews;
-class QPushButton;
 class DisplayDebugWindow;
-class ConnectionFrame;
 class TownFrame;
 class DisplayDebug2Window;
 namespace setup {
@@ -90,12 +91,6 @@ public:
     /// The setup panel: the tab control SSTCfg and every control of its tabs (shell/setup/SetupPanel.h).
     SetupPanel* panel;
 
-    /// The diagnostic window, created hidden on first use.
-    DisplayDebugWindow* DisplayDebug();
-    /// True when the diagnostic window exists (it has not been unloaded).
-    bool hasDisplayDebug() const { return displayDebug_ != nullptr; }
-    /// Unloads the diagnostic window.
-    void unloadDisplayDebug();
     /// Where every procedure writes its trace for the diagnostic window (shell/DiagnosticSink.h).
     DiagnosticSink diagnostics{*this};
 
@@ -148,6 +143,7 @@ public:
 
     // ---- Setup panel frame (shell/setup/setup_panel.cpp); the panel's own navigation, box colours
     // and layout are SetupPanel's ----
+    PanelFetchHold panelFetch;
     void Show_Setup_Panel();
     void Disable_Run_Exit_Buttons();
     void Enable_Run_Exit_Buttons();
@@ -213,7 +209,7 @@ public:
     QString languageFilePath() const;
 
     // ---- Proxy and connection (pictures/proxy_settings.cpp) ----
-    ConnectionFrame* Frame_Select_Connection; ///< the connection frame, hidden but while it waits
+    ConnectionChoice connection; ///< the connection frame, the wait for its answer, the proxy in use
     void createConnectionFrame();
     void Init_Connection();
     void Setup_Connection();
@@ -237,6 +233,7 @@ public:
 
     // ---- Town-weather parameters (pictures/town_weather.cpp) ----
     TownFrame* FormYourTown; ///< the town frame, hidden but while it waits
+    TownWait town;
     void createTownFrame();
     /// The box of town parameter k (0..13): the value of the address tag "<p01>" ... "<p14>".
     QLineEdit* PARAM(int k) const;
@@ -261,6 +258,13 @@ public:
     void SSTCfg_FileUser_Click();
 
     // ---- Diagnostic windows (shell/debug_dump.cpp) ----
+    DiagnosticWindows debugWindows;
+    /// The diagnostic window, created hidden on first use.
+    DisplayDebugWindow* DisplayDebug();
+    /// True when the diagnostic window exists (it has not been unloaded).
+    bool hasDisplayDebug() const { return debugWindows.displayDebug != nullptr; }
+    /// Unloads the diagnostic window.
+    void unloadDisplayDebug();
     void Show_Debug_Arrays();
     /// The diagnostic list window, created hidden on first use.
     DisplayDebug2Window* DisplayDebug2();
@@ -296,6 +300,7 @@ public:
     void Create_Desktop_Shortcut();
 
     // ---- Version check and collections extractor (pictures/version_check.cpp) ----
+    VersionCheckState versionCheck;
     void CheckVersion();
     void Update_Collections_Extractor();
     /// The maker's site root of this run: the local machine's when command-line word 1 is "LOCALHOST".
@@ -328,7 +333,8 @@ public:
     /// Shows the picture in the download preview, held at the preview box's size when larger.
     void showInPreview(const platform::Picture& pic);
     /// Slot cnt takes the not-available picture (a failed download) or the load-error picture (a
-    /// failed decoding) (pictures/placeholder_pictures.cpp).
+    /// failed decoding) (pictures/placeholder_pictures.cpp), held once at the size it is shown at.
+    HeldPlaceholders placeholders;
     void storeFailedDownload(int cnt);
     void storeLoadError(int cnt);
 
@@ -338,9 +344,7 @@ public:
 
     // ---- Web pages as pictures: capture (pictures/web_capture.cpp), page images
     //      (pictures/page_images.cpp), topmost window (pictures/show/topmost_window.cpp) ----
-    QLineEdit* txturl = nullptr;          ///< a web address, named in the page-image error message
-    QPushButton* cmdGo = nullptr;         ///< disabled while PHPDownloadToFile walks a page
-    QPushButton* cmdSaveImages = nullptr; ///< "Save", or "Stop" while PHPDownloadToFile walks a page
+    WebPages webPages; ///< the hidden controls of the page-image saver, the page a capture shows
     /// Creates the hidden controls of the page pictures and connects the browser's notice.
     void initWebControls();
     void Prepare_Web_Page_View();
@@ -401,18 +405,6 @@ private:
     void createControls();
     void connectHandlers();
 
-    // Placeholder pictures (pictures/placeholder_pictures.cpp).
+    /// Loads the placeholder pictures into their hidden controls (pictures/placeholder_pictures.cpp).
     void loadPlaceholderPictures();
-    void storePlaceholder(int cnt, const platform::ImageBox* holder);
-    platform::Picture placeholderAsHeld(const platform::ImageBox* holder);
-
-    DisplayDebugWindow* displayDebug_ = nullptr;
-    DisplayDebug2Window* displayDebug2_ = nullptr; ///< a child window, deleted with the main window
-    bool catalogueFetchRunning_ = false;           ///< the open panel fills its list: no Run, exit or save
-    bool lastTabChangeSaves_ = false;              ///< the last tab change found an unsaved change
-    /// Offers the controls the fetch held back: the collections, and saving as the last tab change had it.
-    void releaseFetchHold();
-    /// Each placeholder picture as the slots hold it, at the size it is shown at; one copy shared
-    /// by every slot that holds it.
-    std::map<const platform::ImageBox*, platform::Picture> heldPlaceholders_;
 };

@@ -55,6 +55,7 @@ struct Catalogue {
     CatalogueArray<QString> listCopyright;         ///< credit record of each catalogue row
     CatalogueArray<int16_t> listIdCopyright{};     ///< catalogue row + 1 of each slot, 0 for none
     int16_t cntIdCopyright = 0;                    ///< next slot Add_To_ListIdCopyright fills
+    QString strIdForBrowser;                       ///< the saved selection as the server expects it, "[_id_id_]"
 };
 
 /// Where the installation and its data live, set by the start-up.
@@ -85,11 +86,9 @@ struct ServerExchange {
     int16_t flagReplyReady = 1;         ///< 1 when a complete reply is in Reply_Text
     bool flagReplyFailed = false;       ///< the transfer of the request last started failed
     QString User_Message;               ///< server message, shown after the last picture of a cycle
-    QString strIdForBrowser;            ///< the saved selection as the server expects it, "[_id_id_]"
     int16_t flagCatalogueSynced = 0;    ///< while 0 the first show tick synchronises the catalogue
     int16_t flagFullRefresh = 0;        ///< 1: the next synchronisation reloads the whole catalogue
     bool flagCollectionsUpdate = false; ///< the version check found newer collections
-    bool extractorKeyReported = false;  ///< standard error has said no extractor runs without a key
 };
 
 /// The load cycle under way: its counters, the picture and the page being loaded.
@@ -103,7 +102,6 @@ struct LoadCycle {
     QString AniGif_Stem;           ///< middle part of animation-frame file names
     int16_t Http2BmpRunning = 0;   ///< state of a web-page capture in progress
     int16_t WebPageToImgEnd = 0;   ///< end-of-page-load flag of a web-page capture
-    QString Capture_Url;           ///< the page address the capture navigates to
     bool flagSavingImages = false; ///< True while the page-image saver walks a page
     QSizeF picturesHeldFor;        ///< the still-picture area the catalogue pictures were decoded for
 };
@@ -125,14 +123,12 @@ struct ShowState {
     std::array<QString, 6> CopyrightFields;
 };
 
-/// The start-up connection wait and the questions it asks (language, connection, town).
+/// The start-up connection wait: the logo pause, the probe of the picture server and its count-down.
 struct StartupWait {
-    int16_t firstLaunch = 0;           ///< utilityTmr phase: 0 logo not shown, 1 shown, 2 start-up complete
-    int16_t cntConnectWait = 10;       ///< start-up wait count-down
-    int16_t connectPhase = 0;          ///< start-up wait phase, kept between ticks
-    bool generalTickRunning = false;   ///< a start-up wait tick runs (a tick arriving meanwhile is skipped)
-    bool Wait_Type_Connection = false; ///< wait flag of the connection frame
-    bool flagTownWait = false;         ///< wait flag of the town frame
+    int16_t firstLaunch = 0;         ///< utilityTmr phase: 0 logo not shown, 1 shown, 2 start-up complete
+    int16_t cntConnectWait = 10;     ///< start-up wait count-down
+    int16_t connectPhase = 0;        ///< start-up wait phase, kept between ticks
+    bool generalTickRunning = false; ///< a start-up wait tick runs (a tick arriving meanwhile is skipped)
 };
 
 /// The mode machine: the mode requested and the way out.
@@ -158,7 +154,6 @@ struct SettingsState {
     int16_t DisplayMode = 1;       ///< 1 full screen, 0 picture at its own size
     QString User_Image_Path;       ///< the user's own picture; empty for none
     int16_t Lingua = 999;          ///< 1 English, 2 Italian, 3 French, 4 Spanish, 999 not chosen
-    bool Proxy_Enabled = false;    ///< the connection goes through the typed proxy
     // What the setup panel's boxes and selection list hold, kept in step with them by the panel's
     // change events (shell/setup/setup_panel.cpp): the show, the loader and the settings files read
     // these values, never the controls.

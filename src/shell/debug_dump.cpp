@@ -1,4 +1,4 @@
-// The diagnostic windows' dumps of the catalogue arrays.
+// The diagnostic windows, created hidden on first use, and their dumps of the catalogue arrays.
 #include "shell/FormPicture.h"
 
 #include "shell/DisplayDebug.h"
@@ -68,11 +68,24 @@ void FormPicture::Show_Debug_Arrays()
     dbg->ArrayDebug->setPlainText(dbg->ArrayDebug->toPlainText() + text);
 }
 
+DisplayDebugWindow* FormPicture::DisplayDebug()
+{
+    if (!debugWindows.displayDebug)
+        debugWindows.displayDebug = new DisplayDebugWindow(*this, [this] { dbDisplay_Timer(); });
+    return debugWindows.displayDebug;
+}
+
+void FormPicture::unloadDisplayDebug()
+{
+    delete debugWindows.displayDebug;
+    debugWindows.displayDebug = nullptr;
+}
+
 DisplayDebug2Window* FormPicture::DisplayDebug2()
 {
-    if (!displayDebug2_)
-        displayDebug2_ = new DisplayDebug2Window(this);
-    return displayDebug2_;
+    if (!debugWindows.displayDebug2)
+        debugWindows.displayDebug2 = new DisplayDebug2Window(this);
+    return debugWindows.displayDebug2;
 }
 
 void FormPicture::showDebugList()

@@ -59,7 +59,7 @@ TEST_F(Catalogue, FullRefreshFillsTheListAndTicksTheSavedSelection)
                                           f.catalogue.listIdCopyright[2], f.catalogue.listIdCopyright[3],
                                           f.catalogue.listIdCopyright[4]};
     EXPECT_EQ(links, (std::array<int16_t, 5>{1, 2, 3, 4, 0}));
-    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("[_14_1_5_20_]"));
+    EXPECT_EQ(f.catalogue.strIdForBrowser, QStringLiteral("[_14_1_5_20_]"));
     EXPECT_EQ(f.catalogue.listCopyright[1], QStringLiteral("b-Bravo credit-95-bravo line"));
     EXPECT_EQ(f.server.User_Message, QStringLiteral("Hello from the test server"));
     EXPECT_EQ(f.server.flagCatalogueSynced, 1);
@@ -117,11 +117,11 @@ TEST_F(Catalogue, AlreadySyncedTouchesNothing)
     show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
     f.server.flagCatalogueSynced = 1;
     f.catalogue.listIdCopyright[0] = 9;
-    f.server.strIdForBrowser = QStringLiteral("old");
+    f.catalogue.strIdForBrowser = QStringLiteral("old");
     EXPECT_EQ(f.SyncServerCatalogue(0), 0);
     EXPECT_TRUE(fileExists(pictureList())); // the settings file is missing, yet nothing is deleted
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 9);
-    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("old"));
+    EXPECT_EQ(f.catalogue.strIdForBrowser, QStringLiteral("old"));
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(Catalogue, EmptySelectionFetchesNothing)
     f.SyncServerCatalogue(1);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(f.catalogue.listIdCopyright[0], 0);
-    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("[_"));
+    EXPECT_EQ(f.catalogue.strIdForBrowser, QStringLiteral("[_"));
     EXPECT_EQ(f.server.flagCatalogueSynced, 0);
     EXPECT_TRUE(fileExists(settings()));
 }
@@ -183,7 +183,7 @@ TEST_F(Catalogue, PicturePairWithEmptyIdLineEndsTheSavedSelection)
     show_test::writePictureList(f.paths.Work_Path, {QStringLiteral("0"), QStringLiteral("14"), QStringLiteral("2"),
                                                     QString(), QStringLiteral("3"), QStringLiteral("20")});
     f.SyncServerCatalogue(1);
-    EXPECT_EQ(f.server.strIdForBrowser, QStringLiteral("[_14__]"));
+    EXPECT_EQ(f.catalogue.strIdForBrowser, QStringLiteral("[_14__]"));
     EXPECT_EQ(f.catalogue.listIdCopyright[1], 3);
     EXPECT_EQ(f.catalogue.listIdCopyright[2], 0);
     // The selection list reads on to the empty row line: rows 0, 2 and 3 are ticked.

@@ -30,9 +30,9 @@ QString longValue(char tag, int field, int length)
 /// directly.
 void saveProxy(FormPicture& f, char tag)
 {
-    f.Frame_Select_Connection->showValues(
+    f.connection.Frame_Select_Connection->showValues(
         {longValue(tag, 0, 20000), QStringLiteral("8080"), longValue(tag, 1, 20000), longValue(tag, 2, 20000)});
-    f.settings.Proxy_Enabled = tag == 'A';
+    f.connection.Proxy_Enabled = tag == 'A';
     f.Save_Proxy_File();
     f.Save_Proxy_Bak();
 }

@@ -100,7 +100,7 @@ TEST_F(PageImages, FailuresShowTheNavigationErrorAndTheCycleGoesOn)
         const platform::MsgBoxCall& box = platform::msgBoxLog().front();
         EXPECT_EQ(box.title, QStringLiteral("Navigation Error"));
         EXPECT_EQ(box.buttons, platform::vbOKOnly | platform::vbExclamation);
-        EXPECT_EQ(box.prompt, QStringLiteral("Error navigating to web site ") + f.txturl->text() +
+        EXPECT_EQ(box.prompt, QStringLiteral("Error navigating to web site ") + f.webPages.txturl->text() +
                                   QStringLiteral("\r\n") + c.reason);
         EXPECT_TRUE(showsNotAvailable(0));
         EXPECT_TRUE(f.views->webvis->isHidden());
@@ -134,7 +134,7 @@ TEST_F(PageImages, PageImageOverTheDownloadCapIsRefusedAndNothingOfItStaysOnDisk
     serve(QStringLiteral("pages/big.html"), imagesPage({"../pictures/big.gif"}));
     loadEntries({entry(u'6', QStringLiteral("pages/big.html"))});
     EXPECT_TRUE(showsNotAvailable(0));
-    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error navigating to web site ") + f.txturl->text() +
+    EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error navigating to web site ") + f.webPages.txturl->text() +
                                         QStringLiteral("\r\nThe image http://127.0.0.1:%1/pictures/big.gif cannot be "
                                                        "downloaded")
                                             .arg(server.port())});
@@ -159,8 +159,8 @@ TEST_F(PageImages, DownloadToFileSavesEveryImageInTurnIntoTheEmptiedFolder)
     EXPECT_FALSE(f.PHPDownloadToFile(page)); // exactly one file at the end
     EXPECT_EQ(readBytes(phpFile()), encode(solidImage(30, 20, Qt::cyan), "PNG"));
     EXPECT_EQ(requestsFor("/pictures/").size(), 6); // each image by the page and by the saver
-    EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
-    EXPECT_TRUE(f.cmdGo->isEnabled());
+    EXPECT_EQ(f.webPages.cmdSaveImages->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(f.webPages.cmdGo->isEnabled());
     EXPECT_FALSE(f.load.flagSavingImages);
     EXPECT_TRUE(f.views->webvis->isHidden());
     EXPECT_EQ(platform::Top(f.views->webvis), 500);
@@ -173,8 +173,8 @@ TEST_F(PageImages, DownloadToFileAfterAFailedImageGivesTrueAndCanRunAgain)
     serve(QStringLiteral("pages/broken.html"), imagesPage({"../pictures/first.gif", "../pictures/missing.gif"}));
     EXPECT_TRUE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/broken.html"))));
     EXPECT_EQ(readBytes(phpFile()), sampleGif());
-    EXPECT_EQ(f.cmdSaveImages->text(), QStringLiteral("Save"));
-    EXPECT_TRUE(f.cmdGo->isEnabled());
+    EXPECT_EQ(f.webPages.cmdSaveImages->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(f.webPages.cmdGo->isEnabled());
     EXPECT_FALSE(f.load.flagSavingImages);
     EXPECT_FALSE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/two.html"))));
     EXPECT_EQ(readBytes(phpFile()), otherGif());
@@ -183,7 +183,7 @@ TEST_F(PageImages, DownloadToFileAfterAFailedImageGivesTrueAndCanRunAgain)
 TEST_F(PageImages, DownloadToFileWhileAWalkRunsStopsThatWalk)
 {
     FormPicture& f = window();
-    f.cmdSaveImages->setText(QStringLiteral("Stop"));
+    f.webPages.cmdSaveImages->setText(QStringLiteral("Stop"));
     f.load.flagSavingImages = true;
     EXPECT_TRUE(f.PHPDownloadToFile(entry(u'h', QStringLiteral("pages/two.html")))); // the folder is empty
     EXPECT_FALSE(f.load.flagSavingImages);

@@ -97,8 +97,8 @@ TEST_F(ProxySettings, FirstStartAsksAndADirectChoiceIsSavedEmpty)
     EXPECT_TRUE(okHiddenAtFirst);
     EXPECT_TRUE(noOptionAtFirst);
     EXPECT_FALSE(addressAtFirst.isEmpty()); // the sample text
-    EXPECT_FALSE(f.Frame_Select_Connection->isVisibleTo(&f));
-    EXPECT_FALSE(f.settings.Proxy_Enabled);
+    EXPECT_FALSE(f.connection.Frame_Select_Connection->isVisibleTo(&f));
+    EXPECT_FALSE(f.connection.Proxy_Enabled);
     for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
         EXPECT_EQ(bytes(QString::fromLatin1(name)), QByteArray("\r\n\r\n\r\n\r\n0\r\n")) << name;
     EXPECT_TRUE(f.Inet1->Proxy().isEmpty());
@@ -106,7 +106,7 @@ TEST_F(ProxySettings, FirstStartAsksAndADirectChoiceIsSavedEmpty)
     EXPECT_TRUE(f.Inet1->Password().isEmpty());
     // Reading the empty file back empties the boxes.
     f.Load_Proxy_File();
-    EXPECT_TRUE(f.Frame_Select_Connection->Proxy_Address->text().isEmpty());
+    EXPECT_TRUE(f.connection.Frame_Select_Connection->Proxy_Address->text().isEmpty());
 }
 
 TEST_F(ProxySettings, ProxyChoiceIsSavedScrambledAppliedAndMasked)
@@ -137,10 +137,10 @@ TEST_F(ProxySettings, ProxyChoiceIsSavedScrambledAppliedAndMasked)
     FormPicture& again = start();
     again.Init_Connection();
     EXPECT_EQ(framesShown, 1);
-    EXPECT_TRUE(again.settings.Proxy_Enabled);
-    EXPECT_EQ(again.Frame_Select_Connection->Proxy_Password->text(), QStringLiteral("topsecret"));
+    EXPECT_TRUE(again.connection.Proxy_Enabled);
+    EXPECT_EQ(again.connection.Frame_Select_Connection->Proxy_Password->text(), QStringLiteral("topsecret"));
     EXPECT_EQ(again.Inet1->Proxy(), QStringLiteral("proxy.lan:3128"));
-    EXPECT_FALSE(again.Frame_Select_Connection->Proxy->isChecked()); // the option itself stays unmarked
+    EXPECT_FALSE(again.connection.Frame_Select_Connection->Proxy->isChecked()); // the option itself stays unmarked
 }
 
 TEST_F(ProxySettings, MissingMainFileOpensTheFrameWithTheSecondCopy)
@@ -162,12 +162,13 @@ TEST_F(ProxySettings, MissingMainFileOpensTheFrameWithTheSecondCopy)
 TEST_F(ProxySettings, ShortOrBrokenFileLeavesTheFrameAsItIs)
 {
     FormPicture& f = start();
-    f.Frame_Select_Connection->Proxy_Address->setText(QStringLiteral("kept"));
+    f.connection.Frame_Select_Connection->Proxy_Address->setText(QStringLiteral("kept"));
     for (const QByteArray& content : {QByteArray("host\r\n80\r\n"), QByteArray()}) {
         put(QStringLiteral("Cirrolux6_Proxy.dat"), content);
         f.Load_Proxy_File();
-        EXPECT_EQ(f.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("kept"));
-        EXPECT_FALSE(f.Frame_Select_Connection->Connection_Selected->isVisibleTo(f.Frame_Select_Connection));
+        EXPECT_EQ(f.connection.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("kept"));
+        EXPECT_FALSE(f.connection.Frame_Select_Connection->Connection_Selected->isVisibleTo(
+            f.connection.Frame_Select_Connection));
     }
 }
 
@@ -182,7 +183,7 @@ TEST_F(ProxySettings, DamagedMainFileGivesWayToAGoodSecondCopyAndIsMendedFromIt)
         put(QStringLiteral("Cirrolux6_Proxy.bak"), good);
         f.Init_Connection();
         EXPECT_EQ(framesShown, 0) << damaged.toStdString();
-        EXPECT_TRUE(f.settings.Proxy_Enabled) << damaged.toStdString();
+        EXPECT_TRUE(f.connection.Proxy_Enabled) << damaged.toStdString();
         EXPECT_EQ(f.Inet1->Proxy(), QStringLiteral("proxy.lan:3128")) << damaged.toStdString();
         EXPECT_EQ(f.Inet1->Password(), QStringLiteral("topsecret")) << damaged.toStdString();
         EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.bak")), good) << damaged.toStdString();
@@ -191,9 +192,9 @@ TEST_F(ProxySettings, DamagedMainFileGivesWayToAGoodSecondCopyAndIsMendedFromIt)
     // Asked for on demand, the frame shows the second copy's choice too, and the main file is mended
     // at once.
     put(QStringLiteral("Cirrolux6_Proxy.dat"), "proxy.lan\r\n");
-    form->Frame_Select_Connection->Proxy_Address->clear();
-    form->Frame_Select_Connection->TestReadProxy->click();
-    EXPECT_EQ(form->Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("proxy.lan"));
+    form->connection.Frame_Select_Connection->Proxy_Address->clear();
+    form->connection.Frame_Select_Connection->TestReadProxy->click();
+    EXPECT_EQ(form->connection.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("proxy.lan"));
     EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.dat")), good);
 }
 
@@ -241,7 +242,7 @@ TEST_F(ProxySettings, PasswordTheFileCannotKeepIsRefusedInTheFrame)
                 frame->No_Proxy->click();
             frame->Proxy_Password->setText(password);
             frame->Connection_Selected->click();
-            stillWaiting = !f.startup.Wait_Type_Connection && frame->isVisibleTo(&f);
+            stillWaiting = !f.connection.Wait_Type_Connection && frame->isVisibleTo(&f);
             if (!stillWaiting)
                 return;
             // The user types a password the file can keep and confirms again.
@@ -260,14 +261,14 @@ TEST_F(ProxySettings, PasswordTheFileCannotKeepIsRefusedInTheFrame)
     }
     // What was saved comes back as it was typed.
     f.Load_Proxy_File();
-    EXPECT_EQ(f.Frame_Select_Connection->Proxy_Password->text(), QString());
+    EXPECT_EQ(f.connection.Frame_Select_Connection->Proxy_Password->text(), QString());
     onFrame = [](ConnectionFrame* frame) {
         chooseProxy(frame, QStringLiteral("proxy.lan"), QStringLiteral("80"), QStringLiteral("u"),
                     QString::fromUtf8("pass€ÿ"));
     };
     f.Setup_Connection();
     f.Load_Proxy_File();
-    EXPECT_EQ(f.Frame_Select_Connection->Proxy_Password->text(), QString::fromUtf8("pass€ÿ"));
+    EXPECT_EQ(f.connection.Frame_Select_Connection->Proxy_Password->text(), QString::fromUtf8("pass€ÿ"));
 }
 
 TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
@@ -279,8 +280,8 @@ TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
     f.Wait_Connection_Choice();
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(f.modes.ExitToProgram);
-    EXPECT_FALSE(f.startup.Wait_Type_Connection);
-    EXPECT_FALSE(f.Frame_Select_Connection->isVisibleTo(&f));
+    EXPECT_FALSE(f.connection.Wait_Type_Connection);
+    EXPECT_FALSE(f.connection.Frame_Select_Connection->isVisibleTo(&f));
 }
 
 TEST_F(ProxySettings, ConnectionQuestionOfTheStartUpWaitShowsTheSavedChoice)

@@ -79,7 +79,7 @@ TEST_F(TownWeather, FirstStartWritesTheDefaultsAndAsks)
     };
     f.Init_MyTown();
     EXPECT_EQ(shown, QStringList{QStringLiteral("FormYourTown")});
-    EXPECT_FALSE(f.startup.flagTownWait);
+    EXPECT_FALSE(f.town.flagTownWait);
     EXPECT_FALSE(f.FormYourTown->isVisibleTo(&f));
     QByteArray expected = kDefaultTownFile;
     expected.replace("Courmayeur", "Pisa").replace("OPTION8\r\nF", "OPTION8\r\nC");
@@ -159,7 +159,7 @@ TEST_F(TownWeather, WaitEndsWhenTheWindowIsClosed)
     f.Show_YourTown_Frame();
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(f.modes.ExitToProgram);
-    EXPECT_TRUE(f.startup.flagTownWait); // no OK: nothing was saved
+    EXPECT_TRUE(f.town.flagTownWait); // no OK: nothing was saved
 }
 
 TEST_F(TownWeather, Label5SelectsTheToolsTab)

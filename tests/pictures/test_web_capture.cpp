@@ -54,7 +54,7 @@ TEST_F(WebCapture, PageIsCapturedFullScreenWithoutTheStatusBarAndShownAsAPicture
 
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
     EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]);
-    EXPECT_EQ(f.load.Capture_Url, QStringLiteral("http://127.0.0.1:%1/pages/blue.html").arg(server.port()));
+    EXPECT_EQ(f.webPages.Capture_Url, QStringLiteral("http://127.0.0.1:%1/pages/blue.html").arg(server.port()));
     EXPECT_EQ(requestsFor("/pages/blue.html").size(), 1);
     ASSERT_TRUE(QFile::exists(root() + QStringLiteral("/Data/Cirrolux6_Work/Cirrolux6_ImgHTTP_IMG.bmp")));
     expectColourPage(LoadPicture(capturePath()).image(), Qt::blue);
@@ -100,7 +100,7 @@ TEST_F(WebCapture, TownTemplateEntryAsksForTheAddressWithTheTownParameters)
     loadEntries({entry(u'3', QStringLiteral("pages/town.html?t=<p01>&p=<p02>&s=<p03>&c=<p04>&x=<p99>&o=<p14>"))});
     const QString expected = QStringLiteral("/pages/town.html?t=Courmayeur&p=New+York&s=ny&c=us&x=us&o=OPTION8");
     EXPECT_EQ(requestsFor("/pages/town.html"), QStringList{expected});
-    EXPECT_EQ(f.load.Capture_Url, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + expected);
+    EXPECT_EQ(f.webPages.Capture_Url, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + expected);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_CAPTURED_PAGE);
     expectColourPage(f.catalogue.listIMAGE[0].image(), Qt::yellow);
 }
@@ -114,7 +114,7 @@ TEST_F(WebCapture, PageThatNeverFinishesLoadingIsCapturedAfterTheBound)
         "/slow.html", [page](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
     slowSite.addSlowRoute("/hang.gif"); // answers only when released
     slowSite.start();
-    f.load.Capture_Url = slowSite.url(QStringLiteral("/slow.html"));
+    f.webPages.Capture_Url = slowSite.url(QStringLiteral("/slow.html"));
     QElapsedTimer clock;
     clock.start();
     f.Capture_WebPage();

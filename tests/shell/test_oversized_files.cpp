@@ -88,8 +88,8 @@ void proxyFileIsNotTaken(OversizedFiles& t)
 {
     FormPicture& f = t.start();
     f.Load_Proxy_File();
-    EXPECT_FALSE(f.settings.Proxy_Enabled);
-    EXPECT_NE(f.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("proxy.example"));
+    EXPECT_FALSE(f.connection.Proxy_Enabled);
+    EXPECT_NE(f.connection.Frame_Select_Connection->Proxy_Address->text(), QStringLiteral("proxy.example"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

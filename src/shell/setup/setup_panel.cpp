@@ -89,6 +89,15 @@ void mirrorPanelValues(FormPicture& f)
     QObject::connect(list, &QAbstractItemModel::layoutChanged, &f, readAll);
     QObject::connect(list, &QAbstractItemModel::rowsMoved, &f, readAll);
 }
+
+// Offers the controls the fetch held back: the collections, and saving as the last tab change had it.
+void releaseFetchHold(FormPicture& f)
+{
+    for (QWidget* w : collectionControls(*f.panel))
+        w->setEnabled(true);
+    f.panel->SSTCfg_salvaConfig->setEnabled(f.panelFetch.lastTabChangeSaves);
+    f.panel->SSTCfg_salvaConfig2->setEnabled(f.panelFetch.lastTabChangeSaves);
+}
 } // namespace
 
 void FormPicture::Show_Setup_Panel()
@@ -98,8 +107,8 @@ void FormPicture::Show_Setup_Panel()
     // Until the fetch below has filled the selection list, a Run, an exit, a save or a collection
     // would act on a list that is empty or half replaced, and a Run nested here would replace the
     // query the fetch waits for: the panel keeps its waiting look and those controls stay off.
-    catalogueFetchRunning_ = true;
-    lastTabChangeSaves_ = false;
+    panelFetch.catalogueFetchRunning = true;
+    panelFetch.lastTabChangeSaves = false;
     Disable_Run_Exit_Buttons();
     panel->Layout_Setup_Tabs();
     panel->SSTCfg->setCurrentIndex(4);
@@ -112,30 +121,22 @@ void FormPicture::Show_Setup_Panel()
     server.flagFullRefresh = 1;
     server.flagCatalogueSynced = 0;
     SyncServerCatalogue(1);
-    catalogueFetchRunning_ = false;
-    releaseFetchHold();
-}
-
-void FormPicture::releaseFetchHold()
-{
-    for (QWidget* w : collectionControls(*panel))
-        w->setEnabled(true);
-    panel->SSTCfg_salvaConfig->setEnabled(lastTabChangeSaves_);
-    panel->SSTCfg_salvaConfig2->setEnabled(lastTabChangeSaves_);
+    panelFetch.catalogueFetchRunning = false;
+    releaseFetchHold(*this);
 }
 
 void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
 {
     for (QWidget* w : collectionControls(*panel)) {
-        w->setEnabled(!catalogueFetchRunning_);
+        w->setEnabled(!panelFetch.catalogueFetchRunning);
         w->setVisible(true);
     }
     panel->SSTCfg_timeDwLoad_LostFocus();
     panel->SSTCfg_timeRefresh_LostFocus();
     if (settings.flagConfigChanged == 1)
         Reset_Image_Props_Times();
-    lastTabChangeSaves_ = settings.flagConfigChanged == 1;
-    const bool save = lastTabChangeSaves_ && !catalogueFetchRunning_;
+    panelFetch.lastTabChangeSaves = settings.flagConfigChanged == 1;
+    const bool save = panelFetch.lastTabChangeSaves && !panelFetch.catalogueFetchRunning;
     panel->SSTCfg_salvaConfig->setEnabled(save);
     panel->SSTCfg_salvaConfig2->setEnabled(save);
 }
@@ -144,7 +145,7 @@ void FormPicture::Enable_Run_Exit_Buttons()
 {
     // The mode machine asks for the active look every second in setup mode, also while the panel
     // was opened again from inside a Run; the look waits for the fetch.
-    if (!catalogueFetchRunning_)
+    if (!panelFetch.catalogueFetchRunning)
         setRunExitLook(*this, true);
 }
 
