@@ -197,9 +197,7 @@ void showUpdatedNotice(FormPicture& f)
 
 void stampStatus(FormPicture& f)
 {
-    f.statusBar->btSetup->setVisible(false);
-    f.statusBar->btWait->setVisible(true);
-    f.statusBar->btHelp->setVisible(!f.statusBar->btSetup->isHidden());
+    f.statusBar->showWaitSign();
     f.load.cntAniGifFrame = 1;
     f.slideShow.LastUpdate = pictures::refreshStamp(QDateTime::currentDateTime());
     f.slideShow.StatusText1 = f.slideShow.weAre + f.slideShow.Aggiornare + f.slideShow.LastUpdate;

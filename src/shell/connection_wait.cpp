@@ -50,9 +50,7 @@ void showConnectionWait(FormPicture& f)
     }
     f.statusBar->lCountDown->setVisible(true);
     f.statusBar->lCountDown->raise();
-    f.statusBar->btSetup->setVisible(false);
-    f.statusBar->btWait->setVisible(true);
-    f.statusBar->btHelp->setVisible(false);
+    f.statusBar->showWaitSign();
     f.statusBar->btTermina->setVisible(true);
     f.statusBar->BtAnimation->setVisible(true);
 }
@@ -145,9 +143,7 @@ void FormPicture::utilityTmr_Timer()
                 statusBar->lCountDown->setVisible(true);
                 statusBar->lCountDown->raise();
             }
-            statusBar->btSetup->setVisible(false);
-            statusBar->btWait->setVisible(true);
-            statusBar->btHelp->setVisible(false);
+            statusBar->showWaitSign();
             setLine(statusBar->lCountDown,
                     connection_wait::progressLine(settings.Lingua, load.cntPictures, load.cntLoadIndex));
             statusBar->lCountDown->raise();

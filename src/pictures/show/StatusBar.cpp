@@ -182,3 +182,10 @@ void StatusBar::Esponi_Barra()
     for (std::size_t i = 0; i < controls.size(); ++i)
         controls[i]->setVisible(visBar[i]);
 }
+
+void StatusBar::showWaitSign()
+{
+    btSetup->setVisible(false);
+    btWait->setVisible(true);
+    btHelp->setVisible(false);
+}

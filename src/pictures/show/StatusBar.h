@@ -59,6 +59,8 @@ public:
     void Esponi_Barra();
     /// The ten controls whose visibility Nascondi_Barra stores, in store order.
     std::array<QWidget*, 10> statusBarControls() const;
+    /// The loading look: the waiting sign in the setup button's place, the help button hidden.
+    void showWaitSign();
 
 private:
     void createControls(QWidget* window);

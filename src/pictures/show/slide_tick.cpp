@@ -41,9 +41,7 @@ void showLoadingLook(FormPicture& f)
 {
     f.statusBar->lCountDown->clear();
     f.statusBar->lCountDown->show();
-    f.statusBar->btSetup->hide();
-    f.statusBar->btWait->show();
-    f.statusBar->btHelp->setVisible(!f.statusBar->btSetup->isHidden());
+    f.statusBar->showWaitSign();
 }
 
 void reloadAllPictures(FormPicture& f)

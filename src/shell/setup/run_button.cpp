@@ -27,9 +27,7 @@ void FormPicture::SSTCfg_cmdConferma_Click()
     statusBar->lCountDown->setText(QString());
     statusBar->lCountDown->setVisible(true);
     statusBar->lCountDown->raise();
-    statusBar->btSetup->setVisible(false);
-    statusBar->btWait->setVisible(true);
-    statusBar->btHelp->setVisible(!statusBar->btSetup->isHidden());
+    statusBar->showWaitSign();
     bool ok = false;
     QueryServer(server.Server_Script_Url + QStringLiteral("p=1&x00=x5555"), QUERY_MESSAGE, ok);
     Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
