@@ -199,6 +199,9 @@ void FormPicture::Reset_Image_Props_Times()
         catalogue.listImageProperties[i] = KIND_NEW;
         catalogue.listImageTime[i] = 100;
     }
+    // A slot of kind 0 would be shown as a still picture, an animation as its first frame: the
+    // next load fetches every slot again.
+    load.picturesHeldFor.reset();
 }
 
 void FormPicture::Reset_Animation_Frames()

@@ -279,9 +279,9 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
     }
     WaitPumping(10, {}, 200);
     // Pictures are held at the size they are shown at: after a change of display mode or of the
-    // screen they are fetched again, as for a changed list.
+    // screen they are fetched again, as for a changed list; so are slots whose kinds were reset.
     const QSizeF area = stillPictureArea();
-    const bool heldForAnotherView = area != load.picturesHeldFor;
+    const bool heldForAnotherView = load.picturesHeldFor != area;
     int i = 0;
     while (i < kCatalogueSize && !catalogue.listImageSELECTED[i].isEmpty()) {
         if (changed || load.flagRefreshLoad == 1 || heldForAnotherView)

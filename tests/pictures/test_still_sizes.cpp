@@ -263,6 +263,29 @@ TEST_F(StillSizes, AChangeOfDisplayModeTakesEffectThroughTheRunLoad)
     EXPECT_EQ(f.shownStillSize(QSize(300, 200)), QSize(1024, 728));
 }
 
+TEST_F(StillSizes, ARunLoadAfterTheSlotsForgotTheirKindsFetchesThemAgain)
+{
+    // A tab change with an unsaved change resets every slot's kind; a slot left at kind 0 would be
+    // shown as a still picture, an animation as its first frame only.
+    FormPicture& f = window();
+    addServedRows(2);
+    for (int row : {0, 1})
+        f.panel->Tabella_Mappe_Selezionate->item(row)->setCheckState(Qt::Checked);
+    bool ok = false;
+    f.Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
+    ASSERT_TRUE(ok);
+    int before = requests();
+    f.Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
+    EXPECT_EQ(requests() - before, 0) << "the same list with its kinds known is not fetched again";
+    f.Reset_Image_Props_Times();
+    before = requests();
+    f.Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(requests() - before, 2);
+    for (int slot : {0, 1})
+        EXPECT_EQ(f.catalogue.listImageProperties[slot], KIND_LOADED) << "slot " << slot;
+}
+
 TEST_F(StillSizes, AfterTheScreenChangesPicturesAreDrawnScaledUntilTheNextLoad)
 {
     FormPicture& f = window();
