@@ -104,9 +104,9 @@ struct LoadCycle {
     int16_t Http2BmpRunning = 0;   ///< state of a web-page capture in progress
     int16_t WebPageToImgEnd = 0;   ///< end-of-page-load flag of a web-page capture
     bool flagSavingImages = false; ///< True while the page-image saver walks a page
-    /// The still-picture area the catalogue pictures were decoded for; none while nothing is held
-    /// or the slots' kinds were reset, so that the next load fetches every slot.
-    std::optional<QSizeF> picturesHeldFor;
+    /// The still-picture area the catalogue pictures were decoded for ("Normal" mode's empty area
+    /// at start); none once the slots' kinds were reset, so that the next load fetches every slot.
+    std::optional<QSizeF> picturesHeldFor = QSizeF();
 };
 
 /// The slide show: the slot shown next, the show clock and the status texts.
