@@ -1,5 +1,7 @@
 #include "platform/FieldReader.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 bool isBlank(QChar c)
@@ -55,6 +57,18 @@ std::optional<QString> FieldReader::next()
     }
     skipDelimiter();
     return field;
+}
+
+std::optional<QString> writtenField(const QString& value)
+{
+    const bool endsField = std::any_of(value.begin(), value.end(), [](QChar c) { return c == u',' || isLineEnd(c); });
+    const bool needsQuotes =
+        endsField || value.startsWith(u'"') || (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())));
+    if (!needsQuotes)
+        return value;
+    if (value.contains(u'"'))
+        return std::nullopt;
+    return QLatin1Char('"') + value + QLatin1Char('"');
 }
 
 QStringList readAllFields(const QString& text)

@@ -30,4 +30,11 @@ private:
 /// Every field of the text, in order.
 QStringList readAllFields(const QString& text);
 
+/// The text to write for `value` so that FieldReader gives back exactly `value` as one field (a
+/// comma or a line end follows it): the value as it stands when the reader takes it so, otherwise the
+/// value in double quotes (a value that holds a comma or a line end, starts or ends with a blank, or
+/// starts with a double quote). nullopt when no text gives it back: the reader ends a quoted field at
+/// the first double quote after the opening one, so a value that needs the quotes cannot hold one.
+std::optional<QString> writtenField(const QString& value);
+
 } // namespace platform

@@ -3,8 +3,10 @@
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace platform;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -78,23 +80,72 @@ TEST(FieldReader, EmptyTextIsAtEndAtOnce)
     EXPECT_EQ(reader.next(), std::nullopt);
 }
 
+/// A text of fewer than maxLength characters drawn from the alphabet.
+QString randomText(QRandomGenerator& rng, std::u16string_view alphabet, int maxLength)
+{
+    QString text;
+    const int length = rng.bounded(maxLength);
+    for (int i = 0; i < length; ++i)
+        text.append(QChar(alphabet[rng.bounded(int(alphabet.size()))]));
+    return text;
+}
+
 // Any text of delimiters, quotes and blanks ends in a bounded number of fields, and every unquoted
 // field is free of delimiters.
 TEST(FieldReader, SurvivesArbitraryText)
 {
-    const char16_t alphabet[] = {u',', u'"', u'\r', u'\n', u' ', u'\t', u'a', u'b', 0x20AC, 0};
     QRandomGenerator rng(1234);
     for (int round = 0; round < 3000; ++round) {
-        QString text;
-        const int len = rng.bounded(40);
-        for (int i = 0; i < len; ++i)
-            text.append(QChar(alphabet[rng.bounded(int(std::size(alphabet)))]));
+        const QString text = randomText(rng, u",\"\r\n \tab\u20AC\0"sv, 40);
         const QStringList fields = readAllFields(text);
         ASSERT_LE(fields.size(), text.size() + 1) << text.toStdString();
         if (text.contains(u'"'))
             continue;
         for (const QString& f : fields)
             ASSERT_FALSE(f.contains(u',') || f.contains(u'\r') || f.contains(u'\n')) << text.toStdString();
+    }
+}
+
+TEST(FieldWriter, WritesAValueSoThatItReadsBack)
+{
+    struct Case {
+        const char* name;
+        QString value;
+        std::optional<QString> written;
+    };
+    const Case cases[] = {
+        {"plain", "proxy.lan", "proxy.lan"},          {"empty", "", ""},
+        {"blanks inside", "a b\tc", "a b\tc"},        {"quote inside", "pa\"ss", "pa\"ss"},
+        {"quote at the end", "pass\"", "pass\""},     {"comma", "pa,ss", "\"pa,ss\""},
+        {"blank first", " pass", "\" pass\""},        {"blank last", "pass ", "\"pass \""},
+        {"tab last", "pass\t", "\"pass\t\""},         {"only blanks", "   ", "\"   \""},
+        {"line end", "a\r\nb", "\"a\r\nb\""},         {"quote first", "\"pass", std::nullopt},
+        {"quote and comma", "p\"a,ss", std::nullopt}, {"quote and blank at an end", "p\"ass ", std::nullopt},
+        {"lone quote", "\"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(writtenField(c.value), c.written) << c.name;
+        if (!c.written)
+            continue;
+        // The written form reads back as the one value, before a line end or a comma.
+        EXPECT_EQ(readAllFields(*c.written + "\r\nnext\r\n"), QStringList({c.value, "next"})) << c.name;
+        EXPECT_EQ(readAllFields(*c.written + ",next"), QStringList({c.value, "next"})) << c.name;
+    }
+}
+
+// Every value made of the characters that matter to the reader either reads back exactly as written
+// or is refused, and only a value with a double quote is ever refused.
+TEST(FieldWriter, EveryValueReadsBackOrHoldsAQuote)
+{
+    QRandomGenerator rng(4321);
+    for (int round = 0; round < 5000; ++round) {
+        const QString value = randomText(rng, u",\"\r\n \ta\u20AC"sv, 8);
+        const std::optional<QString> written = writtenField(value);
+        if (!written) {
+            ASSERT_TRUE(value.contains(u'"')) << value.toStdString();
+            continue;
+        }
+        ASSERT_EQ(readAllFields(*written + "\r\nx\r\n"), QStringList({value, "x"})) << value.toStdString();
     }
 }
 
