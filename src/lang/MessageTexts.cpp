@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One row per value of Message, in the same order.
-std::array<MessageText, 10> buildTable()
+std::array<MessageText, 12> buildTable()
 {
     // The odd forms ("Slde", "no vadeo", English second lines in French and Spanish) are the
     // program's own texts and stay as they are.
@@ -48,6 +48,25 @@ std::array<MessageText, 10> buildTable()
           u"Data not saved.\r\n\r\nVoulez-vous quitter sans sauvegarder ?"_s,
           u"Impostación no salvado.\r\n\r\n¿Finir sin cuartel salvar?"_s},
          BoxStyle::YesNoQuestion},
+        {{u"The %1 holds a character that cannot be saved. Please use only letters, digits and signs of Western "
+          u"European languages."_s,
+          u"Il campo %1 contiene un carattere che non può essere salvato. Usare solo lettere, cifre e segni delle "
+          u"lingue dell'Europa occidentale."_s,
+          u"Le champ %1 contient un caractère qui ne peut pas être enregistré. Veuillez utiliser uniquement des "
+          u"lettres, des chiffres et des signes des langues d'Europe occidentale."_s,
+          u"El campo %1 contiene un carácter que no se puede guardar. Utilice solo letras, cifras y signos de los "
+          u"idiomas de Europa occidental."_s},
+         BoxStyle::Warning},
+        {{u"The %1 cannot be saved as typed: a double quote cannot stand first, nor in a value that holds a comma "
+          u"or starts or ends with a blank. Please remove the double quote."_s,
+          u"Il campo %1 non può essere salvato così com'è: le virgolette non possono stare all'inizio, né in un "
+          u"valore che contiene una virgola o che inizia o finisce con uno spazio. Togliere le virgolette."_s,
+          u"Le champ %1 ne peut pas être enregistré tel quel : un guillemet ne peut pas être placé au début, ni "
+          u"dans une valeur qui contient une virgule ou qui commence ou finit par un espace. Veuillez supprimer "
+          u"le guillemet."_s,
+          u"El campo %1 no se puede guardar tal como está: unas comillas no pueden ir al principio, ni en un valor "
+          u"que contiene una coma o que empieza o termina con un espacio. Quite las comillas."_s},
+         BoxStyle::Warning},
     }};
 }
 
@@ -55,7 +74,7 @@ std::array<MessageText, 10> buildTable()
 
 const MessageText& messageText(Message message)
 {
-    static const std::array<MessageText, 10> table = buildTable();
+    static const std::array<MessageText, 12> table = buildTable();
     return table[static_cast<std::size_t>(message)];
 }
 

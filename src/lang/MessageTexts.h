@@ -25,6 +25,8 @@ enum class Message {
     ExitOpenInfoPage,
     ConfigurationCleaned,
     ExitWithoutSave,
+    ProxyValueOutsideCodePage, ///< "%1" stands for the caption of the connection frame's box
+    ProxyValueQuote,           ///< "%1" stands for the caption of the connection frame's box
 };
 
 struct MessageText {

@@ -36,6 +36,12 @@ int show(Message message, int lingua, const QString& fill = {})
     return MsgBox(fill.isEmpty() ? *text : text->arg(fill), flagsOf(msg.style), title);
 }
 
+/// The language code itself when it has texts, English otherwise.
+int orEnglish(int lingua)
+{
+    return textFor(warningTitles(), lingua) ? lingua : 1;
+}
+
 } // namespace
 
 void Msg_Invalid_Download_Time(int lingua)
@@ -88,6 +94,16 @@ void Msg_Own_Pictures_Folder(int lingua, const QString& folder)
 void Msg_Configuration_Cleaned(int lingua)
 {
     show(Message::ConfigurationCleaned, lingua);
+}
+
+void Msg_Proxy_Value_Outside_Code_Page(int lingua, const QString& caption)
+{
+    show(Message::ProxyValueOutsideCodePage, orEnglish(lingua), caption);
+}
+
+void Msg_Proxy_Value_Quote(int lingua, const QString& caption)
+{
+    show(Message::ProxyValueQuote, orEnglish(lingua), caption);
 }
 
 bool Ask_Exit_Without_Save(int lingua)

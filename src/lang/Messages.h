@@ -33,5 +33,12 @@ void Msg_Own_Pictures_Folder(int lingua, const QString& folder);
 /// Information box after a settings cleanup.
 void Msg_Configuration_Cleaned(int lingua);
 
+/// Warning boxes refusing a value of the connection frame that the proxy file cannot give back as
+/// typed, naming the box by its caption: a character outside the file's code page, or a double
+/// quote the file's field reader cannot give back. English for a code outside 1..4, so that a
+/// refusal is never silent.
+void Msg_Proxy_Value_Outside_Code_Page(int lingua, const QString& caption);
+void Msg_Proxy_Value_Quote(int lingua, const QString& caption);
+
 /// Yes/No question "leave without saving?"; true only for Yes (false for a code outside 1..4).
 bool Ask_Exit_Without_Save(int lingua);

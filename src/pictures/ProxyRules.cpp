@@ -50,13 +50,59 @@ bool fitsProxyFile(const QString& text)
     return platform::fromAnsi(platform::toAnsi(text)) == text;
 }
 
+namespace {
+
+constexpr ProxyBox kBoxes[] = {ProxyBox::Address, ProxyBox::Port, ProxyBox::UserName, ProxyBox::Password};
+
+const QString& typedValue(const ProxySettings& settings, ProxyBox box)
+{
+    switch (box) {
+    case ProxyBox::Address:
+        return settings.address;
+    case ProxyBox::Port:
+        return settings.port;
+    case ProxyBox::UserName:
+        return settings.userName;
+    case ProxyBox::Password:
+        break;
+    }
+    return settings.password;
+}
+
+/// What the file holds for a box: the password scrambled, the other values as typed.
+QString storedValue(const ProxySettings& settings, ProxyBox box)
+{
+    const QString& typed = typedValue(settings, box);
+    return box == ProxyBox::Password ? Scramble_Proxy_Password(typed) : typed;
+}
+
+} // namespace
+
+std::optional<UnsavableValue> firstUnsavableValue(const ProxySettings& settings)
+{
+    if (!settings.enabled)
+        return std::nullopt;
+    for (const ProxyBox box : kBoxes) {
+        if (!fitsProxyFile(typedValue(settings, box)))
+            return UnsavableValue{box, UnsavableReason::OutsideCodePage};
+        // The scrambled password is what the reader meets, so it is the form that must read back.
+        if (!platform::writtenField(storedValue(settings, box)))
+            return UnsavableValue{box, UnsavableReason::Quote};
+    }
+    return std::nullopt;
+}
+
 QString proxyFileText(const ProxySettings& settings)
 {
     const QString crlf = QStringLiteral("\r\n");
     if (!settings.enabled)
         return crlf + crlf + crlf + crlf + QStringLiteral("0") + crlf;
-    return settings.address + crlf + settings.port + crlf + settings.userName + crlf +
-           Scramble_Proxy_Password(settings.password) + crlf + QStringLiteral("1") + crlf;
+    QString text;
+    for (const ProxyBox box : kBoxes) {
+        const QString stored = storedValue(settings, box);
+        text += platform::writtenField(stored).value_or(stored) + crlf;
+    }
+    return text + QStringLiteral("1") + crlf;
 }
 
 std::optional<ProxySettings> parseProxyFile(const QString& text)

@@ -9,7 +9,6 @@
 #include "platform/Files.h"
 #include "platform/Inet.h"
 #include "platform/ModalFrame.h"
-#include "platform/MsgBox.h"
 #include "platform/NetworkState.h"
 #include "platform/TextFile.h"
 #include "shell/setup/ConnectionFrame.h"
@@ -29,9 +28,13 @@ std::optional<pictures::ProxySettings> readProxyFile(const QString& path)
 }
 
 /// Writes a proxy file whole; it holds the password, so only its owner may read it. A folder that
-/// cannot be written keeps the old file; the choice still applies to this run.
+/// cannot be written keeps the old file; the choice still applies to this run. So do values the file
+/// would not give back as typed (the frame refuses them, but a wait ended by closing the window
+/// leaves them unchecked): a file that read back otherwise would send other values at the next start.
 void saveProxyFile(const QString& path, const pictures::ProxySettings& settings)
 {
+    if (pictures::firstUnsavableValue(settings))
+        return;
     writeTextFile(path, pictures::proxyFileText(settings), FileAccess::OwnerOnly);
 }
 
@@ -119,12 +122,16 @@ void FormPicture::Wait_Connection_Choice()
 
 void FormPicture::Connection_Selected_Click()
 {
-    // The file keeps the password in the Windows-1252 code page; a character outside it would come
-    // back as "?", and the next start would send another password.
-    if (connection.Proxy_Enabled &&
-        !pictures::fitsProxyFile(connection.Frame_Select_Connection->Proxy_Password->text())) {
-        MsgBox(ConnectionFrame::kPasswordOutsideCodePage, vbOKOnly | vbExclamation,
-               connection.Frame_Select_Connection->title());
+    // The next start must read back what is confirmed here: a character outside the file's code page
+    // would come back as "?", and a double quote the field reader cannot give back would cut the
+    // value or shift the later fields, so such a value is refused while the user can still mend it.
+    const ConnectionFrame* frame = connection.Frame_Select_Connection;
+    if (const auto unsavable = pictures::firstUnsavableValue(frame->settings(connection.Proxy_Enabled))) {
+        const QString caption = frame->caption(unsavable->box);
+        if (unsavable->reason == pictures::UnsavableReason::OutsideCodePage)
+            Msg_Proxy_Value_Outside_Code_Page(settings.Lingua, caption);
+        else
+            Msg_Proxy_Value_Quote(settings.Lingua, caption);
         return;
     }
     connection.Frame_Select_Connection->hide();

@@ -87,6 +87,39 @@ const Shown kShown[] = {
      vbOKOnly | vbInformation, "Attenzione!"},
     {"exit unsaved", [](int l) { Ask_Exit_Without_Save(l); }, 4,
      "Impostación no salvado.\r\n\r\n¿Finir sin cuartel salvar?", vbYesNo | vbQuestion, "Atención!"},
+    {"proxy code page", [](int l) { Msg_Proxy_Value_Outside_Code_Page(l, QStringLiteral("Proxy Password")); }, 1,
+     "The Proxy Password holds a character that cannot be saved. Please use only letters, digits and signs of "
+     "Western European languages.",
+     kWarning, "Warning!"},
+    {"proxy code page", [](int l) { Msg_Proxy_Value_Outside_Code_Page(l, QStringLiteral("Proxy Account")); }, 2,
+     "Il campo Proxy Account contiene un carattere che non può essere salvato. Usare solo lettere, cifre e segni "
+     "delle lingue dell'Europa occidentale.",
+     kWarning, "Attenzione!"},
+    {"proxy code page", [](int l) { Msg_Proxy_Value_Outside_Code_Page(l, QStringLiteral("Proxy Address")); }, 3,
+     "Le champ Proxy Address contient un caractère qui ne peut pas être enregistré. Veuillez utiliser uniquement "
+     "des lettres, des chiffres et des signes des langues d'Europe occidentale.",
+     kWarning, "Attention !"},
+    {"proxy code page", [](int l) { Msg_Proxy_Value_Outside_Code_Page(l, QStringLiteral("Proxy Port")); }, 4,
+     "El campo Proxy Port contiene un carácter que no se puede guardar. Utilice solo letras, cifras y signos de los "
+     "idiomas de Europa occidental.",
+     kWarning, "Atención!"},
+    {"proxy quote", [](int l) { Msg_Proxy_Value_Quote(l, QStringLiteral("Proxy Address")); }, 1,
+     "The Proxy Address cannot be saved as typed: a double quote cannot stand first, nor in a value that holds a "
+     "comma or starts or ends with a blank. Please remove the double quote.",
+     kWarning, "Warning!"},
+    {"proxy quote", [](int l) { Msg_Proxy_Value_Quote(l, QStringLiteral("Proxy Password")); }, 2,
+     "Il campo Proxy Password non può essere salvato così com'è: le virgolette non possono stare all'inizio, né in "
+     "un valore che contiene una virgola o che inizia o finisce con uno spazio. Togliere le virgolette.",
+     kWarning, "Attenzione!"},
+    {"proxy quote", [](int l) { Msg_Proxy_Value_Quote(l, QStringLiteral("Proxy Port")); }, 3,
+     "Le champ Proxy Port ne peut pas être enregistré tel quel : un guillemet ne peut pas être placé au début, ni "
+     "dans une valeur qui contient une virgule ou qui commence ou finit par un espace. Veuillez supprimer le "
+     "guillemet.",
+     kWarning, "Attention !"},
+    {"proxy quote", [](int l) { Msg_Proxy_Value_Quote(l, QStringLiteral("Proxy Account")); }, 4,
+     "El campo Proxy Account no se puede guardar tal como está: unas comillas no pueden ir al principio, ni en un "
+     "valor que contiene una coma o que empieza o termina con un espacio. Quite las comillas.",
+     kWarning, "Atención!"},
     {"own pictures", [](int l) { Msg_Own_Pictures_Folder(l, QStringLiteral("/data/Slide")); }, 2,
      "Puoi aggiungere fino a 9 altre immagini personali .jpg\r\nCopiale nella cartella /data/Slide", vbOKOnly,
      kProgram},
@@ -156,6 +189,21 @@ TEST_F(Messages, OwnPicturesNoticeIsEnglishForAnyOtherCodeAndKeepsTheFolderAsGiv
         ASSERT_EQ(1u, msgBoxLog().size()) << lingua;
         EXPECT_EQ(QStringLiteral("You can add up 9 .jpg own pictures.\r\nPut files in folder ") + folder,
                   msgBoxLog()[0].prompt);
+    }
+}
+
+// A refusal must never be silent, so before a language is chosen it is shown in English.
+TEST_F(Messages, ProxyValueRefusalsAreEnglishForAnyOtherCode)
+{
+    for (int lingua : {999, 0, 5, -1}) {
+        clearMsgBoxLog();
+        Msg_Proxy_Value_Outside_Code_Page(lingua, QStringLiteral("Proxy Port"));
+        Msg_Proxy_Value_Quote(lingua, QStringLiteral("Proxy Port"));
+        ASSERT_EQ(2u, msgBoxLog().size()) << lingua;
+        EXPECT_TRUE(msgBoxLog()[0].prompt.startsWith(QStringLiteral("The Proxy Port holds a character"))) << lingua;
+        EXPECT_TRUE(msgBoxLog()[1].prompt.startsWith(QStringLiteral("The Proxy Port cannot be saved as typed")))
+            << lingua;
+        EXPECT_EQ(QStringLiteral("Warning!"), msgBoxLog()[0].title) << lingua;
     }
 }
 

@@ -60,6 +60,115 @@ TEST(ProxyFile, WrittenAndReadBack)
                 none->password.isEmpty());
 }
 
+TEST(ProxyFile, ValuesThatWouldBeCutOrSplitAreWrittenInQuotes)
+{
+    struct Case {
+        const char* name;
+        ProxySettings settings;
+        QString text;
+    };
+    const QString scrambledPadded = Scramble_Proxy_Password(QStringLiteral(" pw,1 "));
+    const Case cases[] = {
+        {"comma in each box",
+         {"proxy,lan", "31,28", "an,na", "pw", true},
+         "\"proxy,lan\"\r\n\"31,28\"\r\n\"an,na\"\r\n" + Scramble_Proxy_Password("pw") + "\r\n1\r\n"},
+        {"blanks at the ends",
+         {" proxy.lan", "80\t", " ", "pw", true},
+         "\" proxy.lan\"\r\n\"80\t\"\r\n\" \"\r\n" + Scramble_Proxy_Password("pw") + "\r\n1\r\n"},
+        {"password quoted in its scrambled form",
+         {"h", "80", "u", " pw,1 ", true},
+         "h\r\n80\r\nu\r\n\"" + scrambledPadded + "\"\r\n1\r\n"},
+        {"quotes inside stay as they are",
+         {"pro\"xy", "80\"", "u\"", "p", true},
+         "pro\"xy\r\n80\"\r\nu\"\r\n" + Scramble_Proxy_Password("p") + "\r\n1\r\n"},
+        {"empty values", {"", "", "", "", true}, "\r\n\r\n\r\n\r\n1\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(firstUnsavableValue(c.settings)) << c.name;
+        EXPECT_EQ(proxyFileText(c.settings), c.text) << c.name;
+        const auto back = parseProxyFile(c.text);
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->address, c.settings.address) << c.name;
+        EXPECT_EQ(back->port, c.settings.port) << c.name;
+        EXPECT_EQ(back->userName, c.settings.userName) << c.name;
+        EXPECT_EQ(back->password, c.settings.password) << c.name;
+        EXPECT_TRUE(back->enabled) << c.name;
+    }
+}
+
+// Every character of the code page, alone or at the start, inside or at the end of any value (the
+// password through its scramble), either comes back from the file exactly or is refused; only a
+// double quote is ever refused.
+TEST(ProxyFile, EveryCharacterAnywhereReadsBackOrIsRefused)
+{
+    for (int b = 1; b < 256; ++b) {
+        const QString c = platform::fromAnsi(QByteArray(1, static_cast<char>(b)));
+        for (const QString& value : {c, c + "x", "x" + c, "x" + c + "x", c + ",", " " + c}) {
+            for (int box = 0; box < 4; ++box) {
+                ProxySettings settings{"h", "80", "u", "p", true};
+                QString* values[] = {&settings.address, &settings.port, &settings.userName, &settings.password};
+                *values[box] = value;
+                const auto refused = firstUnsavableValue(settings);
+                if (refused) {
+                    ASSERT_TRUE(value.contains(u'"')) << b << " box " << box;
+                    EXPECT_EQ(int(refused->box), box) << b;
+                    EXPECT_EQ(refused->reason, UnsavableReason::Quote) << b;
+                    continue;
+                }
+                const auto back = parseProxyFile(proxyFileText(settings));
+                ASSERT_TRUE(back) << b << " box " << box;
+                EXPECT_TRUE(back->enabled) << b << " box " << box;
+                EXPECT_EQ(QStringList({back->address, back->port, back->userName, back->password}),
+                          QStringList({settings.address, settings.port, settings.userName, settings.password}))
+                    << b << " box " << box;
+            }
+        }
+    }
+}
+
+TEST(ProxyFile, FirstValueTheFileCannotGiveBackIsNamed)
+{
+    struct Case {
+        const char* name;
+        ProxySettings settings;
+        std::optional<ProxyBox> box;
+        UnsavableReason reason;
+    };
+    const Case cases[] = {
+        {"all fit", {"h", "80", "u", "p", true}, std::nullopt, {}},
+        {"outside the code page",
+         {"h", "80", QString::fromUtf8("usłer"), "p", true},
+         ProxyBox::UserName,
+         UnsavableReason::OutsideCodePage},
+        {"password outside the code page",
+         {"h", "80", "u", QString::fromUtf8("pass😀"), true},
+         ProxyBox::Password,
+         UnsavableReason::OutsideCodePage},
+        {"port outside the code page",
+         {"h", QString::fromUtf8("８０"), "u", "p", true},
+         ProxyBox::Port,
+         UnsavableReason::OutsideCodePage},
+        {"quote first", {"\"h", "80", "u", "p", true}, ProxyBox::Address, UnsavableReason::Quote},
+        {"quote with a comma", {"h", "80", "u", "p\",w", true}, ProxyBox::Password, UnsavableReason::Quote},
+        {"the first box in file order",
+         {"h", "8\"0 ", QString::fromUtf8("usłer"), "\"p", true},
+         ProxyBox::Port,
+         UnsavableReason::Quote},
+        {"a direct connection saves no values",
+         {"\"h", "80", QString::fromUtf8("usłer"), "p", false},
+         std::nullopt,
+         {}},
+    };
+    for (const Case& c : cases) {
+        const auto refused = firstUnsavableValue(c.settings);
+        ASSERT_EQ(refused.has_value(), c.box.has_value()) << c.name;
+        if (!refused)
+            continue;
+        EXPECT_EQ(refused->box, *c.box) << c.name;
+        EXPECT_EQ(refused->reason, c.reason) << c.name;
+    }
+}
+
 TEST(ProxyFile, TellsTheTextsItGivesBackUnchanged)
 {
     const std::pair<const char*, bool> cases[] = {

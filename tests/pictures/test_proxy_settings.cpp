@@ -27,6 +27,14 @@ using proxy_test::chooseDirect;
 using proxy_test::chooseProxy;
 using proxy_test::TinyProxy;
 
+/// The settings with one box's value replaced.
+pictures::ProxySettings withValue(pictures::ProxySettings settings, pictures::ProxyBox box, const QString& value)
+{
+    QString* values[] = {&settings.address, &settings.port, &settings.userName, &settings.password};
+    *values[int(box)] = value;
+    return settings;
+}
+
 class ProxySettings : public ServedWindowFixture {
 protected:
     void SetUp() override
@@ -252,7 +260,10 @@ TEST_F(ProxySettings, PasswordTheFileCannotKeepIsRefusedInTheFrame)
         f.Setup_Connection();
         EXPECT_EQ(stillWaiting, c.refused) << c.password;
         if (c.refused) {
-            EXPECT_EQ(boxPrompts(), QStringList{ConnectionFrame::kPasswordOutsideCodePage}) << c.password;
+            EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral(
+                                        "The Proxy Password holds a character that cannot be saved. Please use only "
+                                        "letters, digits and signs of Western European languages.")})
+                << c.password;
             EXPECT_EQ(f.Inet1->Password(), QStringLiteral("plain")) << c.password;
         } else {
             EXPECT_TRUE(boxPrompts().isEmpty()) << c.password;
@@ -271,6 +282,156 @@ TEST_F(ProxySettings, PasswordTheFileCannotKeepIsRefusedInTheFrame)
     EXPECT_EQ(f.connection.Frame_Select_Connection->Proxy_Password->text(), QString::fromUtf8("pass€ÿ"));
 }
 
+// What the frame saves, a later start reads back unchanged: the proxy stays on and neither file is
+// turned into a direct connection.
+TEST_F(ProxySettings, EveryValueOfTheFrameComesBackAtTheNextStart)
+{
+    struct Case {
+        const char* name;
+        const char* address;
+        const char* port;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"comma in the password", "proxy.lan", "3128", "anna", "pa,ss"},
+        {"comma in every box", "proxy,lan", "31,28", "an,na", ",pass,"},
+        {"blanks at the ends", " proxy.lan", "3128 ", "  anna  ", " pass "},
+        {"tabs at the ends", "\tproxy.lan", "3128", "anna\t", "\tpass"},
+        {"double quotes inside", "pro\"xy", "31\"28\"", "an\"na", "pa\"ss\""},
+        {"empty values", "", "", "", ""},
+        {"only blanks", " ", "  ", "\t", "   "},
+        {"western signs", "prôxy.lan", "80", "usér€", "pàss€ÿ, ok"},
+    };
+    const QByteArray direct("\r\n\r\n\r\n\r\n0\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pictures::ProxySettings typed{QString::fromUtf8(c.address), QString::fromUtf8(c.port),
+                                            QString::fromUtf8(c.user), QString::fromUtf8(c.password), true};
+        form.reset();
+        FormPicture& f = start();
+        onFrame = [&](ConnectionFrame* frame) {
+            chooseProxy(frame, typed.address, typed.port, typed.userName, typed.password);
+        };
+        f.Setup_Connection();
+        ASSERT_TRUE(f.connection.Wait_Type_Connection);
+        ASSERT_TRUE(boxPrompts().isEmpty());
+        const QByteArray saved = bytes(QStringLiteral("Cirrolux6_Proxy.dat"));
+        EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.bak")), saved);
+        EXPECT_NE(saved, direct);
+
+        // The next start reads the choice without asking and saves it again, unchanged.
+        form.reset();
+        framesShown = 0;
+        FormPicture& again = start();
+        again.Init_Connection();
+        EXPECT_EQ(framesShown, 0);
+        EXPECT_TRUE(again.connection.Proxy_Enabled);
+        const pictures::ProxySettings read = again.connection.Frame_Select_Connection->settings(true);
+        EXPECT_EQ(read.address, typed.address);
+        EXPECT_EQ(read.port, typed.port);
+        EXPECT_EQ(read.userName, typed.userName);
+        EXPECT_EQ(read.password, typed.password);
+        EXPECT_EQ(again.Inet1->UserName(), typed.userName);
+        EXPECT_EQ(again.Inet1->Password(), typed.password);
+        EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.dat")), saved);
+        EXPECT_EQ(bytes(QStringLiteral("Cirrolux6_Proxy.bak")), saved);
+    }
+}
+
+// A value the file could not give back is refused in the frame, in the window's language, with a
+// box that names the box holding it; the frame waits until the value is mended, and the files are not
+// touched meanwhile.
+TEST_F(ProxySettings, ValueTheFileCannotGiveBackIsRefusedNamingItsBox)
+{
+    struct Case {
+        pictures::ProxyBox box;
+        const char* value;
+        int lingua;
+        const char* prompt;
+        const char* title;
+    };
+    const Case cases[] = {
+        {pictures::ProxyBox::Address, "prøxy.łan", 1,
+         "The Proxy Address holds a character that cannot be saved. Please use only letters, digits and signs of "
+         "Western European languages.",
+         "Warning!"},
+        {pictures::ProxyBox::Port, "80٠", 1,
+         "The Proxy Port holds a character that cannot be saved. Please use only letters, digits and signs of Western "
+         "European languages.",
+         "Warning!"},
+        {pictures::ProxyBox::UserName, "usłer", 2,
+         "Il campo Proxy Account contiene un carattere che non può essere salvato. Usare solo lettere, cifre e segni "
+         "delle lingue dell'Europa occidentale.",
+         "Attenzione!"},
+        {pictures::ProxyBox::Password, "pass😀", 3,
+         "Le champ Proxy Password contient un caractère qui ne peut pas être enregistré. Veuillez utiliser uniquement "
+         "des lettres, des chiffres et des signes des langues d'Europe occidentale.",
+         "Attention !"},
+        {pictures::ProxyBox::UserName, "usłer", 4,
+         "El campo Proxy Account contiene un carácter que no se puede guardar. Utilice solo letras, cifras y signos "
+         "de los idiomas de Europa occidental.",
+         "Atención!"},
+        {pictures::ProxyBox::Password, "\"pass", 1,
+         "The Proxy Password cannot be saved as typed: a double quote cannot stand first, nor in a value that holds a "
+         "comma or starts or ends with a blank. Please remove the double quote.",
+         "Warning!"},
+        {pictures::ProxyBox::Address, "pro\"xy,lan", 2,
+         "Il campo Proxy Address non può essere salvato così com'è: le virgolette non possono stare all'inizio, né "
+         "in un valore che contiene una virgola o che inizia o finisce con uno spazio. Togliere le virgolette.",
+         "Attenzione!"},
+        {pictures::ProxyBox::Port, "80\" ", 3,
+         "Le champ Proxy Port ne peut pas être enregistré tel quel : un guillemet ne peut pas être placé au début, ni "
+         "dans une valeur qui contient une virgule ou qui commence ou finit par un espace. Veuillez supprimer le "
+         "guillemet.",
+         "Attention !"},
+        {pictures::ProxyBox::UserName, " an\"na", 4,
+         "El campo Proxy Account no se puede guardar tal como está: unas comillas no pueden ir al principio, ni en un "
+         "valor que contiene una coma o que empieza o termina con un espacio. Quite las comillas.",
+         "Atención!"},
+        // Before a language is chosen the refusal is still shown, in English.
+        {pictures::ProxyBox::Password, "пароль", 999,
+         "The Proxy Password holds a character that cannot be saved. Please use only letters, digits and signs of "
+         "Western European languages.",
+         "Warning!"},
+    };
+    FormPicture& f = start();
+    const pictures::ProxySettings good{QStringLiteral("proxy.lan"), QStringLiteral("3128"), QStringLiteral("anna"),
+                                       QStringLiteral("pass"), true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " language " << c.lingua);
+        for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+            QFile::remove(workFile(QString::fromLatin1(name)));
+        f.settings.Lingua = c.lingua;
+        platform::clearMsgBoxLog();
+        const pictures::ProxySettings typed = withValue(good, c.box, QString::fromUtf8(c.value));
+        const pictures::ProxySettings mended = withValue(good, c.box, QStringLiteral("mended"));
+        bool stillWaiting = false;
+        bool filesUntouched = false;
+        onFrame = [&](ConnectionFrame* frame) {
+            chooseProxy(frame, typed.address, typed.port, typed.userName, typed.password);
+            stillWaiting = !f.connection.Wait_Type_Connection && frame->isVisibleTo(&f);
+            filesUntouched = !QFile::exists(workFile(QStringLiteral("Cirrolux6_Proxy.dat"))) &&
+                             !QFile::exists(workFile(QStringLiteral("Cirrolux6_Proxy.bak")));
+            // The user mends the value and confirms again.
+            chooseProxy(frame, mended.address, mended.port, mended.userName, mended.password);
+        };
+        f.Setup_Connection();
+        EXPECT_TRUE(stillWaiting);
+        EXPECT_TRUE(filesUntouched);
+        ASSERT_EQ(platform::msgBoxLog().size(), 1u);
+        EXPECT_EQ(platform::msgBoxLog()[0].prompt, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(platform::msgBoxLog()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(platform::msgBoxLog()[0].buttons, platform::vbOKOnly | platform::vbExclamation);
+        // The mended values are saved, and read back.
+        const auto saved = pictures::parseProxyFile(platform::fromAnsi(bytes(QStringLiteral("Cirrolux6_Proxy.bak"))));
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->enabled);
+        EXPECT_EQ(QStringList({saved->address, saved->port, saved->userName, saved->password}),
+                  QStringList({mended.address, mended.port, mended.userName, mended.password}));
+    }
+}
+
 TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
 {
     FormPicture& f = start();
@@ -282,6 +443,25 @@ TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
     EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(f.connection.Wait_Type_Connection);
     EXPECT_FALSE(f.connection.Frame_Select_Connection->isVisibleTo(&f));
+}
+
+// Closing the window ends the wait without OK, so nothing refused the frame's values: values the
+// file could not give back leave the saved files as they were.
+TEST_F(ProxySettings, ClosingTheWindowKeepsTheFilesWhenAValueCannotBeSaved)
+{
+    FormPicture& f = start();
+    const QByteArray good = QByteArray("proxy.lan\r\n3128\r\nanna\r\n") +
+                            pictures::Scramble_Proxy_Password(QStringLiteral("topsecret")).toLatin1() + "\r\n1\r\n";
+    for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+        put(QString::fromLatin1(name), good);
+    onFrame = [&](ConnectionFrame* frame) {
+        frame->Proxy_Username->setText(QString::fromUtf8("usłer"));
+        QTimer::singleShot(20, &f, [&] { f.close(); });
+    };
+    f.Setup_Connection();
+    ASSERT_TRUE(f.modes.ExitToProgram);
+    for (const char* name : {"Cirrolux6_Proxy.dat", "Cirrolux6_Proxy.bak"})
+        EXPECT_EQ(bytes(QString::fromLatin1(name)), good) << name;
 }
 
 TEST_F(ProxySettings, ConnectionQuestionOfTheStartUpWaitShowsTheSavedChoice)

@@ -75,3 +75,18 @@ void ConnectionFrame::showValues(const pictures::ProxySettings& values)
     Proxy_Username->setText(values.userName);
     Proxy_Password->setText(values.password);
 }
+
+QString ConnectionFrame::caption(pictures::ProxyBox box) const
+{
+    switch (box) {
+    case pictures::ProxyBox::Address:
+        return Text_Proxy_Address->text();
+    case pictures::ProxyBox::Port:
+        return Text_Proxy_Port->text();
+    case pictures::ProxyBox::UserName:
+        return Text_Proxy_Username->text();
+    case pictures::ProxyBox::Password:
+        break;
+    }
+    return Text_Proxy_Password->text();
+}

@@ -18,11 +18,6 @@ public:
     /// option is) and the OK button hidden until an option is chosen.
     explicit ConnectionFrame(QWidget* parent);
 
-    /// Shown when OK is pressed with a proxy password that the proxy file cannot keep as typed.
-    static inline const QString kPasswordOutsideCodePage =
-        QStringLiteral("The Proxy Password holds a character that cannot be saved. Please use only letters, digits "
-                       "and signs of Western European languages.");
-
     QRadioButton* Proxy;
     QRadioButton* No_Proxy;
     QRadioButton* Option1; ///< invisible; selected at start
@@ -41,6 +36,8 @@ public:
     void setBoxesEnabled(bool enabled);
     /// The boxes' values, with `enabled` as the choice.
     pictures::ProxySettings settings(bool enabled) const;
+    /// The caption of a box's label, which names the box in a refusal.
+    QString caption(pictures::ProxyBox box) const;
     /// Puts the four values into the boxes (the choice is the caller's).
     void showValues(const pictures::ProxySettings& values);
 };
