@@ -4,10 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -30,11 +31,27 @@ bool createFolder(const QString& path)
 
 bool deleteFileForced(const QString& path)
 {
-    if (!QFileInfo::exists(path))
-        return true;
-    QFile f(path);
-    f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    return f.remove();
+    // Removing a name needs no write permission on the file itself, so no file's permissions are
+    // ever changed here: one behind a link or another name of the file would keep the change.
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+}
+
+std::optional<QByteArray> readPlainFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 bool copyFile(const QString& from, const QString& to)
@@ -42,7 +59,7 @@ bool copyFile(const QString& from, const QString& to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
+    WholeFile out(to);
     if (!out.open(QIODevice::WriteOnly)) {
         reportWriteFailure(to, out.errorString());
         return false;
@@ -50,32 +67,14 @@ bool copyFile(const QString& from, const QString& to)
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
             return false;
         }
         if (out.write(chunk) != chunk.size()) {
             reportWriteFailure(to, out.errorString());
-            out.cancelWriting();
             return false;
         }
     }
-    return commitWhole(out);
-}
-
-bool commitWhole(QSaveFile& file)
-{
-    // QSaveFile::commit alone renames the temporary file even when the data still buffered
-    // could not be written, which leaves an empty or cut file on a full disk.
-    if (!file.flush() || ::fsync(file.handle()) != 0) {
-        reportWriteFailure(file.fileName(), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        reportWriteFailure(file.fileName(), file.errorString());
-        return false;
-    }
-    return true;
+    return out.commit();
 }
 
 void reportWriteFailure(const QString& path, const QString& reason)
@@ -85,30 +84,20 @@ void reportWriteFailure(const QString& path, const QString& reason)
 
 bool writeFileWhole(const QString& path, const QByteArray& bytes, FileAccess access)
 {
-    QSaveFile out(path);
-    const bool opened = out.open(QIODevice::WriteOnly);
-    // The temporary file takes the old file's permissions (or the default ones) when opened and
-    // keeps them through the rename, so the tighter ones are set on it before the content goes in.
-    const bool permitted = opened && (access != FileAccess::OwnerOnly ||
-                                      out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    if (!permitted || out.write(bytes) != bytes.size()) {
+    WholeFile out(path, access);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
         reportWriteFailure(path, out.errorString());
-        out.cancelWriting();
         return false;
     }
-    return commitWhole(out);
+    return out.commit();
 }
 
 void removeStaleTemporaries(const QString& folder)
 {
-    // QSaveFile names its temporary file after the target (with a "." and six random letters); on
-    // Linux it mostly writes an unnamed file and gives it that name only while it renames it, but
-    // a folder that cannot hold unnamed files gets the named one for the whole save.
-    static const QRegularExpression temporaryName(QStringLiteral("^.+\\.[A-Za-z0-9]+\\.[A-Za-z]{6}$"));
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-120);
     const QDir dir(folder);
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (temporaryName.match(info.fileName()).hasMatch() && info.lastModified().toUTC() < settled)
+        if (WholeFile::isTemporaryName(info.fileName()) && info.lastModified().toUTC() < settled)
             QFile::remove(info.filePath());
     }
 }

@@ -5,7 +5,6 @@
 
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -74,7 +73,7 @@ QSize pictureFileSize(const QString& path)
 
 bool SavePictureBmp(const QImage& image, const QString& path)
 {
-    QSaveFile file(path);
+    WholeFile file(path);
     if (image.isNull())
         return false;
     if (!file.open(QIODevice::WriteOnly)) {
@@ -84,10 +83,9 @@ bool SavePictureBmp(const QImage& image, const QString& path)
     QImageWriter writer(&file, "bmp");
     if (!writer.write(image)) {
         reportWriteFailure(path, writer.errorString());
-        file.cancelWriting();
         return false;
     }
-    return commitWhole(file);
+    return file.commit();
 }
 
 } // namespace platform

@@ -3,14 +3,13 @@
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/HttpTransfer.h"
-
-#include <QSaveFile>
+#include "platform/WholeFile.h"
 
 namespace platform {
 
 bool URLDownloadToFile(const QString& url, const QString& path)
 {
-    QSaveFile file(path);
+    WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reportWriteFailure(path, file.errorString());
         return false;
@@ -30,10 +29,9 @@ bool URLDownloadToFile(const QString& url, const QString& path)
     if (httpGet(url, transferSettings(), toFile) != TransferStatus::Ok) {
         if (writeFailed)
             reportWriteFailure(path, file.errorString());
-        file.cancelWriting(); // the temporary file is removed, `path` stays as it was
-        return false;
+        return false; // the temporary file goes with `file`, `path` stays as it was
     }
-    return commitWhole(file);
+    return file.commit();
 }
 
 void DeleteUrlCacheEntry(const QString&) {}

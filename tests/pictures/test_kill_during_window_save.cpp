@@ -128,7 +128,7 @@ protected:
 
     /// The version of every file: those of a fixed name, then each collection's list copy and file. A
     /// kill between the steps of a replacing save may leave the save's temporary file beside them
-    /// (a name with a suffix of its own); that is not one of the program's files and is not judged.
+    /// (a name of the writer's own); that is not one of the program's files and is not judged.
     std::string tags() const
     {
         std::string letters = versions.tags(GetParam().files(*form));

@@ -10,7 +10,12 @@
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace platform;
 
@@ -35,6 +40,16 @@ protected:
     {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    /// The permission bits of the file at `name` (behind a link: of the linked file); -1 when missing.
+    int modeOf(const QString& name) const
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    }
+    void setMode(const QString& name, int mode) const
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), mode), 0) << qPrintable(name);
     }
     QTemporaryDir dir_;
 };
@@ -80,6 +95,22 @@ TEST_F(FilesTest, ForcedDeleteRemovesReadOnlyFilesAndAcceptsMissingOnes)
     EXPECT_TRUE(deleteFileForced(path("locked.dat")));
     EXPECT_FALSE(QFileInfo::exists(path("locked.dat")));
     EXPECT_TRUE(deleteFileForced(path("missing.dat")));
+}
+
+// A link is removed as a link: the file it points to keeps its content and its permissions.
+TEST_F(FilesTest, ForcedDeleteOfALinkRemovesTheLinkAndLeavesTheLinkedFile)
+{
+    put("theirs.dat", "their own");
+    setMode("theirs.dat", 0444);
+    ASSERT_TRUE(QFile::link(path("theirs.dat"), path("link.dat")));
+    ASSERT_TRUE(QFile::link(path("missing.dat"), path("dangling.dat")));
+    for (const char* link : {"link.dat", "dangling.dat"}) {
+        EXPECT_TRUE(deleteFileForced(path(link))) << link;
+        EXPECT_FALSE(QFileInfo(path(link)).isSymLink()) << link;
+    }
+    EXPECT_EQ(modeOf("theirs.dat"), 0444);
+    EXPECT_EQ(bytesOf("theirs.dat"), QByteArray("their own"));
+    EXPECT_FALSE(QFileInfo::exists(path("missing.dat")));
 }
 
 TEST_F(FilesTest, ForcedDeleteLeavesFolders)
@@ -164,10 +195,6 @@ TEST_F(FilesTest, WholeWriteReplacesTheFileOrLeavesItAsItWas)
 
 TEST_F(FilesTest, OwnerOnlyWriteLeavesAFileOnlyItsOwnerCanRead)
 {
-    const auto mode = [this](const QString& name) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path(name)).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
-    };
     struct Case {
         const char* name;
         int before; ///< permissions of the file before the write; -1: no file yet
@@ -183,10 +210,10 @@ TEST_F(FilesTest, OwnerOnlyWriteLeavesAFileOnlyItsOwnerCanRead)
         const QString name = QString::fromLatin1(c.name);
         if (c.before >= 0) {
             put(name, "old");
-            ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), c.before), 0);
+            setMode(name, c.before);
         }
         ASSERT_TRUE(writeFileWhole(path(name), "secret", c.access)) << c.name;
-        EXPECT_EQ(mode(name), c.after) << c.name;
+        EXPECT_EQ(modeOf(name), c.after) << c.name;
         EXPECT_EQ(bytesOf(name), QByteArray("secret")) << c.name;
     }
 }
@@ -203,55 +230,162 @@ TEST_F(FilesTest, ListFilesGivesSortedNamesOfPlainFilesOnly)
     EXPECT_EQ(listFiles(path("missing")), QStringList());
 }
 
-// What a save killed halfway leaves beside its target is removed; every other file stays, and so
-// does a temporary file that is still fresh (another running copy may be saving it).
+// Only the writer's own temporary files go, and only once they are two minutes old (another running
+// copy may still be saving); a file of any other name is the user's, however much it looks like a
+// temporary file, and so are folders and links.
 TEST_F(FilesTest, StaleTemporariesOfTheWholeFileWriterAreRemovedAndNothingElse)
 {
     const struct {
         const char* name;
         bool removed;
     } cases[] = {
-        {"Cirrolux6_Config.dat.nAdrDb", true},
-        {"PHP.gif.ABCDEF", true},
-        {"Collection 2024.xml.qwerty", true},
+        {".cirrolux-save-a1B2c3D4e5F6", true},
+        {".cirrolux-save-ZZZZZZZZZZZZ", true},
+        {"MyTrip.xml.backup", false},
+        {"Europe.xml.Before", false},
+        {"notes.txt.edited", false},
+        {"photo.jpg.signed", false},
+        {"Cirrolux6_Config.dat.nAdrDb", false},
+        {"Collection 2024.xml.qwerty", false},
         {"Cirrolux6_Config.dat", false},
-        {"Europe.backup", false},     // six letters, but no target name with an extension before them
-        {"notes.dat.abc123", false},  // digits
-        {"notes.dat.abcdefg", false}, // seven letters
-        {"notes.dat.abcde", false},   // five letters
-        {".dat.abcdef", false},
-        {"notes.dat.abcdef.txt", false},
+        {".cirrolux-save-a1B2c3D4e5F", false},      // eleven characters
+        {".cirrolux-save-a1B2c3D4e5F6G", false},    // thirteen
+        {".cirrolux-save-a1B2c3D4-5F6", false},     // not a letter or digit
+        {".cirrolux-save-a1B2c3D4e5F6.xml", false}, // something after
+        {"cirrolux-save-a1B2c3D4e5F6", false},      // no leading dot
+        {"x.cirrolux-save-a1B2c3D4e5F6", false},    // something before
     };
     for (const auto& c : cases) {
         put(c.name, "x");
         ASSERT_TRUE(platform_test::backdate(path(c.name), 600));
     }
-    put("fresh.dat.Abcdef", "being written");
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("old.dat.abcdef"));
-    ASSERT_TRUE(platform_test::backdate(path("old.dat.abcdef"), 600));
-    ASSERT_TRUE(QFile::link(path("file.dat"), path("link.dat.abcdef")));
+    put(".cirrolux-save-FreshFreshFr", "being written");
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(".cirrolux-save-FolderFolder"));
+    ASSERT_TRUE(platform_test::backdate(path(".cirrolux-save-FolderFolder"), 600));
+    ASSERT_TRUE(QFile::link(path("file.dat"), path(".cirrolux-save-LinkLinkLink")));
     ASSERT_TRUE(platform_test::backdate(path("file.dat"), 600));
 
     removeStaleTemporaries(dir_.path());
     for (const auto& c : cases)
         EXPECT_EQ(QFileInfo::exists(path(c.name)), !c.removed) << c.name;
-    for (const char* kept : {"fresh.dat.Abcdef", "old.dat.abcdef", "link.dat.abcdef", "folder"})
+    for (const char* kept :
+         {".cirrolux-save-FreshFreshFr", ".cirrolux-save-FolderFolder", ".cirrolux-save-LinkLinkLink", "folder"})
         EXPECT_TRUE(QFileInfo::exists(path(kept))) << kept;
     EXPECT_EQ(bytesOf("file.dat"), QByteArray("content"));
 }
 
-// The names Qt's generator gives a target's temporary file ("<target>.XXXXXX", as the writer asks
-// for it) are all recognised.
-TEST_F(FilesTest, EveryNameTheWriterGivesItsTemporaryFileIsRecognised)
+// The leftovers of saves really killed halfway, of every kind of target the program writes, are
+// removed by the next start's sweep, and the user's files beside them stay as they were.
+TEST_F(FilesTest, WhatSavesKilledHalfwayLeaveIsSweptAndTheUsersFilesStay)
 {
-    for (int i = 0; i < 50; ++i) {
-        QTemporaryFile temporary(path("Cirrolux6_Proxy.dat.XXXXXX"));
-        temporary.setAutoRemove(false);
-        ASSERT_TRUE(temporary.open());
-        ASSERT_TRUE(platform_test::backdate(temporary.fileName(), 600));
+    const QStringList users = {"MyTrip.xml.backup", "Europe.xml.Before", "notes.txt.edited", "photo.jpg.signed"};
+    for (const QString& name : users) {
+        put(name, name.toUtf8());
+        ASSERT_TRUE(platform_test::backdate(path(name), 600));
     }
+    const QStringList before = listFiles(dir_.path());
+    const QStringList targets = {"Cirrolux6_Config.dat", "MyTrip.xml", "PHP.gif", "collections.exe", "file.dat"};
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Opens a save of every target, writes half of it, says so and waits to be killed.
+        std::vector<std::unique_ptr<WholeFile>> saves;
+        for (const QString& target : targets) {
+            saves.push_back(std::make_unique<WholeFile>(path(target), target.endsWith(".exe") ? FileAccess::OwnerProgram
+                                                                                              : FileAccess::Usual));
+            if (!saves.back()->open(QIODevice::WriteOnly) || saves.back()->write("half of it") != 10)
+                ::_exit(1);
+        }
+        (void)!::write(ready[1], "s", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    pollfd saving{ready[0], POLLIN, 0};
+    char said = 0;
+    const bool halfway = ::poll(&saving, 1, 5000) == 1 && ::read(ready[0], &said, 1) == 1;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(halfway) << "the child never got halfway through its saves";
+
+    QStringList leftovers = listFiles(dir_.path());
+    for (const QString& name : before)
+        leftovers.removeOne(name);
+    ASSERT_EQ(leftovers.size(), targets.size()) << leftovers.join(", ").toStdString();
+    for (const QString& name : leftovers)
+        ASSERT_TRUE(platform_test::backdate(path(name), 600)) << name.toStdString();
     removeStaleTemporaries(dir_.path());
-    EXPECT_EQ(listFiles(dir_.path()), QStringList{QStringLiteral("file.dat")});
+    EXPECT_EQ(listFiles(dir_.path()), before);
+    for (const QString& name : users)
+        EXPECT_EQ(bytesOf(name), name.toUtf8()) << name.toStdString();
+}
+
+// A program file is always a new file of the writer's own: a link at its path is replaced, and
+// the file the link pointed to, or a file that stood there, keeps its bytes and permissions.
+TEST_F(FilesTest, ProgramWriteReplacesWhatStandsAtThePathWithANewFile)
+{
+    put("theirs.dat", "their own");
+    setMode("theirs.dat", 0444);
+    const struct {
+        const char* name;
+        const char* linkTo; ///< nullptr: no link
+        const char* plainBefore;
+    } cases[] = {
+        {"over-link.exe", "theirs.dat", nullptr},
+        {"over-dangling.exe", "missing.dat", nullptr},
+        {"over-read-only.exe", nullptr, "old program"},
+        {"new.exe", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.linkTo) {
+            ASSERT_TRUE(QFile::link(path(c.linkTo), path(c.name))) << c.name;
+        }
+        if (c.plainBefore) {
+            put(c.name, c.plainBefore);
+            setMode(c.name, 0444);
+        }
+        ASSERT_TRUE(writeFileWhole(path(c.name), "program", FileAccess::OwnerProgram)) << c.name;
+        EXPECT_FALSE(QFileInfo(path(c.name)).isSymLink()) << c.name;
+        EXPECT_EQ(modeOf(c.name), 0700) << c.name;
+        EXPECT_EQ(bytesOf(c.name), QByteArray("program")) << c.name;
+    }
+    EXPECT_EQ(modeOf("theirs.dat"), 0444);
+    EXPECT_EQ(bytesOf("theirs.dat"), QByteArray("their own"));
+    EXPECT_FALSE(QFileInfo::exists(path("missing.dat")));
+}
+
+// Other files are written as they always were: through a link at the path, into the linked file,
+// which keeps its permissions, and the link stays.
+TEST_F(FilesTest, UsualWriteReplacesTheLinkedFileAndKeepsTheLink)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("kept"));
+    put("kept/settings.dat", "old");
+    setMode("kept/settings.dat", 0640);
+    ASSERT_TRUE(QFile::link(path("kept/settings.dat"), path("settings.dat")));
+    ASSERT_TRUE(writeFileWhole(path("settings.dat"), "new"));
+    EXPECT_TRUE(QFileInfo(path("settings.dat")).isSymLink());
+    EXPECT_EQ(bytesOf("kept/settings.dat"), QByteArray("new"));
+    EXPECT_EQ(modeOf("kept/settings.dat"), 0640);
+    EXPECT_EQ(listFiles(path("kept")), QStringList{"settings.dat"}) << "no temporary file left behind";
+}
+
+TEST_F(FilesTest, ReadPlainFileReadsOnlyAPlainFileNotALink)
+{
+    put("empty.dat", {});
+    ASSERT_TRUE(QFile::link(path("file.dat"), path("link.dat")));
+    const struct {
+        const char* name;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"file.dat", QByteArray("content")}, {"empty.dat", QByteArray()},
+        {"link.dat", std::nullopt},          {"folder", std::nullopt},
+        {"missing.dat", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readPlainFile(path(c.name)), c.bytes) << c.name;
 }
 
 TEST(Files, JoinPathPutsOneSlashBetween)

@@ -164,21 +164,29 @@ TEST_F(FormLoad, LabelsShowingOutsideTextShowItAsPlainText)
 }
 
 // A save killed halfway leaves the writer's temporary file beside its target: the start removes
-// those of the program's own folders, and every other file, the user's slide-show folder included.
+// those of the program's own folders, and no other file, whatever its name looks like: the
+// collections folder and the slide-show folder hold the user's own files.
 TEST_F(FormLoad, StaleTemporariesOfTheProgramsFoldersAreRemovedAtStart)
 {
     const QString data = root() + QStringLiteral("/Data");
     const QStringList temporaries = {
-        data + QStringLiteral("/Cirrolux6_Work/Cirrolux6_Config.dat.nAdrDb"),
-        data + QStringLiteral("/Cirrolux_PHP/PHP.gif.fbHBPs"),
-        data + QStringLiteral("/Cirrolux_Collections/Collection_20240101.xml.hDULHw"),
-        appFolder() + QStringLiteral("/Cirrolux_Collections/collections.exe.QwErTy"),
+        data + QStringLiteral("/Cirrolux6_Work/.cirrolux-save-nAdrDbX1y2z3"),
+        data + QStringLiteral("/Cirrolux_PHP/.cirrolux-save-fbHBPs000000"),
+        data + QStringLiteral("/Cirrolux_Collections/.cirrolux-save-hDULHwabcdef"),
+        appFolder() + QStringLiteral("/Cirrolux_Collections/.cirrolux-save-QwErTyQwErTy"),
     };
     const QStringList kept = {
         data + QStringLiteral("/Cirrolux6_Work/Cirrolux6_Proxy.bak"),
+        data + QStringLiteral("/Cirrolux6_Work/Cirrolux6_Config.dat.nAdrDb"),
+        data + QStringLiteral("/Cirrolux_PHP/notes.txt.edited"),
         data + QStringLiteral("/Cirrolux_Collections/Europe.backup"),
+        data + QStringLiteral("/Cirrolux_Collections/MyTrip.xml.backup"),
+        data + QStringLiteral("/Cirrolux_Collections/Europe.xml.Before"),
+        data + QStringLiteral("/Cirrolux_Collections/Collection_20240101.xml.hDULHw"),
         data + QStringLiteral("/Cirrolux_Collections/Collection_20240101.xml"),
+        appFolder() + QStringLiteral("/Cirrolux_Collections/photo.jpg.signed"),
         data + QStringLiteral("/Cirrolux_SlideShow/holiday.jpg.AbCdEf"),
+        data + QStringLiteral("/Cirrolux_SlideShow/.cirrolux-save-AbCdEfAbCdEf"),
     };
     for (const QString& path : temporaries + kept) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
