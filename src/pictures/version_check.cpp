@@ -12,7 +12,6 @@
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -105,16 +104,26 @@ void FormPicture::Update_Collections_Extractor()
                                     transferSettings().totalTimeout);
     if (!bytes)
         return;
-    // The bytes checked here are the bytes written and started: the file on disk is never what is
-    // checked. Anything unsigned, or signed by another key, is removed instead.
+    // The downloaded bytes are checked before anything is written, and only they are written: into
+    // a new file of the program's own that replaces whatever stood at the path, a link included.
+    // Anything unsigned, or signed by another key, is removed instead.
     const auto page = pictures::parseVersionPage(readTextFile(versionPageFile(paths.Work_Path)).value_or(QString()));
-    if (!page || !verifyEd25519(key, page->extractorSignature, *bytes) || !writeFileWhole(extractor, *bytes) ||
-        !QFile::setPermissions(extractor, QFile::permissions(extractor) | QFile::ExeOwner)) {
+    const auto signedByKey = [&](const QByteArray& program) {
+        return page && verifyEd25519(key, page->extractorSignature, program);
+    };
+    if (!signedByKey(*bytes) || !writeFileWhole(extractor, *bytes, FileAccess::OwnerProgram)) {
         deleteFileForced(extractor);
         return;
     }
     MsgBox(settings.Lingua == 2 ? QStringLiteral("Collections Aggiornate - Estrazione automatica dei files collections")
                                 : QStringLiteral("Collections Upgraded - Automatic collections-files extraction"),
            vbOKOnly);
+    // While the box was up the file could have been replaced: only a plain file holding signed
+    // bytes is started.
+    const auto onDisk = readPlainFile(extractor);
+    if (!onDisk || !signedByKey(*onDisk)) {
+        deleteFileForced(extractor);
+        return;
+    }
     StartProgram(extractor, paths.Cirrolux_Collections_Dir);
 }

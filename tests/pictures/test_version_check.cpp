@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace platform;
 using picture_server::SigningKey;
 
@@ -71,6 +73,33 @@ protected:
     {
         ASSERT_TRUE(writeFileWhole(extractor(), kScript));
         ASSERT_TRUE(QFile::setPermissions(extractor(), QFile::permissions(extractor()) | QFile::ExeOwner));
+    }
+    /// Puts a file with `bytes` and permission bits `mode` at `path` (outside the program's folders).
+    static void putOutside(const QString& path, const QByteArray& bytes, int mode)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    static int modeOf(const QString& path)
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    }
+    /// True when the extractor, or anything standing in for it, wrote its marker within a second.
+    bool ranWithinASecond() const
+    {
+        setTimeScale(1.0);
+        return WaitPumping(
+            20, [&] { return fileExists(ranMarker()); }, 50);
     }
     QString ranMarker() const { return root() + QStringLiteral("/Data/Cirrolux_Collections/ran.txt"); }
     QString localTagFile() const { return root() + QStringLiteral("/Data/Cirrolux_Collections/LocalCollection.dat"); }
@@ -297,4 +326,82 @@ TEST_F(VersionCheck, NothingIsFetchedWithoutNewCollectionsOrWithoutTheFolder)
     f.Update_Collections_Extractor();
     EXPECT_FALSE(fileExists(extractor()));
     EXPECT_TRUE(boxPrompts().isEmpty());
+}
+
+// A link placed where the extractor goes is replaced by a new file of the program's own: the
+// linked file keeps its bytes and its permissions whether the download was signed or not.
+TEST_F(VersionCheck, ExtractorDownloadReplacesALinkAndNeverTouchesTheLinkedFile)
+{
+    const QString theirs = root() + QStringLiteral("/elsewhere/their-program");
+    const QByteArray theirBytes = "their own program";
+    const SigningKey stranger = SigningKey::generate();
+    const struct {
+        const char* name;
+        const SigningKey& key;
+        bool installed;
+    } cases[] = {{"signed by the key", signer, true}, {"signed by another key", stranger, false}};
+    for (const auto& c : cases) {
+        putPage(kNewCollections + signatureField(c.key, kScript));
+        form.reset();
+        server.stop();
+        FormPicture& f = start();
+        ASSERT_TRUE(f.server.flagCollectionsUpdate) << c.name;
+        QFile::remove(ranMarker());
+        QFile::remove(extractor());
+        putOutside(theirs, theirBytes, 0444);
+        ASSERT_TRUE(QFile::link(theirs, extractor())) << c.name;
+        f.Update_Collections_Extractor();
+        EXPECT_EQ(contentOf(theirs), theirBytes) << c.name;
+        EXPECT_EQ(modeOf(theirs), 0444) << c.name;
+        const QFileInfo written(extractor());
+        EXPECT_FALSE(written.isSymLink()) << c.name;
+        EXPECT_EQ(written.isFile(), c.installed) << c.name;
+        if (c.installed) {
+            EXPECT_EQ(contentOf(extractor()), kScript) << c.name;
+            EXPECT_TRUE(written.isExecutable()) << c.name;
+        }
+        EXPECT_EQ(ranWithinASecond(), c.installed) << c.name;
+    }
+}
+
+// What answers the box may not be what was checked: a file put in the extractor's place while the
+// box is up, or a link there even to the very bytes that were signed, is not started.
+TEST_F(VersionCheck, ExtractorSwappedWhileTheBoxIsUpIsNotStarted)
+{
+    const QString elsewhere = root() + QStringLiteral("/elsewhere/collections.exe");
+    const struct {
+        const char* name;
+        std::function<void()> swap;
+    } cases[] = {
+        {"another program",
+         [&] {
+             QFile::remove(extractor());
+             putOutside(extractor(), "#!/bin/sh\nprintf swapped > ran.txt\n", 0755);
+         }},
+        {"a link to the signed bytes",
+         [&] {
+             QFile::remove(extractor());
+             putOutside(elsewhere, kScript, 0755);
+             ASSERT_TRUE(QFile::link(elsewhere, extractor()));
+         }},
+    };
+    putPage(kNewCollections + signatureField(signer, kScript));
+    for (const auto& c : cases) {
+        form.reset();
+        server.stop();
+        FormPicture& f = start();
+        ASSERT_TRUE(f.server.flagCollectionsUpdate) << c.name;
+        clearMsgBoxLog();
+        setMsgBoxHook([&](const MsgBoxCall&) {
+            c.swap();
+            return int(vbOK);
+        });
+        f.Update_Collections_Extractor();
+        setMsgBoxHook([](const MsgBoxCall&) { return int(vbOK); });
+        EXPECT_EQ(boxPrompts(),
+                  QStringList{QStringLiteral("Collections Upgraded - Automatic collections-files extraction")})
+            << c.name;
+        EXPECT_FALSE(ranWithinASecond()) << c.name;
+        setTimeScale(0.01);
+    }
 }
