@@ -26,21 +26,37 @@ bool showListChanged(std::span<const QString> previous, std::span<const QString>
     return false;
 }
 
-int showSlotCount(std::span<const QString> list, int slotLimit)
+int entrySlotCount(const QString& entry)
 {
-    const int entries = static_cast<int>(std::min<std::size_t>(list.size(), std::max(slotLimit, 0)));
+    const QString trimmed = entry.trimmed();
+    if (!trimmed.startsWith(u'5'))
+        return 1;
+    const SeriesParse series = parseSeriesEntry(trimmed);
+    return series.item && series.item->count > 0 ? series.item->count : 1;
+}
+
+std::vector<EntrySlots> showSlotLayout(std::span<const QString> list, int slotLimit)
+{
+    std::vector<EntrySlots> layout;
     int slot = 0;
-    while (slot < entries && !list[slot].isEmpty()) {
-        int filled = 1;
-        const QString entry = list[slot].trimmed();
-        if (entry.startsWith(u'5')) {
-            const SeriesParse series = parseSeriesEntry(entry);
-            if (series.item && series.item->count > 0)
-                filled = series.item->count;
-        }
-        slot = std::min(slot + filled, slotLimit);
+    for (std::size_t e = 0; e < list.size() && slot < slotLimit && !list[e].isEmpty(); ++e) {
+        const int count = std::min(entrySlotCount(list[e]), slotLimit - slot);
+        layout.push_back({static_cast<int>(e), slot, count});
+        slot += count;
     }
-    return slot;
+    return layout;
+}
+
+void spreadEntryLinks(const std::vector<EntrySlots>& layout, std::span<const int16_t> entryLinks,
+                      std::span<int16_t> slotLinks)
+{
+    std::fill(slotLinks.begin(), slotLinks.end(), int16_t{0});
+    for (const EntrySlots& e : layout) {
+        const int16_t link = static_cast<std::size_t>(e.entry) < entryLinks.size() ? entryLinks[e.entry] : int16_t{0};
+        const auto first = std::min<std::size_t>(static_cast<std::size_t>(e.first), slotLinks.size());
+        const auto end = std::min<std::size_t>(first + static_cast<std::size_t>(e.count), slotLinks.size());
+        std::fill(slotLinks.begin() + first, slotLinks.begin() + end, link);
+    }
 }
 
 bool isSlideFolderPicture(const QString& path)

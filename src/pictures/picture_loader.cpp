@@ -25,6 +25,13 @@ namespace {
 
 using ShowList = CatalogueArray<QString>;
 
+// A show list built by a Run or from the saved selection: its entries and, for each entry, the
+// credit link of its catalogue row (row + 1, 0 for none).
+struct NewShowList {
+    ShowList entries;
+    CatalogueArray<int16_t> links{};
+};
+
 // The bicubic loader's session of one cycle; closed early by stop() or on any way out.
 class GdiplusSession {
 public:
@@ -45,7 +52,7 @@ private:
 };
 
 // Mode 0: the addresses of the ticked rows in list order; returns how many rows are ticked.
-int collectTickedRows(FormPicture& f, ShowList& fresh)
+int collectTickedRows(FormPicture& f, NewShowList& fresh)
 {
     int ticked = 0;
     const int rows = std::min(static_cast<int>(f.settings.selection.size()), kCatalogueSize);
@@ -53,7 +60,9 @@ int collectTickedRows(FormPicture& f, ShowList& fresh)
         const SelectionRow& row = f.settings.selection[static_cast<std::size_t>(i)];
         if (!row.ticked)
             continue;
-        fresh[ticked++] = f.catalogue.listURL[i];
+        fresh.entries[ticked] = f.catalogue.listURL[i];
+        fresh.links[ticked] = static_cast<int16_t>(i + 1);
+        ++ticked;
         f.diagnostics.addLoadLine(row.text);
     }
     return ticked;
@@ -69,11 +78,13 @@ bool takeChangedList(FormPicture& f, const ShowList& fresh)
     return true;
 }
 
-// Mode 2: the saved selection the server has just put into listURL.
-void takeSavedSelection(FormPicture& f, ShowList& fresh)
+// Mode 2: the saved selection the server has just put into listURL, with the credit links the
+// picture-list file gave its entries.
+void takeSavedSelection(FormPicture& f, NewShowList& fresh)
 {
     for (int i = 0; i < kCatalogueSize && !f.catalogue.listURL[i].isEmpty(); ++i) {
-        fresh[i] = f.catalogue.listURL[i];
+        fresh.entries[i] = f.catalogue.listURL[i];
+        fresh.links[i] = f.catalogue.listIdCopyright[i];
         f.catalogue.listOLDImageSELECTED[i] = f.catalogue.listURL[i];
         f.diagnostics.addLoadLine(f.catalogue.listURL[i]);
     }
@@ -119,44 +130,45 @@ std::optional<QStringList> ownPicturePaths(const FormPicture& f)
     return ownPictures + pictures::slideFolderPictures(folderPaths);
 }
 
-// Modes 0 and 2: the show interval from the slide time and the new show list.
-void installShowList(FormPicture& f, const ShowList& fresh)
+// Modes 0 and 2: the show interval from the slide time and the new show list; each slot takes the
+// credit link of the entry it is filled from, the slots of a series that of the series.
+void installShowList(FormPicture& f, const NewShowList& fresh)
 {
     if (const std::optional<int32_t> ms = pictures::showIntervalMs(f.settings.slideSeconds)) {
         f.slideShow.Base_Interval = *ms;
         f.imgClock.setInterval(*ms);
     }
     f.diagnostics.showInterval(f.imgClock.Interval());
-    std::copy_n(fresh.begin(), 2000, f.catalogue.listImageSELECTED.begin());
+    std::copy_n(fresh.entries.begin(), 2000, f.catalogue.listImageSELECTED.begin());
+    const std::vector<EntrySlots> layout = showSlotLayout(f.catalogue.listImageSELECTED, kCatalogueSize);
+    spreadEntryLinks(layout, fresh.links, f.catalogue.listIdCopyright);
     if (f.load.flagDownloading == 1) {
         // The progress total counts the slots the cycle fills, as the count of loaded pictures
         // does: a series' pictures and the own pictures included.
         const std::optional<QStringList> own = ownPicturePaths(f);
-        const int filled = pictures::showSlotCount(f.catalogue.listImageSELECTED, kCatalogueSize) +
-                           static_cast<int>(own ? own->size() : 0);
+        const int catalogueSlots = layout.empty() ? 0 : layout.back().first + layout.back().count;
+        const int filled = catalogueSlots + static_cast<int>(own ? own->size() : 0);
         f.load.cntPictures = 0;
         f.load.cntLoadIndex = static_cast<int16_t>(std::min(filled, kCatalogueSize));
     }
 }
 
-// A series entry in show slot i; i is left on the series' last slot. A series without pictures
-// hands back the slot before its own, and the walk would take the same entry again without end:
-// its slot keeps the not-available picture instead, and the walk goes on with the next entry.
-void loadSeries(FormPicture& f, int& i)
+// A series entry into its slots from `slot` on. A series without pictures fills none: its one
+// slot takes the not-available picture.
+void loadSeries(FormPicture& f, int slot)
 {
-    const int slot = i;
-    f.Load_MeteoNetwork_Series(i);
-    if (i < slot) {
+    int last = slot;
+    f.Load_MeteoNetwork_Series(last);
+    if (last < slot)
         f.storeFailedDownload(slot);
-        i = slot;
-    }
 }
 
-// Fetches show slot i by the type code of its entry; a series moves i to its last slot.
-void loadSlot(FormPicture& f, int& i)
+// Fetches a show-list entry into its slots by the entry's type code.
+void loadEntry(FormPicture& f, const EntrySlots& place)
 {
+    const int i = place.first;
     WaitPumping(10, {}, 100);
-    f.load.tmpStrUrl = f.catalogue.listImageSELECTED[i].trimmed();
+    f.load.tmpStrUrl = f.catalogue.listImageSELECTED[place.entry].trimmed();
     const char16_t code = f.load.tmpStrUrl.isEmpty() ? u'\0' : f.load.tmpStrUrl[0].unicode();
     switch (code) {
     case u'2':
@@ -176,6 +188,8 @@ void loadSlot(FormPicture& f, int& i)
         loadSeries(f, i);
         break;
     default:
+        // The slot may have held an animation of another entry.
+        f.catalogue.listImageProperties[i] = KIND_NEW;
         f.Load_JPG_GIF_PNG_On_Array(f.load.tmpStrUrl, i);
     }
 }
@@ -249,12 +263,12 @@ bool settleShowList(FormPicture& f, int16_t Mode, bool& changed)
 {
     changed = false;
     if (Mode != LOAD_RUN_BUTTON && Mode != LOAD_SAVED_SELECTION)
-        return true; // a reload shows the current list again
-    auto fresh = std::make_unique<ShowList>();
+        return true; // a reload shows the current list again, each slot with the link it had
+    auto fresh = std::make_unique<NewShowList>();
     if (Mode == LOAD_RUN_BUTTON) {
         f.diagnostics.clearLoadList();
         const int ticked = collectTickedRows(f, *fresh);
-        changed = takeChangedList(f, *fresh);
+        changed = takeChangedList(f, fresh->entries);
         if (ticked == 0)
             return false;
     } else {
@@ -281,12 +295,12 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
     // Pictures are held at the size they are shown at: after a change of display mode or of the
     // screen they are fetched again, as for a changed list; so are slots whose kinds were reset.
     const QSizeF area = stillPictureArea();
-    const bool heldForAnotherView = load.picturesHeldFor != area;
+    const bool fetch = changed || load.flagRefreshLoad == 1 || load.picturesHeldFor != area;
     int i = 0;
-    while (i < kCatalogueSize && !catalogue.listImageSELECTED[i].isEmpty()) {
-        if (changed || load.flagRefreshLoad == 1 || heldForAnotherView)
-            loadSlot(*this, i);
-        ++i;
+    for (const EntrySlots& place : showSlotLayout(catalogue.listImageSELECTED, kCatalogueSize)) {
+        if (fetch)
+            loadEntry(*this, place);
+        i = place.first + place.count;
         load.cntPictures = static_cast<int16_t>(i);
     }
     load.picturesHeldFor = area;

@@ -51,7 +51,7 @@ struct Catalogue {
     CatalogueArray<platform::Picture> listIMAGE;   ///< the picture held for each slot
     CatalogueArray<QString> ItemsCodePic;          ///< code of each row, to match a loaded collection
     CatalogueArray<bool> listIMAGEnotLoaded{};     ///< slot shows a placeholder ("IMAGE MISSING")
-    CatalogueArray<QString> listImageSELECTED;     ///< entry of each slot in the current cycle
+    CatalogueArray<QString> listImageSELECTED;     ///< entries of the current cycle (a series fills several slots)
     CatalogueArray<QString> listOLDImageSELECTED;  ///< entries of the previous Run, to spot a change
     CatalogueArray<QString> listCopyright;         ///< credit record of each catalogue row
     CatalogueArray<int16_t> listIdCopyright{};     ///< catalogue row + 1 of each slot, 0 for none

@@ -103,10 +103,15 @@ TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
     f.SyncServerCatalogue(0);
 
     EXPECT_TRUE(f.catalogue.listURL[2].isEmpty());
-    // The series still expands, into the slots of both entries.
-    EXPECT_EQ(f.load.cntPictures, 2);
+    // The series still expands, and the picture after it takes the slot behind its last one; each
+    // slot keeps the credit link of its own entry (rows 0 and 1 of the picture-list file).
+    EXPECT_EQ(f.load.cntPictures, 3);
     EXPECT_EQ(f.catalogue.listIMAGE[0].ownSize().width(), 10);
     EXPECT_EQ(f.catalogue.listIMAGE[1].ownSize().width(), 20);
+    EXPECT_EQ(f.catalogue.listIMAGE[2].ownSize(), QSize(64, 48));
+    const int16_t links[] = {1, 1, 2, 0};
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(f.catalogue.listIdCopyright[slot], links[slot]) << "slot " << slot;
     for (const std::string& target : server.requests())
         EXPECT_EQ(target.find("echo.png"), std::string::npos) << target;
 }

@@ -169,7 +169,7 @@ TEST_F(LoaderTest, ProgressTotalCountsTheSlotsOfASeriesAndTheOwnPictures)
     for (int n : {1, 2, 3})
         site.put(QStringLiteral("/s/img%1.jpg").arg(n).toStdString(), encode(solidImage(60 + n, 5, Qt::red), "JPG"));
     f.catalogue.listURL[1] = u'5' + site.url(QStringLiteral("/s/img*.jpg,1,1,3,1")).mid(1);
-    tick({0, 1, 3}); // the series' pictures take the slots of its own entry and the two behind it
+    tick({0, 1, 3}); // one slot, three for the series, one, and the own picture
     f.settings.User_Image_Path = ownPicture(root() + QStringLiteral("/mine.jpg"), 77);
     f.load.flagDownloading = 1;
     int highest = 0;
@@ -177,10 +177,51 @@ TEST_F(LoaderTest, ProgressTotalCountsTheSlotsOfASeriesAndTheOwnPictures)
     QObject::connect(&watcher, &QTimer::timeout, [&] { highest = std::max<int>(highest, f.load.cntPictures); });
     watcher.start(0);
     ASSERT_TRUE(run(LOAD_RUN_BUTTON));
-    EXPECT_EQ(f.load.cntPictures, 5);
-    EXPECT_EQ(f.load.cntLoadIndex, 5);
+    EXPECT_EQ(f.load.cntPictures, 6);
+    EXPECT_EQ(f.load.cntLoadIndex, 6);
     EXPECT_LE(highest, f.load.cntLoadIndex);
     EXPECT_EQ(width(3), 63);
+    EXPECT_EQ(width(4), 40);
+    EXPECT_EQ(width(5), 77);
+}
+
+TEST_F(LoaderTest, EntriesAfterASeriesAreLoadedIntoTheSlotsBehindItEachWithItsOwnCreditAndKind)
+{
+    FormPicture& f = window();
+    site.put("/anim.gif", sampleGif());
+    for (int n : {1, 2, 3})
+        site.put(QStringLiteral("/s/img%1.jpg").arg(n).toStdString(), encode(solidImage(60 + n, 5, Qt::red), "JPG"));
+    f.catalogue.listURL[1] = u'4' + site.url(QStringLiteral("/anim.gif")).mid(1);
+    f.catalogue.listURL[2] = u'5' + site.url(QStringLiteral("/s/img*.jpg,1,1,3,1")).mid(1);
+    auto* list = f.panel->Tabella_Mappe_Selezionate;
+    tick({0, 1, 3}); // first the animation in slot 1
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
+    ASSERT_EQ(f.catalogue.listImageProperties[1], KIND_ANIMATED);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    tick({2}); // now the series from slot 1 on, and row 3 behind it
+    const int before = site.requests();
+    ASSERT_TRUE(run(LOAD_RUN_BUTTON));
+
+    EXPECT_EQ(site.requests() - before, 5);
+    EXPECT_EQ(f.load.cntPictures, 5);
+    const int widths[] = {10, 61, 62, 63, 40};
+    // Catalogue row + 1 of each slot's entry: row 0, the series' row 2 three times, row 3.
+    const int16_t links[] = {1, 3, 3, 3, 4, 0};
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(width(slot), widths[slot]) << "slot " << slot;
+        EXPECT_EQ(f.catalogue.listImageProperties[slot], KIND_LOADED) << "slot " << slot;
+    }
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(f.catalogue.listIdCopyright[slot], links[slot]) << "slot " << slot;
+
+    // A reload fetches the same slots again and keeps their links.
+    f.load.flagRefreshLoad = 1;
+    ASSERT_TRUE(run(LOAD_RELOAD));
+    EXPECT_EQ(site.requests() - before, 10);
+    EXPECT_EQ(f.load.cntPictures, 5);
+    EXPECT_EQ(width(4), 40);
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(f.catalogue.listIdCopyright[slot], links[slot]) << "slot " << slot;
 }
 
 TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
@@ -316,22 +357,28 @@ TEST_F(LoaderTest, TypeCodesChooseHowASlotLoads)
     const QString series = site.url(QStringLiteral("/s/img*.jpg,1,1,2,1"));
     f.catalogue.listURL[0] = u'4' + anim.mid(1);
     f.catalogue.listURL[1] = u'5' + series.mid(1);
-    // A series fills the slots from its own on, so the entry after a two-picture series gives its
-    // slot to the series' second picture and is not loaded; later slots keep their own entries
-    // (and credit records).
+    // The entries after the two-picture series take the slots behind its second picture.
     f.catalogue.listURL[2] = site.url(QStringLiteral("/cat/p1.jpg"));
     f.catalogue.listURL[3] = QStringLiteral("  ") + site.url(QStringLiteral("/cat/p0.jpg")) + QStringLiteral(" ");
     f.catalogue.listImageProperties.fill(KIND_NEW);
+    // The credit links the picture-list file gave the four entries.
+    const int16_t entryLinks[] = {11, 12, 13, 14};
+    std::copy(std::begin(entryLinks), std::end(entryLinks), f.catalogue.listIdCopyright.begin());
+    f.catalogue.listIdCopyright[7] = 99;
     ASSERT_TRUE(run(LOAD_SAVED_SELECTION));
 
-    EXPECT_EQ(f.load.cntPictures, 4);
+    EXPECT_EQ(f.load.cntPictures, 5);
     EXPECT_EQ(f.catalogue.listImageProperties[0], KIND_ANIMATED);
     EXPECT_EQ(width(0), 400);
     EXPECT_EQ(readBytes(imgFile(QStringLiteral("_ANIGIF_1.gif"))), readBytes(imgFile(QStringLiteral(".gif"))));
     EXPECT_EQ(width(1), 51);
     EXPECT_EQ(width(2), 52);
-    EXPECT_EQ(width(3), 10);
-    EXPECT_EQ(site.requests(), 4); // the animation, two series pictures and the plain picture
+    EXPECT_EQ(width(3), 20);
+    EXPECT_EQ(width(4), 10);
+    EXPECT_EQ(site.requests(), 5); // the animation, two series pictures and the two plain pictures
+    const int16_t slotLinks[] = {11, 12, 12, 13, 14, 0, 0, 0};
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(f.catalogue.listIdCopyright[slot], slotLinks[slot]) << "slot " << slot;
 }
 
 TEST_F(LoaderTest, SeriesWithoutPicturesTakesItsSlotAsNotAvailableAndTheCycleGoesOn)

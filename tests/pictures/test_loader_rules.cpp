@@ -1,6 +1,7 @@
 // Rules of the selected-picture loader that need no window.
 #include "pictures/LoaderRules.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace pictures;
@@ -35,30 +36,55 @@ TEST(ShowListChange, ComparesOnlyIndexesBelowTheRowCount)
     EXPECT_TRUE(showListChanged(previous, std::vector<QString>{a, a}, 100)); // rows beyond the lists
 }
 
-TEST(ShowSlotCount, ASeriesFillsASlotPerPictureOverTheEntriesBehindIt)
+TEST(ShowSlotLayout, EachEntryTakesTheSlotsBehindTheEntryBeforeIt)
 {
     const QString x = QStringLiteral("http://h/x.jpg");
     const QString series3 = QStringLiteral("5ttp://h/i*.jpg,1,1,3,2");
+    using Slots = std::vector<std::array<int, 3>>; // entry, first slot, slot count
     struct Case {
         const char* name;
         std::vector<QString> list;
         int limit;
-        int filled;
+        Slots layout;
     };
     const Case cases[] = {
-        {"plain entries", {x, x, QString(), x}, 2001, 2},
-        {"series covers two entries", {x, series3, x, x, x}, 2001, 5},
-        {"series at the end", {x, series3}, 2001, 4},
-        {"series after blanks", {QStringLiteral("  ") + series3}, 2001, 3},
-        {"series without pictures", {QStringLiteral("5ttp://h/i*.jpg,1,1,0,2"), x}, 2001, 2},
-        {"negative count", {QStringLiteral("5ttp://h/i*.jpg,1,1,-4,2"), x}, 2001, 2},
-        {"malformed series", {QStringLiteral("5ttp://h/i.jpg,1,1,3,2"), x}, 2001, 2},
-        {"series past the last slot", {x, QStringLiteral("5ttp://h/i*.jpg,1,1,30000,5")}, 2001, 2001},
-        {"limit", {x, x, x, x}, 3, 3},
-        {"no entry", {QString(), x}, 2001, 0},
+        {"plain entries up to the first empty one", {x, x, QString(), x}, 2001, {{0, 0, 1}, {1, 1, 1}}},
+        {"entries after a series follow its last picture",
+         {x, series3, x, x},
+         2001,
+         {{0, 0, 1}, {1, 1, 3}, {2, 4, 1}, {3, 5, 1}}},
+        {"two series in a row", {series3, series3}, 2001, {{0, 0, 3}, {1, 3, 3}}},
+        {"series after blanks", {QStringLiteral("  ") + series3, x}, 2001, {{0, 0, 3}, {1, 3, 1}}},
+        {"series without pictures", {QStringLiteral("5ttp://h/i*.jpg,1,1,0,2"), x}, 2001, {{0, 0, 1}, {1, 1, 1}}},
+        {"negative count", {QStringLiteral("5ttp://h/i*.jpg,1,1,-4,2"), x}, 2001, {{0, 0, 1}, {1, 1, 1}}},
+        {"malformed series", {QStringLiteral("5ttp://h/i.jpg,1,1,3,2"), x}, 2001, {{0, 0, 1}, {1, 1, 1}}},
+        {"series cut at the last slot, later entries left out",
+         {x, QStringLiteral("5ttp://h/i*.jpg,1,1,30000,5"), x},
+         2001,
+         {{0, 0, 1}, {1, 1, 2000}}},
+        {"limit", {x, x, x, x}, 3, {{0, 0, 1}, {1, 1, 1}, {2, 2, 1}}},
+        {"no entry", {QString(), x}, 2001, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(showSlotCount(c.list, c.limit), c.filled) << c.name;
+    for (const Case& c : cases) {
+        Slots got;
+        for (const EntrySlots& e : showSlotLayout(c.list, c.limit))
+            got.push_back({e.entry, e.first, e.count});
+        EXPECT_EQ(got, c.layout) << c.name;
+    }
+}
+
+TEST(SpreadEntryLinks, EverySlotTakesItsEntrysLinkAndTheRestNone)
+{
+    const QString x = QStringLiteral("http://h/x.jpg");
+    const std::vector<QString> list{x, QStringLiteral("5ttp://h/i*.jpg,1,1,3,2"), x};
+    const std::vector<int16_t> entryLinks{1, 4, 7, 9};
+    std::vector<int16_t> slotLinks(8, int16_t{5}); // left from an earlier, longer cycle
+    spreadEntryLinks(showSlotLayout(list, 2001), entryLinks, slotLinks);
+    EXPECT_EQ(slotLinks, (std::vector<int16_t>{1, 4, 4, 4, 7, 0, 0, 0}));
+    // Slots beyond the arrays given are not written.
+    std::vector<int16_t> shortLinks(3, int16_t{5});
+    spreadEntryLinks(showSlotLayout(list, 2001), entryLinks, shortLinks);
+    EXPECT_EQ(shortLinks, (std::vector<int16_t>{1, 4, 4}));
 }
 
 TEST(SlideFolderPictures, AtMostNineJpgOrJPGFiles)

@@ -1,0 +1,134 @@
+// The setup panel's Run against the local picture server's sample catalogue, driven as the user
+// drives it: the status bar's setup button, tab changes, ticks in the selection list, Run, then the
+// show's ticks. Every ticked entry is fetched into slots of its own, also behind a numbered series,
+// and shown with its own credit line.
+#include "pictures/ShowTestCatalogue.h"
+#include "pictures/show/StatusBar.h"
+#include "platform/Events.h"
+#include "shell/setup/SetupPanel.h"
+#include "support/ServedWindowFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// Catalogue rows of the sample catalogue.
+constexpr int kTemperature = 1, kForecastPage = 6, kPageImage = 7;
+
+class SetupRun : public ServedWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ServedWindowFixture::SetUp();
+        ASSERT_TRUE(serveSampleCatalogue());
+        FormPicture& f = loadWithoutStartupWait();
+        f.settings.Lingua = 1;
+        f.server.Server_Script_Url = scriptUrl();
+        show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+        show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines()); // rows 0 to 3
+    }
+
+    /// The status bar's setup button, then the mode-machine ticks that open the panel (with its
+    /// catalogue fetch) and give Run its active look.
+    void openSetup()
+    {
+        form->statusBar->btSetup->setEnabled(true);
+        form->btSetup_Click();
+        form->panControl_Timer();
+        form->panControl_Timer();
+        ASSERT_TRUE(form->panel->SSTCfg->isVisibleTo(form.get()));
+        ASSERT_EQ(form->panel->Tabella_Mappe_Selezionate->count(), 15);
+    }
+
+    /// Ticks or unticks rows of the selection list on its tab, as a press and a click there do.
+    void setRows(std::initializer_list<int> rows, Qt::CheckState state)
+    {
+        form->panel->setCurrentIndex(2);
+        emit form->panel->selectionListPressed();
+        for (int row : rows)
+            form->panel->Tabella_Mappe_Selezionate->item(row)->setCheckState(state);
+    }
+
+    /// The Run-Exit tab and its Run icon; true when the show runs afterwards.
+    bool run()
+    {
+        form->panel->setCurrentIndex(3);
+        click(*form->panel, "SSTCfg_cmdConferma");
+        return form->modes.flagCmdButton == CMD_SHOW && !form->panel->SSTCfg->isVisibleTo(form.get());
+    }
+
+    /// Requests for the catalogue's pictures and pages (the query script's left out) whose target
+    /// ends with `file`, or all of them.
+    int pictureRequests(const std::string& file = {}) const
+    {
+        int n = 0;
+        for (const std::string& t : server.requests())
+            if (t.rfind(picture_server::PictureServer::kScriptPath, 0) != 0 && t.ends_with(file))
+                ++n;
+        return n;
+    }
+
+    /// The credit record of a show slot's catalogue row; empty when the slot has none.
+    QString creditOf(int slot) const
+    {
+        const int row = form->catalogue.listIdCopyright[slot] - 1;
+        return row < 0 ? QString() : form->catalogue.listCopyright[row];
+    }
+};
+
+TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCreditLine)
+{
+    FormPicture& f = *form;
+    // Slow enough for the browser to load and draw the pages inside the capture's waits.
+    platform::setTimeScale(0.2);
+    f.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    f.Disegna_Barra2();
+    f.show();
+    openSetup();
+    setRows({kTemperature}, Qt::Unchecked);
+    setRows({kForecastPage, kPageImage}, Qt::Checked);
+    ASSERT_TRUE(run());
+
+    for (const char* file : {"/pictures/europe_visible.jpg", "/pictures/radar_loop.gif", "/series/ir_01.jpg",
+                             "/series/ir_02.jpg", "/series/ir_03.jpg", "/series/ir_04.jpg", "/series/ir_05.jpg",
+                             "/series/ir_06.jpg", "/pages/forecast.html", "/pages/satellite_page.html"})
+        EXPECT_EQ(pictureRequests(file), 1) << file;
+    EXPECT_EQ(pictureRequests("/pictures/temperature_europe.png"), 0);
+
+    // The entry, kind and credit record (its first field) of each slot: the satellite picture, the
+    // radar loop, the six series pictures, the captured page and the page image.
+    struct Slot {
+        int16_t kind;
+        const char* credit;
+        const char* line2; ///< the record's last field, the status bar's second line
+    };
+    const Slot series = {KIND_LOADED, "irseries-", "Numbered series ir_01.jpg to ir_06.jpg"};
+    const Slot expected[] = {
+        {KIND_LOADED, "vis-", "Synthetic picture of the local picture server"},
+        {KIND_ANIMATED, "radar-", "Animated GIF with transparency and three disposal methods"},
+        series,
+        series,
+        series,
+        series,
+        series,
+        series,
+        {KIND_CAPTURED_PAGE, "fc-", "Captured from a web page"},
+        {KIND_ANIMATED, "ct-", "First image of a web page, saved as PHP.gif"},
+    };
+    ASSERT_EQ(f.load.cntPictures, 10);
+    for (int slot = 0; slot < 10; ++slot) {
+        EXPECT_EQ(f.catalogue.listImageProperties[slot], expected[slot].kind) << "slot " << slot;
+        EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[slot]) << "slot " << slot;
+        EXPECT_TRUE(creditOf(slot).startsWith(QLatin1String(expected[slot].credit)))
+            << "slot " << slot << ": " << creditOf(slot).toStdString();
+    }
+    // The show's ticks put each slot's own lines on the status bar.
+    for (int slot = 0; slot < 10; ++slot) {
+        f.imgClock_Timer();
+        EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, slot + 1);
+        EXPECT_EQ(f.slideShow.StatusText2, QLatin1String(expected[slot].line2)) << "slot " << slot;
+    }
+}
+
+} // namespace
