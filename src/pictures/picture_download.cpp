@@ -195,13 +195,18 @@ bool FormPicture::DownloadFile(const QString& url, const QString& LOCALFILENAME,
 
 void FormPicture::Reset_Image_Props_Times()
 {
-    for (int i = 0; i <= 1999; ++i) {
+    for (int i = 0; i <= 1999; ++i)
         catalogue.listImageProperties[i] = KIND_NEW;
-        catalogue.listImageTime[i] = 100;
-    }
+    resetShowTimes();
     // A slot of kind 0 would be shown as a still picture, an animation as its first frame: the
     // next load fetches every slot again.
     load.picturesHeldFor.reset();
+}
+
+void FormPicture::resetShowTimes()
+{
+    for (int i = 0; i <= 1999; ++i)
+        catalogue.listImageTime[i] = 100;
 }
 
 void FormPicture::Reset_Animation_Frames()

@@ -148,8 +148,8 @@ public:
     void Disable_Run_Exit_Buttons();
     void Enable_Run_Exit_Buttons();
     /// The tab-change event of SSTCfg: collection controls on, timer boxes at rest, save controls
-    /// enabled while a change is unsaved (which also resets every show slot's kind and time); while
-    /// the panel fetches its catalogue the collection and save controls stay off until it ends.
+    /// enabled while a change is unsaved (which also resets every show slot's time); while the panel
+    /// fetches its catalogue the collection and save controls stay off until it ends.
     void SSTCfg_Click(int16_t PreviousTab);
     void Set_Config_Changed();
     void Tabella_Mappe_Selezionate_MouseDown();
@@ -329,6 +329,8 @@ public:
     void Load_JPG_GIF_PNG_On_Array(const QString& UrlImageToLoad, int cnt);
     bool DownloadFile(const QString& url, const QString& LOCALFILENAME, const QString& Estensione);
     void Reset_Image_Props_Times();
+    /// The time mark of every show slot back to 100; their kinds stay.
+    void resetShowTimes();
     void Reset_Animation_Frames();
     /// Shows the picture in the download preview, held at the preview box's size when larger.
     void showInPreview(const platform::Picture& pic);

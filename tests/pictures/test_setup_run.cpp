@@ -1,15 +1,20 @@
-// The setup panel's Run against the local picture server's sample catalogue, driven as the user
-// drives it: the status bar's setup button, tab changes, ticks in the selection list, Run, then the
-// show's ticks. Every ticked entry is fetched into slots of its own, also behind a numbered series,
-// and shown with its own credit line.
+// The setup panel's Run against the local picture server's sample catalogue,
+// driven as the user drives it: the status bar's setup button, tab changes,
+// ticks in the selection list, Run, then the show's ticks. Every ticked entry
+// is fetched into slots of its own, also behind a numbered series, and shown
+// with its own credit line; a Run with nothing changed fetches nothing and the
+// radar loop still plays; a changed display mode fetches every picture again.
 #include "pictures/ShowTestCatalogue.h"
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/ServedWindowFixture.h"
+#include "ucGifView/ucGifView.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <functional>
 
 namespace {
 
@@ -29,8 +34,8 @@ protected:
         show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines()); // rows 0 to 3
     }
 
-    /// The status bar's setup button, then the mode-machine ticks that open the panel (with its
-    /// catalogue fetch) and give Run its active look.
+    /// The status bar's setup button, then the mode-machine ticks that open the
+    /// panel (with its catalogue fetch) and give Run its active look.
     void openSetup()
     {
         form->statusBar->btSetup->setEnabled(true);
@@ -41,7 +46,8 @@ protected:
         ASSERT_EQ(form->panel->Tabella_Mappe_Selezionate->count(), 15);
     }
 
-    /// Ticks or unticks rows of the selection list on its tab, as a press and a click there do.
+    /// Ticks or unticks rows of the selection list on its tab, as a press and a
+    /// click there do.
     void setRows(std::initializer_list<int> rows, Qt::CheckState state)
     {
         form->panel->setCurrentIndex(2);
@@ -58,8 +64,8 @@ protected:
         return form->modes.flagCmdButton == CMD_SHOW && !form->panel->SSTCfg->isVisibleTo(form.get());
     }
 
-    /// Requests for the catalogue's pictures and pages (the query script's left out) whose target
-    /// ends with `file`, or all of them.
+    /// Requests for the catalogue's pictures and pages (the query script's left
+    /// out) whose target ends with `file`, or all of them.
     int pictureRequests(const std::string& file = {}) const
     {
         int n = 0;
@@ -69,7 +75,8 @@ protected:
         return n;
     }
 
-    /// The credit record of a show slot's catalogue row; empty when the slot has none.
+    /// The credit record of a show slot's catalogue row; empty when the slot has
+    /// none.
     QString creditOf(int slot) const
     {
         const int row = form->catalogue.listIdCopyright[slot] - 1;
@@ -80,7 +87,8 @@ protected:
 TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCreditLine)
 {
     FormPicture& f = *form;
-    // Slow enough for the browser to load and draw the pages inside the capture's waits.
+    // Slow enough for the browser to load and draw the pages inside the capture's
+    // waits.
     platform::setTimeScale(0.2);
     f.setGeometry(QGuiApplication::primaryScreen()->geometry());
     f.Disegna_Barra2();
@@ -96,8 +104,9 @@ TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCredi
         EXPECT_EQ(pictureRequests(file), 1) << file;
     EXPECT_EQ(pictureRequests("/pictures/temperature_europe.png"), 0);
 
-    // The entry, kind and credit record (its first field) of each slot: the satellite picture, the
-    // radar loop, the six series pictures, the captured page and the page image.
+    // The entry, kind and credit record (its first field) of each slot: the
+    // satellite picture, the radar loop, the six series pictures, the captured
+    // page and the page image.
     struct Slot {
         int16_t kind;
         const char* credit;
@@ -130,5 +139,64 @@ TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCredi
         EXPECT_EQ(f.slideShow.StatusText2, QLatin1String(expected[slot].line2)) << "slot " << slot;
     }
 }
+
+struct WayToRun {
+    const char* name;
+    std::function<void(FormPicture&)> steps; ///< what the user does in the panel before Run
+};
+
+void PrintTo(const WayToRun& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SetupRunUnchanged : public SetupRun, public ::testing::WithParamInterface<WayToRun> {};
+
+TEST_P(SetupRunUnchanged, FetchesNothingAndTheRadarLoopStillPlays)
+{
+    FormPicture& f = *form;
+    openSetup();
+    setRows({kTemperature},
+            Qt::Unchecked); // the satellite picture, the radar loop, the series
+    ASSERT_TRUE(run());
+    ASSERT_EQ(f.load.cntPictures, 8);
+    const int fetched = pictureRequests();
+    ASSERT_EQ(fetched, 8);
+
+    openSetup();
+    GetParam().steps(f);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(pictureRequests(), fetched) << "an unchanged list is fetched again";
+    EXPECT_EQ(f.load.cntPictures, 8);
+    EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_ANIMATED);
+    // The second tick shows the radar loop in the GIF view, from its own frame
+    // file.
+    f.imgClock_Timer();
+    f.imgClock_Timer();
+    EXPECT_FALSE(f.views->ucGifView1->isHidden());
+    EXPECT_TRUE(f.views->fotoBrowser->isHidden());
+    EXPECT_EQ(f.views->ucGifView1->ActualWidth(), 400 * 15);
+    EXPECT_TRUE(creditOf(1).startsWith(QStringLiteral("radar-"))) << creditOf(1).toStdString();
+
+    // A changed display mode fetches every picture again, the radar loop still as
+    // an animation.
+    openSetup();
+    f.panel->setCurrentIndex(0);
+    f.dyMode_Click();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(pictureRequests(), 2 * fetched);
+    EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_ANIMATED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SetupRunUnchanged,
+                         ::testing::Values(WayToRun{"TabChanges", [](FormPicture& f) { f.panel->setCurrentIndex(0); }},
+                                           WayToRun{"SaveFirst",
+                                                    [](FormPicture& f) {
+                                                        f.panel->setCurrentIndex(3);
+                                                        f.SSTCfg_salvaConfig_Click();
+                                                        f.panel->setCurrentIndex(2);
+                                                    }},
+                                           WayToRun{"LanguageChange", [](FormPicture& f) { f.IcoSwapSST6_Click(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

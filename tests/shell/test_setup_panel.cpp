@@ -127,18 +127,21 @@ TEST_F(SetupPanelTest, TabChangeCarriesThePreviousTab)
     EXPECT_EQ(previous, (QList<int>{4, 2}));
 }
 
-TEST_F(SetupPanelTest, FirstTabChangeAfterOpeningEnablesSaveAndResetsEveryShowSlot)
+TEST_F(SetupPanelTest, FirstTabChangeAfterOpeningEnablesSaveAndResetsEveryShowSlotsTime)
 {
     FormPicture& f = loadWithoutStartupWait();
     SetupPanel& p = openPanel(f);
     EXPECT_FALSE(p.SSTCfg_salvaConfig->isEnabled()); // the layout's changes ran before the flag was set
-    f.catalogue.listImageProperties[5] = KIND_LOADED;
+    f.catalogue.listImageProperties[5] = KIND_ANIMATED;
+    f.catalogue.listImageTime[0] = 3;
     f.catalogue.listImageTime[1999] = 7;
     p.SSTCfg_Loadcnf->hide();
     click(p, "IcoSwapSST0");
     EXPECT_TRUE(p.SSTCfg_salvaConfig->isEnabled());
     EXPECT_TRUE(p.SSTCfg_salvaConfig2->isEnabled());
-    EXPECT_EQ(f.catalogue.listImageProperties[5], KIND_NEW);
+    // The slot keeps the kind of the picture it holds, which a Run with the same list keeps.
+    EXPECT_EQ(f.catalogue.listImageProperties[5], KIND_ANIMATED);
+    EXPECT_EQ(f.catalogue.listImageTime[0], 100);
     EXPECT_EQ(f.catalogue.listImageTime[1999], 100);
     EXPECT_FALSE(p.SSTCfg_Loadcnf->isHidden());
 }

@@ -133,8 +133,11 @@ void FormPicture::SSTCfg_Click(int16_t /*PreviousTab: not used*/)
     }
     panel->SSTCfg_timeDwLoad_LostFocus();
     panel->SSTCfg_timeRefresh_LostFocus();
+    // The slots keep their kinds: they are those of the pictures the slots hold, which a Run with
+    // the same list keeps (an animation of kind 0 would show as its first frame), and a load sets
+    // the kind of every slot it fetches from that slot's entry.
     if (settings.flagConfigChanged == 1)
-        Reset_Image_Props_Times();
+        resetShowTimes();
     panelFetch.lastTabChangeSaves = settings.flagConfigChanged == 1;
     const bool save = panelFetch.lastTabChangeSaves && !panelFetch.catalogueFetchRunning;
     panel->SSTCfg_salvaConfig->setEnabled(save);
