@@ -151,8 +151,10 @@ const ShownCase kShown[] = {
     {"WideJpeg", "JPG", {3000, 1000}, QRect(0, 197, 1024, 341)},
     // 900 x 2400 fits the height: 276 x 736 with bands left and right.
     {"TallJpeg", "JPG", {900, 2400}, QRect(374, 0, 276, 736)},
-    // 2000 x 1500 overshoots the height when fitted to the width: trimmed to 1013 x 736.
-    {"TrimmedJpeg", "JPG", {2000, 1500}, QRect(5, 0, 1013, 736)},
+    // 1800 x 1350 overshoots the height when fitted to the width: brought back to 981 x 736, its
+    // own proportions. (Held below half its width, a JPEG is DCT-scaled by the decoder first, which
+    // blurs one-pixel lines past this comparison's tolerance.)
+    {"TrimmedJpeg", "JPG", {1800, 1350}, QRect(21, 0, 981, 736)},
     // Smaller than the area: enlarged to fill its height.
     {"SmallJpegEnlarged", "JPG", {400, 300}, QRect(21, 0, 981, 736)},
     {"PngThroughTheBicubicLoader", "PNG", {1600, 600}, QRect(0, 176, 1024, 384)},
@@ -177,12 +179,12 @@ TEST_F(StillSizes, TheBudgetCountsWhatIsHeldAndTheHeaderLimitStillRefuses)
 {
     FormPicture& f = window();
     platform::AppConfig config = platform::appConfig();
-    config.picture_memory_bytes = 1013 * 736 * 4; // the 2000 x 1500 picture held fitted, to the byte
+    config.picture_memory_bytes = 981 * 736 * 4; // the 2000 x 1500 picture held fitted, to the byte
     platform::setAppConfig(config);
     const QString url = serve(QStringLiteral("large.jpg"), weatherLike(2000, 1500), "JPG");
     loadInto(0, url);
     EXPECT_FALSE(f.catalogue.listIMAGEnotLoaded[0]) << "12 MB whole, 3 MB held";
-    EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), QSize(1013, 736));
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), QSize(981, 736));
     // Held at its own size the same picture does not fit.
     f.panel->txtDisplay->setText(QStringLiteral("Normal"));
     loadInto(0, url);
@@ -259,8 +261,8 @@ TEST_F(StillSizes, AChangeOfDisplayModeTakesEffectThroughTheRunLoad)
     }
     EXPECT_EQ(f.catalogue.listIMAGE[2].image().size(), QSize(300, 200));
     f.panel->txtDisplay->setText(QStringLiteral("Full_Screen"));
-    // Fitted to the height it overshoots the width, and is trimmed.
-    EXPECT_EQ(f.shownStillSize(QSize(300, 200)), QSize(1024, 728));
+    // Fitted to the height it overshoots the width, and is brought back to it, proportions kept.
+    EXPECT_EQ(f.shownStillSize(QSize(300, 200)), QSize(1024, 683));
 }
 
 TEST_F(StillSizes, ARunLoadAfterTheSlotsForgotTheirKindsFetchesThemAgain)
@@ -298,22 +300,22 @@ TEST_F(StillSizes, AfterTheScreenChangesPicturesAreDrawnScaledUntilTheNextLoad)
     bool ok = false;
     f.Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
     const QSize heldFor1024 = f.catalogue.listIMAGE[0].image().size();
-    EXPECT_EQ(heldFor1024, QSize(1013, 736));
+    EXPECT_EQ(heldFor1024, QSize(981, 736));
 
     useScreen(800, 600);
     f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER = 0;
     f.Show_Picture(f.catalogue.listIMAGE[0]);
-    EXPECT_EQ(f.views->fotoBrowser->size(), QSize(792, 568)) << "placed for the new screen";
+    EXPECT_EQ(f.views->fotoBrowser->size(), QSize(757, 568)) << "placed for the new screen";
     EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), heldFor1024) << "nothing decoded on a paint";
     const Difference scaled = difference(
         f.views->fotoBrowser->grab().toImage(),
-        wholeDecode(QStringLiteral("shot.jpg")).scaled(792, 568, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        wholeDecode(QStringLiteral("shot.jpg")).scaled(757, 568, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     EXPECT_LE(scaled.mean, 4.0) << describe(scaled);
 
     const int before = requests();
     f.Load_Selected_Pictures(LOAD_RUN_BUTTON, ok);
     EXPECT_EQ(requests() - before, 1) << "the same list, fetched again for the new screen";
-    EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), QSize(792, 568));
+    EXPECT_EQ(f.catalogue.listIMAGE[0].image().size(), QSize(757, 568));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Where pictures go on the screen: full screen and natural size.
 #include "pictures/show/ViewGeometry.h"
+#include "platform/Units.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace show;
 
@@ -43,10 +46,12 @@ INSTANTIATE_TEST_SUITE_P(Screen1024x768, FullScreen,
                              FullCase{"too tall", 9000, 30000, 6024, 0, 3312, 11040},
                              // Too wide and too tall, not wider than tall: fill the height, nW = 18845.
                              FullCase{"both, tall", 30000, 31000, 2338, 0, 10684, 11040},
-                             // Too wide and too tall, wider than tall: nH = 23029 > AH, trimmed by R = 1.1826...
-                             FullCase{"both, wide", 40000, 34000, 91, 0, 15178, 11040},
-                             // Fits, flat: filling the height overshoots (nW = 173093), trimmed by R = 6.3888...
-                             FullCase{"flat strip", 8000, 900, 0, 353, 15360, 10335},
+                             // Too wide and too tall, wider than tall: nH = 23029 > AH, so nH = AH and
+                             // nW = round(27093 / R) = 22909 with R = 23029 / 19473.
+                             FullCase{"both, wide", 40000, 34000, 1186, 0, 12988, 11040},
+                             // Fits, flat: filling the height overshoots (nW = 173093), so nW = AW and
+                             // nH = round(19473 / R) = 3048 with R = 173093 / 27093.
+                             FullCase{"flat strip", 8000, 900, 0, 4656, 15360, 1728},
                              // Exactly the area: fill the height (equal slack), nothing to centre.
                              FullCase{"exact area", 27093, 19473, 0, 0, 15360, 11040}));
 
@@ -67,6 +72,63 @@ TEST(FullScreen, TallerStatusLabelLeavesLessHeight)
     EXPECT_EQ(r.height, 10560);
     EXPECT_EQ(r.top, 0);
 }
+
+// Pictures in pixels on screens in pixels, the status label 4 per cent of the screen height as the
+// bar lays it out: whatever side is filled or trimmed, the drawn picture keeps its proportions.
+struct ProportionCase {
+    const char* what;
+    int screenW, screenH;
+    int pw, ph;
+};
+
+void PrintTo(const ProportionCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class Proportions : public ::testing::TestWithParam<ProportionCase> {};
+
+TEST_P(Proportions, DrawnAspectRatioIsThePicturesWithinOnePixel)
+{
+    const ProportionCase& c = GetParam();
+    const double labelH = platform::pixelsToTwips(c.screenH) * 0.04;
+    const TwipsRect r =
+        fullScreenPlacement(platform::pixelsToTwips(c.screenW), platform::pixelsToTwips(c.screenH), labelH,
+                            static_cast<int32_t>(platform::roundHalfEven(platform::pixelsToHimetric(c.pw))),
+                            static_cast<int32_t>(platform::roundHalfEven(platform::pixelsToHimetric(c.ph))));
+    const QSize drawn = pixelSize(r);
+    const double areaW = c.screenW;
+    const double areaH = (platform::pixelsToTwips(c.screenH) - labelH) / platform::kTwipsPerPixel;
+    ASSERT_GT(drawn.width(), 0) << c.what;
+    ASSERT_GT(drawn.height(), 0) << c.what;
+    // One side fills the area; the other is that side scaled by the picture's own proportions.
+    const bool widthFilled = drawn.width() == c.screenW;
+    if (widthFilled) {
+        EXPECT_NEAR(drawn.height(), drawn.width() * double(c.ph) / c.pw, 1.0) << c.what;
+        EXPECT_LE(drawn.height(), areaH + 0.5) << c.what;
+    } else {
+        EXPECT_NEAR(drawn.height(), areaH, 0.5) << c.what;
+        EXPECT_NEAR(drawn.width(), drawn.height() * double(c.pw) / c.ph, 1.0) << c.what;
+        EXPECT_LT(drawn.width(), areaW) << c.what;
+    }
+    EXPECT_NEAR(platform::twipsToPixels(r.left), (areaW - drawn.width()) / 2, 1.0) << c.what;
+    EXPECT_NEAR(platform::twipsToPixels(r.top), (areaH - drawn.height()) / 2, 1.0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Proportions,
+                         ::testing::Values(
+                             // Filled to the width they overshoot the height, which brings the width back.
+                             ProportionCase{"4000x3000 on 1920x1080", 1920, 1080, 4000, 3000},
+                             ProportionCase{"1280x960 on 1024x768", 1024, 768, 1280, 960},
+                             ProportionCase{"2000x1500 on 1024x768", 1024, 768, 2000, 1500},
+                             // Filled to the height they overshoot the width, which brings the height back.
+                             ProportionCase{"small 300x200 on 1024x768", 1024, 768, 300, 200},
+                             ProportionCase{"small 900x400 on 1920x1080", 1920, 1080, 900, 400},
+                             // No trim: filled to one side only.
+                             ProportionCase{"too tall 900x2400 on 1024x768", 1024, 768, 900, 2400},
+                             ProportionCase{"too wide 1600x180 on 1024x768", 1024, 768, 1600, 180},
+                             ProportionCase{"small 640x480 on 1920x1080", 1920, 1080, 640, 480},
+                             ProportionCase{"wide 3000x1000 on 1920x1080", 1920, 1080, 3000, 1000}));
 
 struct NaturalCase {
     const char* what;
@@ -95,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PixelSize, WholePixelsOfThePlaceRoundedHalfToEven)
 {
-    // "both, wide" above: 15178 x 11040 twips are 1011.87 x 736 pixels.
-    EXPECT_EQ(pixelSize(fullScreenPlacement(kScreenW, kScreenH, kLabelH, 40000, 34000)), QSize(1012, 736));
+    // "both, wide" above: 12988 x 11040 twips are 865.87 x 736 pixels.
+    EXPECT_EQ(pixelSize(fullScreenPlacement(kScreenW, kScreenH, kLabelH, 40000, 34000)), QSize(866, 736));
     EXPECT_EQ(pixelSize({0, 0, 22.5, 37.5}), QSize(2, 2)); // 1.5 and 2.5 pixels
     EXPECT_EQ(pixelSize({0, 0, -30, 0}), QSize(0, 0));
 }

@@ -46,11 +46,13 @@ TwipsRect fullScreenPlacement(double screenWidth, double screenHeight, double st
         nh = roundHalfEven(ph * calcRatio(aw, pw));
     else
         nw = roundHalfEven(pw * calcRatio(ah, ph));
+    // A side that still overshoots is brought back to the area and the other side divided by the
+    // same ratio, so the picture keeps its proportions.
     if (nw > aw) {
-        nh = roundHalfEven(nh - nh * calcRatio(nw, aw) / 100.0);
+        nh = roundHalfEven(nh / calcRatio(nw, aw));
         nw = aw;
     } else if (nh > ah) {
-        nw = roundHalfEven(nw - nw * calcRatio(nh, ah) / 100.0);
+        nw = roundHalfEven(nw / calcRatio(nh, ah));
         nh = ah;
     }
     TwipsRect r;

@@ -24,8 +24,8 @@ inline double calcRatio(double a, double b)
 /// filling one side and centred on the other. Which side is filled: both sides too large, the width
 /// when the picture is wider than tall; one side too large, that side; neither, the side with the
 /// smaller slack. When the other side still comes out too large it is trimmed to the area and the
-/// filled side shortened by that ratio in per cent (the system's own trim, kept as it is). A picture
-/// without width or height gets an empty rectangle at the top-left corner.
+/// filled side divided by the same ratio, so the proportions hold. A picture without width or
+/// height gets an empty rectangle at the top-left corner.
 TwipsRect fullScreenPlacement(double screenWidth, double screenHeight, double statusHeight, int32_t pictureWidth,
                               int32_t pictureHeight);
 
