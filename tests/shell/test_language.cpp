@@ -182,7 +182,7 @@ TEST_F(LanguageTest, ModeWordFollowsTheLanguageChosenAndShowsFromItsStart)
             f.Init_Language();
         }
         EXPECT_EQ(f.panel->txtDisplay2->text(), QString::fromUtf8(c.shown)) << c.option;
-        // The box is narrower than the longest words: it shows their beginning.
+        // The word is shown from its beginning.
         EXPECT_EQ(f.panel->txtDisplay2->cursorPosition(), 0) << c.option;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/Units.h"
 #include "shell/setup/SetupPanel.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
 #include <string>
@@ -381,6 +382,40 @@ TEST_F(SetupPanelTest, PanelOverAPictureIsDrawnOnAnOpaqueBackground)
                 redPixels += shot.pixelColor(x, y) == QColor(Qt::red);
         EXPECT_EQ(redPixels, 0) << "tab " << tab;
     }
+}
+
+TEST_F(SetupPanelTest, EveryLanguagesModeWordFitsItsBoxAt1024x768)
+{
+    platform::setScreenSizeOverride(1024, 768);
+    FormPicture& f = loadWithoutStartupWait();
+    f.showFullScreen();
+    SetupPanel& p = openPanel(f);
+    p.setCurrentIndex(0);
+    QLineEdit& box = *p.txtDisplay2;
+    ASSERT_TRUE(box.isVisible());
+    EXPECT_EQ(box.width(), 97);
+    for (int lingua = 1; lingua <= 4; ++lingua)
+        for (const QString& mode : {QStringLiteral("Full_Screen"), QStringLiteral("Normal")}) {
+            f.settings.Lingua = static_cast<int16_t>(lingua);
+            p.txtDisplay->setText(mode);
+            f.Show_Display_Mode_Caption();
+            const QString word = box.text();
+            ASSERT_FALSE(word.isEmpty());
+            const int advance = QFontMetrics(box.font()).horizontalAdvance(word);
+            EXPECT_LE(advance, SetupPanel::unscrolledTextWidth(box))
+                << "language " << lingua << ": " << word.toStdString();
+            // Drawn with the cursor at its end, the word is not scrolled: the cursor stands one
+            // word's width right of where it stands at the start.
+            box.home(false);
+            box.grab();
+            const int start = box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            box.end(false);
+            box.grab();
+            EXPECT_EQ(box.inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - start, advance)
+                << "language " << lingua << ": " << word.toStdString();
+            box.home(false);
+        }
+    platform::setScreenSizeOverride(0, 0);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "platform/Units.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <array>
@@ -103,6 +106,17 @@ QLineEdit* inputBox(QWidget* page, const char* name, const QString& text, double
     setColour(box, QPalette::Base, kInputBack);
     Move(box, 0, 0, width, height);
     return box;
+}
+
+/// The panel's face for `box`, made smaller in quarter points (down to 5 points) until its whole
+/// text shows without scrolling.
+void fitFaceToText(QLineEdit& box)
+{
+    QFont f = panelFont();
+    const int room = SetupPanel::unscrolledTextWidth(box);
+    while (f.pointSizeF() > 5.0 && QFontMetrics(f).horizontalAdvance(box.text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    box.setFont(f);
 }
 
 QPlainTextEdit* helpBox(QWidget* page, const char* name, double height)
@@ -277,6 +291,8 @@ void SetupPanel::buildDisplayTimers(QWidget* page)
     txtDisplay = inputBox(page, "txtDisplay", mode_words::kNormal, 1455, 330);
     txtDisplay2 = inputBox(page, "txtDisplay2", mode_words::kNormal, 1455, 330);
     txtDisplay2->setReadOnly(true);
+    // Some languages' words are longer than the box: the box takes a smaller face for them.
+    connect(txtDisplay2, &QLineEdit::textChanged, this, [this] { fitFaceToText(*txtDisplay2); });
     helpTime = icon(page, "helpTime", "help");
     helpTime2 = caption(page, "helpTime2", "Help", 234);
     Box_Help_Display_Timer = helpBox(page, "Box_Help_Display_Timer", 1530);
@@ -513,6 +529,18 @@ void SetupPanel::Highlight_Tab_Label(int16_t Index)
         setColour(TextConnection0, QPalette::WindowText, kTitleBlue);
     if (Index == 2)
         setColour(TextPictureSelection0, QPalette::WindowText, kTitleBlue);
+}
+
+int SetupPanel::unscrolledTextWidth(const QLineEdit& box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(&box);
+    opt.rect = box.rect();
+    opt.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &box) : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r =
+        box.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &box).marginsRemoved(box.textMargins());
+    return r.width() - 2 * 2 - 1;
 }
 
 uint32_t SetupPanel::boxColour(const QWidget* box)

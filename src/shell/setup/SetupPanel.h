@@ -154,6 +154,10 @@ public:
     void txtDisplay_Change();
     /// The background colour of an input box, 0x00BBGGRR.
     static uint32_t boxColour(const QWidget* box);
+    /// The width in pixels a line edit draws its text in without scrolling it: the style's contents
+    /// rectangle less the text margins and the edit's own two pixels each side, one pixel kept for
+    /// the cursor.
+    static int unscrolledTextWidth(const QLineEdit& box);
 
     // ---- Layout (SetupPanelLayout.cpp) ----
     /// Hides the panel and lays out tabs 0 to 4 in turn, each while it is selected, ending on tab 4
