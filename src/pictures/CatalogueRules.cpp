@@ -61,7 +61,7 @@ QString refreshStamp(const QDateTime& when)
 
 QString selectionRowText(const QString& description)
 {
-    return QStringLiteral(" - ") + description;
+    return QStringLiteral(" - ") + description.left(kLongestRowDescription);
 }
 
 QString selectionClearedText(int lingua)

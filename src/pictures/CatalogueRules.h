@@ -38,7 +38,12 @@ QString selectionForServer(const std::vector<SavedPair>& pairs);
 /// The refresh stamp " - RFRS:MM-dd-yyyy HH:mm:ss" for the given moment.
 QString refreshStamp(const QDateTime& when);
 
-/// A row of the selection list for a picture description: " - " and the description.
+/// The longest part of a description a row of the selection list shows, in characters: far more
+/// than the list's width shows with its scroll bar, and a row of that length still lays out at once.
+inline constexpr int kLongestRowDescription = 1000;
+
+/// A row of the selection list for a picture description: " - " and the description, cut to its
+/// first kLongestRowDescription characters.
 QString selectionRowText(const QString& description);
 
 /// The notice after the selection was cleared: Italian for language 2, English for any other code.

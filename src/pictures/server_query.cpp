@@ -9,8 +9,10 @@
 using namespace platform;
 
 namespace {
-/// Largest reply read, in characters; a longer one is cut.
-constexpr int kReplyChunk = 200000;
+/// Largest reply read, in characters: the whole response the transfer control keeps (it ends a
+/// longer one as an error). A reply cut short would lose the markers after the cut, so one long
+/// piece (a huge description) would take every piece behind it with it.
+constexpr int kReplyChunk = static_cast<int>(Inet::kMaxResponseBytes);
 /// Elements a new query clears in the reply array and a URL reply in its two arrays.
 constexpr int kClearedElements = 2000;
 

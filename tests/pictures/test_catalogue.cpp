@@ -1,6 +1,7 @@
 // Catalogue synchronisation against the local picture server, the selection list, the slot links
 // and clearing the selection.
 #include "ShowTestCatalogue.h"
+#include "pictures/CatalogueRules.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Files.h"
 #include "shell/setup/SetupPanel.h"
@@ -114,6 +115,32 @@ TEST_F(Catalogue, SavedSelectionTakesOneAddressPerIdAskedFor)
         EXPECT_EQ(f.catalogue.listIdCopyright[slot], links[slot]) << "slot " << slot;
     for (const std::string& target : server.requests())
         EXPECT_EQ(target.find("echo.png"), std::string::npos) << target;
+}
+
+TEST_F(Catalogue, OneHugeDescriptionLeavesEveryOtherRowsDescription)
+{
+    FormPicture& f = *form;
+    writeSavedSelection();
+    const std::vector<std::string> normal = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};
+    // First, the reply cut inside it lost every row; in the middle, every row behind it.
+    for (const int huge : {0, 2}) {
+        std::string reply = "<P>";
+        for (int r = 0; r < 5; ++r)
+            reply += (r == huge ? std::string(1024 * 1024, 'h') : normal[r]) + "<P>";
+        server.queueReply("x7777", reply);
+        f.server.flagCatalogueSynced = 0;
+        f.server.flagFullRefresh = 1;
+        f.SyncServerCatalogue(1);
+        const QListWidget& list = *f.panel->Tabella_Mappe_Selezionate;
+        ASSERT_EQ(list.count(), 5);
+        for (int r = 0; r < 5; ++r) {
+            const QString description =
+                r == huge ? QString(pictures::kLongestRowDescription, u'h') : QString::fromStdString(normal[r]);
+            EXPECT_EQ(list.item(r)->text(), QStringLiteral(" - ") + description) << "huge " << huge << ", row " << r;
+        }
+        // The catalogue keeps the description as the server sent it; only the row shows less.
+        EXPECT_EQ(f.catalogue.listURLcomment[huge].size(), 1024 * 1024);
+    }
 }
 
 TEST_F(Catalogue, AlreadySyncedTouchesNothing)

@@ -80,6 +80,12 @@ TEST(RefreshStamp, MonthDayYearAndTwoDigitTime)
 TEST(SelectionTexts, RowsAndClearedNotice)
 {
     EXPECT_EQ(selectionRowText(QStringLiteral("Europe visible")), QStringLiteral(" - Europe visible"));
+    // A description longer than a row shows is cut to its first kLongestRowDescription characters.
+    const QString longest(kLongestRowDescription, u'd');
+    EXPECT_EQ(selectionRowText(longest), QStringLiteral(" - ") + longest);
+    EXPECT_EQ(selectionRowText(longest + QStringLiteral("tail")), QStringLiteral(" - ") + longest);
+    EXPECT_EQ(selectionRowText(QString(1024 * 1024, u'h')),
+              QStringLiteral(" - ") + QString(kLongestRowDescription, u'h'));
     const QString english = QStringLiteral("List cleaned - please select min. 2 pictures or load collection");
     EXPECT_EQ(selectionClearedText(2),
               QStringLiteral("Lista cancellata - prego selezionare minimo 2 immagini o caricare una collection"));

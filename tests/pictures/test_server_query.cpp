@@ -147,15 +147,17 @@ TEST_F(ServerQuery, ModeOneAndUnknownModesStoreNothing)
     }
 }
 
-TEST_F(ServerQuery, ReplyIsCutAtTwoHundredThousandCharacters)
+TEST_F(ServerQuery, ReplyLongerThanTwoHundredThousandCharactersIsReadWhole)
 {
-    // The third marker starts two characters before the cut: only the first piece survives.
+    // The third marker starts two characters before 200000: cut there, the reply lost every piece
+    // behind it.
     std::string body = "<P>first<P>" + std::string(199987, 'y') + "<P>second<P>" + std::string(50000, 'z');
     server.queueReply("x7777", body);
     EXPECT_TRUE(query(QStringLiteral("p=1&x00=x7777"), QUERY_DESCRIPTIONS));
-    EXPECT_EQ(form->server.Reply_Text.size(), 200000);
+    EXPECT_EQ(form->server.Reply_Text.size(), qsizetype(body.size()));
     EXPECT_EQ(form->catalogue.listURLcomment[0], QStringLiteral("first"));
-    EXPECT_TRUE(form->catalogue.listData[1].isEmpty());
+    EXPECT_EQ(form->catalogue.listURLcomment[1].size(), 199987);
+    EXPECT_EQ(form->catalogue.listURLcomment[2], QStringLiteral("second"));
 }
 
 TEST_F(ServerQuery, HostileRepliesCostBoundedTimeAndFillAtMostTheArrays)
@@ -187,7 +189,8 @@ TEST_F(ServerQuery, HostileRepliesCostBoundedTimeAndFillAtMostTheArrays)
         clock.start();
         EXPECT_TRUE(query(QStringLiteral("p=1&x00=x6666"), c.mode)) << c.name;
         EXPECT_LT(clock.elapsed(), 5000) << c.name;
-        EXPECT_LE(form->server.Reply_Text.size(), 200000) << c.name;
+        // Read whole: the transfer control bounds a response (it ends a longer one as an error).
+        EXPECT_EQ(form->server.Reply_Text.size(), qsizetype(c.body.size())) << c.name;
         for (const auto& [index, id] : c.ids)
             EXPECT_EQ(form->catalogue.listIdUrl[index], id) << c.name << " element " << index;
         for (qsizetype i = 0; i < qsizetype(form->catalogue.listData.size()); ++i)
