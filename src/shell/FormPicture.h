@@ -397,8 +397,6 @@ public:
     void Disegna_Barra2();
     /// The scale bar's change: Ratio_X_Y = PotBar / 10, then Disegna_Barra2.
     void PotBar_Change();
-    // A step of Show_Picture (picture_views.cpp).
-    void showSetupButtonLook();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

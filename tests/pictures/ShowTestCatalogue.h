@@ -3,6 +3,7 @@
 // folder, and the work folder holds the settings and the saved selection that go with it.
 #include "picture-server/PictureServer.h"
 #include "platform/TextFile.h"
+#include "shell/FormPicture.h"
 
 #include <QDir>
 #include <QImage>
@@ -80,6 +81,18 @@ inline QString writeSampleCatalogue(const QString& root, const QString& message)
     const QString folder = root + QStringLiteral("/catalogue");
     writeCatalogue(folder, sampleRows(), message);
     return folder;
+}
+
+/// Points the window's work folder at "work" and its slide folder at "slides" below `root` (both
+/// created) and its server queries at `scriptUrl`.
+inline void useServedFolders(FormPicture& f, const QString& root, const QString& scriptUrl)
+{
+    QDir().mkpath(root + QStringLiteral("/work"));
+    QDir().mkpath(root + QStringLiteral("/slides"));
+    f.paths.Work_Path = root + QStringLiteral("/work/");
+    f.paths.Img_Path_Prefix = f.paths.Work_Path + QStringLiteral("Cirrolux6_Img");
+    f.paths.Cirrolux_Slide_Dir = root + QStringLiteral("/slides");
+    f.server.Server_Script_Url = scriptUrl;
 }
 
 /// Indexes of the ticked rows of a selection list.

@@ -23,12 +23,7 @@ protected:
         ASSERT_TRUE(
             serveCatalogue(show_test::writeSampleCatalogue(root(), QStringLiteral("Hello from the test server"))));
         FormPicture& f = create();
-        QDir().mkpath(root() + QStringLiteral("/work"));
-        QDir().mkpath(root() + QStringLiteral("/slides"));
-        f.paths.Work_Path = root() + QStringLiteral("/work/");
-        f.paths.Img_Path_Prefix = f.paths.Work_Path + QStringLiteral("Cirrolux6_Img");
-        f.paths.Cirrolux_Slide_Dir = root() + QStringLiteral("/slides");
-        f.server.Server_Script_Url = scriptUrl();
+        show_test::useServedFolders(f, root(), scriptUrl());
         f.slideShow.weAre = QStringLiteral("WE");
         f.slideShow.Aggiornare = QStringLiteral(" ");
         f.server.flagFullRefresh = 1;

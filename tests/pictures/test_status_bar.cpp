@@ -1,8 +1,11 @@
-// The status bar on the main window: layout, hiding and restoring, the scale bar, the icons.
+// The status bar on the main window: layout, hiding and restoring, the scale bar, the icons, and the
+// setup button given back when a load cycle gives up.
+#include "ShowTestCatalogue.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Screen.h"
 #include "platform/Units.h"
 #include "support/MainWindowFixture.h"
+#include "support/ServedWindowFixture.h"
 
 #include <QPlainTextEdit>
 
@@ -155,6 +158,56 @@ TEST_F(StatusBar, IconsAreLoaded)
     EXPECT_EQ(f.statusBar->BtAnimation->toolTip(), QStringLiteral("Frame of animation."));
     EXPECT_EQ(f.statusBar->ImageConnesso->toolTip(), QStringLiteral("Connected"));
     EXPECT_EQ(f.statusBar->ImageDisconnesso->toolTip(), QStringLiteral("Not connected"));
+}
+
+// The bar while a load cycle runs against a server whose every query fails.
+class FailingServer : public ServedWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ServedWindowFixture::SetUp();
+        ASSERT_TRUE(serveCatalogue(show_test::writeSampleCatalogue(root(), QString())));
+        FormPicture& f = create();
+        show_test::useServedFolders(f, root(), scriptUrl());
+        show_test::writeSettings(f.paths.Work_Path, QStringLiteral("15"), QStringLiteral("4"));
+        show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines());
+    }
+
+    void expectSetupButtonLook(const char* when) const
+    {
+        EXPECT_FALSE(form->statusBar->btSetup->isHidden()) << when;
+        EXPECT_TRUE(form->statusBar->btWait->isHidden()) << when;
+        EXPECT_FALSE(form->statusBar->btHelp->isHidden()) << when;
+    }
+};
+
+TEST_F(FailingServer, FirstShowTickThatLoadsNothingGivesTheSetupButtonBack)
+{
+    struct Case {
+        const char* name;
+        int status; // the HTTP status of every script query; 0: answered, each with a refusal
+    };
+    for (const Case& c : {Case{"error pages", 500}, Case{"refusals", 0}}) {
+        FormPicture& f = *form;
+        server.forceStatus(picture_server::PictureServer::kScriptPath, c.status);
+        if (c.status == 0)
+            for (const char* tag : {"x5555", "y2222", "x9999", "x4444", "x6666", "x7777"})
+                for (int n = 0; n < 2; ++n)
+                    server.queueReply(tag, "<P>ERR unavailable<P>");
+        f.server.flagCatalogueSynced = 0;
+        f.server.flagFullRefresh = 0;
+        f.load.cntPictures = 0;
+        f.modes.flagCmdButton = CMD_SHOW;
+        f.imgClock_Timer();
+        // The cycle gave up: nothing loaded, the show hands over to the setup panel.
+        ASSERT_EQ(f.load.cntPictures, 0) << c.name;
+        ASSERT_EQ(f.modes.flagCmdButton, CMD_TO_SETUP) << c.name;
+        expectSetupButtonLook(c.name);
+        // The panel opens and its catalogue fetch fails as well: the bar stays so.
+        f.panControl_Timer();
+        EXPECT_EQ(f.modes.flagCmdButton, CMD_IN_SETUP) << c.name;
+        expectSetupButtonLook(c.name);
+    }
 }
 
 } // namespace

@@ -189,3 +189,10 @@ void StatusBar::showWaitSign()
     btWait->setVisible(true);
     btHelp->setVisible(false);
 }
+
+void StatusBar::showSetupButton()
+{
+    btSetup->setVisible(true);
+    btWait->setVisible(false);
+    btHelp->setVisible(true);
+}

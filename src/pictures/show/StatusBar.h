@@ -61,6 +61,9 @@ public:
     std::array<QWidget*, 10> statusBarControls() const;
     /// The loading look: the waiting sign in the setup button's place, the help button hidden.
     void showWaitSign();
+    /// The look between loads: the setup button in its place, the waiting sign hidden, the help
+    /// button shown.
+    void showSetupButton();
 
 private:
     void createControls(QWidget* window);

@@ -18,7 +18,7 @@ void FormPicture::Show_Picture(const platform::Picture& Pic)
 {
     settings.DisplayMode = fullScreenMode() ? 1 : 0;
     views->placeStill(Pic, settings.DisplayMode == 1, Height(statusBar->whoWeAre));
-    showSetupButtonLook();
+    statusBar->showSetupButton();
     const int16_t kind =
         slideShow.GLOBAL_IMAGE_CURRENT_POINTER >= 0 && slideShow.GLOBAL_IMAGE_CURRENT_POINTER <= kLastCatalogueIndex
             ? catalogue.listImageProperties[slideShow.GLOBAL_IMAGE_CURRENT_POINTER]
@@ -36,7 +36,7 @@ void FormPicture::Show_Picture(const platform::Picture& Pic)
         statusBar->whoWeAre->show();
         statusBar->whoWeAre->raise();
     }
-    showSetupButtonLook();
+    statusBar->showSetupButton();
     views->Show_Image_View();
 }
 
@@ -58,13 +58,6 @@ QSize FormPicture::shownStillSize(QSize own) const
         return own;
     return pixelSize(fullScreenPlacement(screenWidthTwips(), screenHeightTwips(), Height(statusBar->whoWeAre),
                                          pixelsToHimetricRounded(own.width()), pixelsToHimetricRounded(own.height())));
-}
-
-void FormPicture::showSetupButtonLook()
-{
-    statusBar->btSetup->show();
-    statusBar->btWait->hide();
-    statusBar->btHelp->setVisible(!statusBar->btSetup->isHidden());
 }
 
 void FormPicture::Calc_Ratio(int32_t A, int32_t B, double& R)

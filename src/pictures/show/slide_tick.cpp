@@ -63,8 +63,11 @@ void reloadAllPictures(FormPicture& f)
 
 void stopShowForSetup(FormPicture& f)
 {
-    // Nothing could be loaded: back to the setup panel (panControl carries the request out).
+    // Nothing could be loaded: back to the setup panel (panControl carries the request out). No
+    // picture is shown, which would take the loading look away: the cycle has given up, so the bar
+    // shows its setup button again (disabled until a load ends).
     f.modes.flagCmdButton = CMD_TO_SETUP;
+    f.statusBar->showSetupButton();
     f.statusBar->whoWeAre->setEnabled(false);
     f.statusBar->btSetup->setEnabled(false);
     f.settings.DisplayMode = 1;
