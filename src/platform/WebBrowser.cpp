@@ -2,9 +2,9 @@
 
 #include "platform/Config.h"
 #include "platform/HttpTransfer.h"
+#include "platform/ProcessMemory.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +14,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -44,24 +46,11 @@ QNetworkProxy browserProxy(const TransferSettings& settings)
 }
 
 // How often a page's memory is looked at while the page is in use.
-constexpr int kMemoryCheckMs = 100;
+constexpr int kMemoryCheckMs = 50;
 
-// The resident memory of process `pid` (VmRSS of /proc/PID/status); nullopt when it cannot be read.
-std::optional<qint64> residentBytes(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (pid <= 0 || !status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The file is a few dozen short lines; the cap only guards against the unexpected.
-    for (const QByteArray& line : status.read(64 * 1024).split('\n')) {
-        if (!line.startsWith("VmRSS:"))
-            continue;
-        bool ok = false;
-        const qint64 kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
-        return ok ? std::optional<qint64>(kib * 1024) : std::nullopt;
-    }
-    return std::nullopt;
-}
+// When, after a page has ended, this process's free heap is given back to the system: the engine
+// frees what the page held here on threads of its own, some moments after the end.
+constexpr int kHeapReleaseMs[] = {100, 500, 2000};
 
 } // namespace
 
@@ -106,12 +95,18 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), view_(new QWebEngineV
 
 WebBrowser::~WebBrowser() = default;
 
-// A fresh page in place of the current one. The old page is deleted with its renderer process (the
-// only way to end a page whose scripts never yield); its signals are cut first, and its pending
-// script answers are delivered empty as it goes.
+// A fresh page on a fresh profile in place of the current ones. The old page is deleted with its
+// renderer process (the only way to end a page whose scripts never yield); its signals are cut
+// first, and its pending script answers are delivered empty as it goes. Its profile goes after it,
+// and with it what the page stored in this process: blobs, databases, caches, cookies. A fresh
+// profile also starts with the application proxy as it is now: the engine notices a changed proxy
+// only after a request has gone out the old way.
 void WebBrowser::installPage()
 {
-    BrowserPage* old = page_;
+    BrowserPage* oldPage = page_;
+    QWebEngineProfile* oldProfile = profile_;
+    profile_ = new QWebEngineProfile(this);
+    profileProxy_ = QNetworkProxy::applicationProxy();
     page_ = new BrowserPage(profile_, view_);
     page_->silent = silent_;
     const quint64 number = ++pageNumber_;
@@ -126,10 +121,11 @@ void WebBrowser::installPage()
         Qt::QueuedConnection);
     view_->setPage(page_);
     pageUsed_ = false;
-    if (old) {
-        old->disconnect(this);
-        delete old;
+    if (oldPage) {
+        oldPage->disconnect(this);
+        delete oldPage;
     }
+    delete oldProfile;
 }
 
 bool WebBrowser::Silent() const
@@ -150,16 +146,8 @@ void WebBrowser::followTransferProxy()
     const QNetworkProxy wanted = browserProxy(transferSettings());
     if (QNetworkProxy::applicationProxy() != wanted)
         QNetworkProxy::setApplicationProxy(wanted);
-    if (profile_ && wanted == profileProxy_)
-        return;
-    // The engine notices a changed application proxy only after a request has gone out the old
-    // way; a fresh profile starts with the proxy as it is now, so the next page gets a page on one.
-    // The old page goes before its profile.
-    QWebEngineProfile* oldProfile = profile_;
-    profile_ = new QWebEngineProfile(this);
-    profileProxy_ = wanted;
-    installPage();
-    delete oldProfile;
+    if (!profile_ || (!pageUsed_ && wanted != profileProxy_))
+        installPage(); // a used page gets its fresh profile when it is ended
 }
 
 void WebBrowser::Navigate(const QString& url)
@@ -169,6 +157,7 @@ void WebBrowser::Navigate(const QString& url)
     loadOk_ = false;
     overBudget_ = false;
     pageUsed_ = true;
+    ownMemoryAtStart_ = ownPrivateResidentBytes().value_or(std::numeric_limits<qint64>::max());
     memoryWatch_.start();
     const QUrl address(url, QUrl::TolerantMode);
     page_->load(isAllowedAddress(address) ? address : QUrl(QStringLiteral("about:blank")));
@@ -177,8 +166,11 @@ void WebBrowser::Navigate(const QString& url)
 void WebBrowser::End()
 {
     memoryWatch_.stop();
-    if (pageUsed_)
-        installPage();
+    if (!pageUsed_)
+        return;
+    installPage();
+    for (const int ms : kHeapReleaseMs)
+        QTimer::singleShot(ms, this, [] { releaseFreeHeap(); });
 }
 
 // The load has ended; a page that took more memory than allowed fails all the same.
@@ -190,12 +182,24 @@ void WebBrowser::pageLoaded(bool ok)
     emit DownloadComplete();
 }
 
-// A page whose renderer passes the budget is ended at once, and its load counts as failed; true
-// when that happened.
+// What the page holds: its renderer, and what it made this process hold since it began (blobs,
+// storage and caches of the engine live here). This process gives back memory a page ended just
+// before has held some moments after the end, so the lowest point since the start is the start.
+qint64 WebBrowser::pageMemoryBytes()
+{
+    const qint64 renderer = residentBytes(page_->renderProcessPid()).value_or(0);
+    const std::optional<qint64> own = ownPrivateResidentBytes();
+    if (!own)
+        return renderer;
+    ownMemoryAtStart_ = std::min(ownMemoryAtStart_, *own);
+    return renderer + *own - ownMemoryAtStart_;
+}
+
+// A page that passes the budget is ended at once, and its load counts as failed; true when that
+// happened.
 bool WebBrowser::endIfOverBudget()
 {
-    const std::optional<qint64> used = residentBytes(page_->renderProcessPid());
-    if (!used || *used <= appConfig().page_memory_bytes)
+    if (pageMemoryBytes() <= appConfig().page_memory_bytes)
         return false;
     End();
     overBudget_ = true;

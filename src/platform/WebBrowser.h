@@ -2,9 +2,9 @@
 // The web browser control: an embedded browser (Qt WebEngine) that shows a page over an area of
 // the main window so it can be captured, reports the end of each page load, and lists the page's
 // images. Its place and size are set in twips with the control geometry of platform/Controls.h.
-// Every navigation runs in a page (and so a renderer process) of its own, held to the memory budget
-// of page_memory_mib, and a page its user has done with is ended, so that a page that hangs or keeps
-// working costs nothing after its turn.
+// Every navigation runs in a page (and so a renderer process) and a profile of its own, held to the
+// memory budget of page_memory_mib, and a page its user has done with is ended, so that a page that
+// hangs, keeps working or stores data costs nothing after its turn.
 #include <QImage>
 #include <QNetworkProxy>
 #include <QStringList>
@@ -40,8 +40,9 @@ public:
     void Navigate(const QString& url);
 
     /// Ends the current page: its loading and scripts stop and its renderer process goes, even when
-    /// the page hangs (the page is replaced by a fresh, empty one), so that it uses no processor
-    /// time or memory afterwards and no notice, image list or drawing of it reaches a later caller.
+    /// the page hangs, and what it stored (blobs, databases, caches, cookies) goes with its profile
+    /// (both are replaced by fresh, empty ones), so that it uses no processor time or memory
+    /// afterwards and no notice, image list or drawing of it reaches a later caller.
     void End();
 
     /// True when the last page load ended successfully (a refused address shows its empty page
@@ -49,8 +50,10 @@ public:
     /// of the current navigation has ended, and after the page passed its memory budget.
     bool LoadOk() const { return loadOk_; }
 
-    /// True when the current navigation's page was ended because its renderer process took more
-    /// memory than page_memory_mib allows; DownloadComplete (with LoadOk false) announced it.
+    /// True when the current navigation's page was ended because it took more memory than
+    /// page_memory_mib allows: its renderer process's resident memory together with what this
+    /// process grew by since the page began (the engine keeps a page's blobs and storage here),
+    /// looked at every 50 ms while the page is open; DownloadComplete (with LoadOk false) announced it.
     bool OverMemoryBudget() const { return overBudget_; }
 
     /// The full addresses (src) of the current document's images in document order; an image
@@ -71,6 +74,7 @@ private:
     void followTransferProxy();
     void installPage();
     void pageLoaded(bool ok);
+    qint64 pageMemoryBytes();
     bool endIfOverBudget();
 
     QWebEngineView* view_;
@@ -81,8 +85,9 @@ private:
     bool pageUsed_ = false; // the page has been navigated since it was made
     bool loadOk_ = false;
     bool overBudget_ = false;
-    quint64 pageNumber_ = 0; // counts the pages made, so that a late notice of an ended one is known
-    QTimer memoryWatch_;     // runs while a page is in use
+    qint64 ownMemoryAtStart_ = 0; // the least private memory of this process since the page began
+    quint64 pageNumber_ = 0;      // counts the pages made, so that a late notice of an ended one is known
+    QTimer memoryWatch_;          // runs while a page is in use
 };
 
 } // namespace platform

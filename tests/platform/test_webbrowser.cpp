@@ -7,6 +7,7 @@
 
 #include "ChildProcesses.h"
 #include "HttpTestServer.h"
+#include "MemoryPeaks.h"
 #include "PlatformTestHelpers.h"
 
 #include <QApplication>
@@ -42,6 +43,18 @@ const char* kBusyPage = "<html><body><img src=\"/never.gif\"><script>setInterval
                         " var t = Date.now(); while (Date.now() - t < 45) {} }, 50);</script></body></html>";
 const char* kHogPage = "<html><body><script>var keep = []; for (var i = 0; i < 24; i++)"
                        " keep.push(new Uint8Array(16 << 20).fill(7));</script></body></html>";
+// Pages that store 512 MiB in this process, where the engine keeps blobs and a page's databases, while
+// their renderers stay small: a blob of 64 MiB made from one small array every 100 ms, eight in all,
+// kept by the page, or put into the page's own database (which outlives the renderer).
+const char* kBlobPage = "<html><body><script>var keep = [], chunk = new Uint8Array(1 << 20).fill(7);"
+                        " function more() { keep.push(new Blob(Array(64).fill(chunk)));"
+                        " if (keep.length < 8) setTimeout(more, 100); } more();</script></body></html>";
+const char* kDatabasePage =
+    "<html><body><script>var chunk = new Uint8Array(1 << 20).fill(7), n = 0, open = indexedDB.open('store', 1);"
+    " open.onupgradeneeded = function () { open.result.createObjectStore('blobs'); };"
+    " open.onsuccess = function () { (function more() { open.result.transaction('blobs', 'readwrite')"
+    ".objectStore('blobs').put(new Blob(Array(64).fill(chunk)), ++n); if (n < 8) setTimeout(more, 100); })(); };"
+    "</script></body></html>";
 
 // Busy enough to tell from an idle engine on a loaded machine, in milliseconds of processor time a
 // second; an idle engine takes a few once its renderers have started.
@@ -66,7 +79,8 @@ protected:
             res.set_content(scripted, "text/html");
         });
         for (const auto& [path, page] :
-             {std::pair{"/hang.html", kHangPage}, std::pair{"/busy.html", kBusyPage}, std::pair{"/hog.html", kHogPage}})
+             {std::pair{"/hang.html", kHangPage}, std::pair{"/busy.html", kBusyPage}, std::pair{"/hog.html", kHogPage},
+              std::pair{"/blob.html", kBlobPage}, std::pair{"/database.html", kDatabasePage}})
             server->routes().Get(path, [page = page](const httplib::Request&, httplib::Response& res) {
                 res.set_content(page, "text/html");
             });
@@ -400,5 +414,64 @@ TEST_F(WebBrowserTest, PageOverItsMemoryBudgetIsEndedAndItsLoadFails)
     EXPECT_FALSE(browser->OverMemoryBudget());
     EXPECT_TRUE(browser->LoadOk());
 }
+
+// A page that makes this process hold its data is ended at its budget and the memory goes back;
+// a second run right after the first is held to the same budget, however late the first run's
+// memory comes back.
+struct StoringCase {
+    const char* name;
+    const char* path;
+};
+class WebBrowserStoringTest : public WebBrowserTest, public ::testing::WithParamInterface<StoringCase> {};
+
+TEST_P(WebBrowserStoringTest, PageStoringDataInTheProgramIsEndedAtItsBudgetAndItsMemoryGoesBack)
+{
+    platform::AppConfig config = platform::defaultConfig();
+    config.page_memory_bytes = 300LL * 1024 * 1024;
+    platform::setAppConfig(config);
+    // Shown, so that the page's timers run at full pace; a first page starts the engine.
+    platform::Move(browser.get(), 0, 0, 200 * 15, 150 * 15);
+    browser->setVisible(true);
+    ASSERT_TRUE(navigateAndWait(server->url("/images.html")));
+    browser->End();
+    platform_test::runFor(500);
+    const qint64 before = platform_test::residentMemoryMb();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        completions = 0;
+        qint64 peak = 0; // this process's growth and the largest engine process together, in MiB
+        browser->Navigate(server->url(GetParam().path));
+        const bool ended = waitUntil(
+            [&] {
+                peak =
+                    std::max(peak, platform_test::residentMemoryMb() - before + platform_test::largestDescendantMiB());
+                return browser->OverMemoryBudget();
+            },
+            kLoadMs);
+        ASSERT_TRUE(ended) << "the page took " << peak << " MiB";
+        EXPECT_FALSE(browser->LoadOk());
+        EXPECT_GT(completions, 0);
+        // One blob and the time between two looks more than the budget at most.
+        if (platform_test::kPeaksMeasurable) {
+            EXPECT_LT(peak, 300 + 150);
+        }
+    }
+    if (platform_test::kPeaksMeasurable) {
+        EXPECT_TRUE(waitUntil([&] { return platform_test::residentMemoryMb() < before + 100; }, 5000))
+            << "the page's data was kept: " << platform_test::residentMemoryMb() - before << " MiB more than before";
+    }
+
+    ASSERT_TRUE(navigateAndWait(server->url("/images.html"))); // a page within the budget
+    EXPECT_FALSE(browser->OverMemoryBudget());
+    EXPECT_TRUE(browser->LoadOk());
+    EXPECT_TRUE(showsRed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, WebBrowserStoringTest,
+                         ::testing::Values(StoringCase{"BlobsKeptByThePage", "/blob.html"},
+                                           StoringCase{"BlobsInItsDatabase", "/database.html"}),
+                         [](const ::testing::TestParamInfo<StoringCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
