@@ -8,6 +8,7 @@
 #include "pictures/show/StatusBar.h"
 #include "platform/ChildProcesses.h"
 #include "platform/Config.h"
+#include "platform/MemoryPeaks.h"
 #include "platform/Screen.h"
 #include "platform/TopWindow.h"
 #include "platform/WebBrowser.h"
@@ -38,6 +39,23 @@ protected:
         // The bottom-right corner lies where the status bar is drawn: the page shows there instead.
         EXPECT_EQ(shot.pixelColor(size.width() - 100, size.height() - 5), QColor(Qt::green));
         EXPECT_EQ(shot.pixelColor(5, size.height() - 5), background);
+    }
+
+    /// Holds every web page to `mib` MiB.
+    static void setPageBudget(qint64 mib)
+    {
+        platform::AppConfig config = platform::appConfig();
+        config.page_memory_bytes = mib * 1024 * 1024;
+        platform::setAppConfig(config);
+    }
+
+    /// The slot is a failed one and shows the not-available picture.
+    void expectNotAvailable(int slot)
+    {
+        FormPicture& f = window();
+        EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
+        EXPECT_EQ(f.catalogue.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey())
+            << slot;
     }
 };
 
@@ -166,9 +184,7 @@ TEST_F(WebCapture, HostilePageCostsOnlyItsOwnSlot)
 TEST_F(WebCapture, PageOverItsMemoryBudgetGetsTheNotAvailablePicture)
 {
     FormPicture& f = window();
-    platform::AppConfig config = platform::appConfig();
-    config.page_memory_bytes = 200LL * 1024 * 1024;
-    platform::setAppConfig(config);
+    setPageBudget(200);
     // 384 MiB of arrays kept by the page, which also shows an image.
     serve(QStringLiteral("pages/hog.html"),
           colourPage("#ff00ff", "<img src=\"../pictures/first.gif\"><script>var keep = [];"
@@ -177,15 +193,35 @@ TEST_F(WebCapture, PageOverItsMemoryBudgetGetsTheNotAvailablePicture)
     serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
     loadEntries({entry(u'2', QStringLiteral("pages/hog.html")), entry(u'6', QStringLiteral("pages/hog.html")),
                  entry(u'2', QStringLiteral("pages/blue.html"))});
-    for (int slot : {0, 1}) {
-        EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[slot]) << slot;
-        EXPECT_EQ(f.catalogue.listIMAGE[slot].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey())
-            << slot;
-    }
+    for (int slot : {0, 1})
+        expectNotAvailable(slot);
     // Like a page without an image: no box stops an unattended show, whatever the page saved first.
     EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
     EXPECT_EQ(f.catalogue.listImageProperties[2], KIND_CAPTURED_PAGE);
     expectColourPage(f.catalogue.listIMAGE[2].image(), Qt::blue);
+}
+
+TEST_F(WebCapture, PageStoringBlobsOverItsBudgetGetsTheNotAvailablePictureAndItsMemoryGoesBack)
+{
+    FormPicture& f = window();
+    setPageBudget(300);
+    // A blob of 64 MiB every 100 ms, eight in all: the engine keeps their bytes in this process.
+    serve(QStringLiteral("pages/blobs.html"),
+          colourPage("#ff00ff",
+                     "<script>var keep = [], chunk = new Uint8Array(1 << 20).fill(7); function more() {"
+                     " keep.push(new Blob(Array(64).fill(chunk))); if (keep.length < 8) setTimeout(more, 100);"
+                     " } more();</script>"));
+    serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
+    const qint64 before = platform_test::residentMemoryMb();
+    loadEntries({entry(u'2', QStringLiteral("pages/blobs.html")), entry(u'2', QStringLiteral("pages/blue.html"))});
+    expectNotAvailable(0);
+    EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
+    EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_CAPTURED_PAGE);
+    expectColourPage(f.catalogue.listIMAGE[1].image(), Qt::blue);
+    if (platform_test::kPeaksMeasurable) {
+        EXPECT_TRUE(platform_test::waitUntil([&] { return platform_test::residentMemoryMb() < before + 150; }, 5000))
+            << "the page's blobs were kept: " << platform_test::residentMemoryMb() - before << " MiB more than before";
+    }
 }
 
 TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAvailable)
@@ -196,8 +232,7 @@ TEST_F(WebCapture, CaptureThatCannotBeSavedLeavesNoOlderPageAndTheSlotShowsNotAv
     // A folder in the way of the temporary file makes the save fail.
     f.paths.Img_Path_Prefix = root() + QStringLiteral("/no-such-folder/Cirrolux6_Img");
     loadEntries({entry(u'2', QStringLiteral("pages/blue.html"))});
-    EXPECT_TRUE(f.catalogue.listIMAGEnotLoaded[0]);
-    EXPECT_EQ(f.catalogue.listIMAGE[0].image().cacheKey(), f.ImageNonDisponibile->picture().image().cacheKey());
+    expectNotAvailable(0);
 }
 
 TEST_F(WebCapture, SampleCatalogueWebRowsLoadAsCapturedPagesAndAnAnimation)
