@@ -5,8 +5,13 @@
 
 #include <curl/curl.h>
 
+#include "platform/Events.h"
+
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <set>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -50,11 +55,12 @@ size_t countHeader(char*, size_t, size_t count, void* user)
     return count;
 }
 
-// The low-speed rule. The transfer's time is cut into stretches of lowSpeedTime from its start;
-// a stretch that brought fewer than lowSpeedBytes a second on average ends the transfer. The
-// average is taken over the whole stretch: a momentary speed (libcurl's own low-speed limit)
-// lets a server that sends short bursts between long silences keep a blocked caller waiting
-// until the total time-out.
+// The low-speed rule. From the first byte on, the transfer's time is cut into stretches of
+// lowSpeedTime; a stretch that brought fewer than lowSpeedBytes a second on average ends the
+// transfer. The average is taken over the whole stretch: a momentary speed (libcurl's own
+// low-speed limit) lets a server that sends short bursts between long silences keep a caller
+// waiting until the total time-out. Before the first byte there is no floor: a server that makes
+// its reply before it answers (a script drawing a picture, a slow proxy) has the total time-out.
 class SpeedFloor {
 public:
     explicit SpeedFloor(const TransferSettings& settings)
@@ -66,7 +72,11 @@ public:
     /// False once a stretch has ended with too few bytes; `received` is the count so far.
     bool holds(qint64 received)
     {
-        if (minBytes_ <= 0 || clock_.elapsed() - stretchStart_ < stretch_.count())
+        if (minBytes_ <= 0 || received == 0)
+            return true;
+        if (stretchStart_ < 0)
+            stretchStart_ = clock_.elapsed(); // the first byte: the first stretch starts
+        if (clock_.elapsed() - stretchStart_ < stretch_.count())
             return true;
         if (received - stretchBytes_ < minBytes_)
             return false;
@@ -79,8 +89,8 @@ public:
     /// and never past the end of the current stretch.
     int waitMs(int limit) const
     {
-        if (minBytes_ <= 0)
-            return limit;
+        if (minBytes_ <= 0 || stretchStart_ < 0)
+            return limit; // before the first byte the poll wakes when it comes
         const qint64 left = stretch_.count() - (clock_.elapsed() - stretchStart_);
         return static_cast<int>(std::clamp<qint64>(left, 0, limit));
     }
@@ -89,9 +99,60 @@ private:
     QElapsedTimer clock_;
     std::chrono::milliseconds stretch_;
     qint64 minBytes_;
-    qint64 stretchStart_ = 0;
+    qint64 stretchStart_ = -1; // -1 until the first byte
     qint64 stretchBytes_ = 0;
 };
+
+// The transfers running now, so that closeTransfers() can cancel them, and whether new ones may
+// start.
+class RunningTransfers {
+public:
+    /// Registers a starting transfer; false when transfers are closed.
+    bool enter(TransferCancel* cancel)
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return false;
+        running_.insert(cancel);
+        return true;
+    }
+    void leave(TransferCancel* cancel)
+    {
+        std::lock_guard lock(mutex_);
+        running_.erase(cancel);
+    }
+    void close()
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        for (TransferCancel* cancel : running_)
+            cancel->cancel();
+    }
+    void reopen()
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = false;
+    }
+    bool closed() const
+    {
+        std::lock_guard lock(mutex_);
+        return closed_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<TransferCancel*> running_;
+    bool closed_ = false;
+};
+
+RunningTransfers& runningTransfers()
+{
+    static RunningTransfers transfers;
+    return transfers;
+}
+
+/// A round of the pumping wait: short, so the window answers at once.
+constexpr int kPumpRoundMs = 10;
 
 // Every rule a transfer of this program follows, in one place: protocols, redirects, proxy,
 // time bounds (the low-speed rule is SpeedFloor's), HTTP errors as failures, no signals
@@ -133,13 +194,13 @@ EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& setting
 
 // Drives one easy handle to its end on this thread; the poll can be woken by `cancel`, and the
 // transfer ends as timed out when `floor` no longer holds for what has been received.
-CURLcode runTransfer(CURL* easy, const Received& received, SpeedFloor floor, TransferCancel* cancel)
+CURLcode runTransfer(CURL* easy, const Received& received, SpeedFloor floor, TransferCancel& cancel)
 {
     MultiHandle multi(curl_multi_init(), &curl_multi_cleanup);
     if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
         return CURLE_OUT_OF_MEMORY;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
-    if (!cancel || cancel->attach(multi.get())) {
+    if (cancel.attach(multi.get())) {
         for (;;) {
             int running = 0;
             if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
@@ -151,7 +212,7 @@ CURLcode runTransfer(CURL* easy, const Received& received, SpeedFloor floor, Tra
                 result = msg->data.result;
                 break;
             }
-            if (cancel && cancel->isCancelled())
+            if (cancel.isCancelled())
                 break;
             if (!floor.holds(received.bytes)) {
                 result = CURLE_OPERATION_TIMEDOUT;
@@ -159,8 +220,7 @@ CURLcode runTransfer(CURL* easy, const Received& received, SpeedFloor floor, Tra
             }
             curl_multi_poll(multi.get(), nullptr, 0, floor.waitMs(kPollMs), nullptr);
         }
-        if (cancel)
-            cancel->detach();
+        cancel.detach();
     }
     curl_multi_remove_handle(multi.get(), easy);
     return result;
@@ -243,7 +303,42 @@ TransferStatus httpGet(const QString& url, const TransferSettings& settings, con
     EasyHandle easy = makeEasyHandle(encoded, settings, received);
     if (!easy)
         return TransferStatus::Failed;
-    return statusOf(runTransfer(easy.get(), received, SpeedFloor(settings), cancel));
+    TransferCancel own;
+    TransferCancel& token = cancel ? *cancel : own;
+    if (!runningTransfers().enter(&token))
+        return TransferStatus::Cancelled;
+    const CURLcode result = runTransfer(easy.get(), received, SpeedFloor(settings), token);
+    runningTransfers().leave(&token);
+    return statusOf(result);
+}
+
+TransferStatus httpGetPumping(const QString& url, const TransferSettings& settings, const BodySink& sink,
+                              TransferCancel* cancel)
+{
+    std::atomic<bool> done{false};
+    TransferStatus status = TransferStatus::Failed;
+    std::thread transfer([&] {
+        status = httpGet(url, settings, sink, cancel);
+        done = true;
+    });
+    WaitPumping(kPumpRoundMs, [&done] { return done.load(); });
+    transfer.join();
+    return status;
+}
+
+void closeTransfers()
+{
+    runningTransfers().close();
+}
+
+bool transfersClosed()
+{
+    return runningTransfers().closed();
+}
+
+void reopenTransfers()
+{
+    runningTransfers().reopen();
 }
 
 } // namespace platform

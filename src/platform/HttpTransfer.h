@@ -71,8 +71,26 @@ using BodySink = std::function<bool(QByteArrayView chunk)>;
 
 /// Blocking GET of `url` on the calling thread, through the proxy of `settings`, following at
 /// most a few http/https redirects, bounded by the settings' time-outs. Never pumps events.
-/// `cancel`, when given, may be triggered from another thread.
+/// `cancel`, when given, may be triggered from another thread. Cancelled at once after
+/// closeTransfers().
 TransferStatus httpGet(const QString& url, const TransferSettings& settings, const BodySink& sink,
                        TransferCancel* cancel = nullptr);
+
+/// httpGet as the window's thread makes it: the transfer runs on a thread of its own while the
+/// calling thread waits in short rounds of sleep and DoEvents, so the window paints, answers and
+/// keeps its timers while the call still returns only when the transfer has ended. Handlers run
+/// inside the call; the sink is called on the transfer's thread, while the caller waits.
+TransferStatus httpGetPumping(const QString& url, const TransferSettings& settings, const BodySink& sink,
+                              TransferCancel* cancel = nullptr);
+
+/// The program is ending: every running transfer is cancelled at once and every later one ends at
+/// once as Cancelled, so that no caller waits on the network any more. Safe from any thread.
+void closeTransfers();
+
+/// True after closeTransfers() (until reopenTransfers()).
+bool transfersClosed();
+
+/// Lets transfers run again after closeTransfers(); for a test's next window.
+void reopenTransfers();
 
 } // namespace platform

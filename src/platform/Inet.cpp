@@ -94,12 +94,13 @@ QString Inet::GetChunk(int size) const
     return fromAnsi(QByteArrayView(response_).first(std::min<qsizetype>(size, response_.size())));
 }
 
-QByteArray Inet::OpenURL(const QString& url, bool* ok)
+QByteArray Inet::OpenURL(const QString& url, bool* ok, TransferCancel* cancel)
 {
     QByteArray body;
     // A page image is a picture download like any other: it holds the download cap.
     const qint64 limit = std::min<qint64>(Inet::kMaxResponseBytes, appConfig().max_download_bytes);
-    const bool success = httpGet(url, transferSettings(), appendingSink(body, limit)) == TransferStatus::Ok;
+    const bool success =
+        httpGetPumping(url, transferSettings(), appendingSink(body, limit), cancel) == TransferStatus::Ok;
     if (ok)
         *ok = success;
     return success ? body : QByteArray();

@@ -1,7 +1,7 @@
 #pragma once
 // The Internet transfer control: the program's HTTP client for server queries (an asynchronous GET
 // whose completion arrives as a queued StateChanged on the UI thread), byte downloads of single
-// page images (blocking OpenURL) and the proxy settings every later transfer uses.
+// page images (OpenURL, which waits pumping events) and the proxy settings every later transfer uses.
 #include "platform/HttpTransfer.h"
 
 #include <QByteArray>
@@ -55,11 +55,12 @@ public:
     /// The last completed response body as bytes; empty after an error or while a transfer runs.
     QByteArray ResponseBytes() const { return response_; }
 
-    /// Blocking download of `url` as bytes on the calling thread (no events are pumped), with the
-    /// same settings and bounds as Execute; a body longer than the picture download cap
-    /// (max_download_bytes) is ended as it passes it. On failure returns empty bytes and sets *ok
-    /// false.
-    QByteArray OpenURL(const QString& url, bool* ok = nullptr);
+    /// Download of `url` as bytes that returns only when the transfer has ended, with the same
+    /// settings and bounds as Execute; the calling thread pumps events meanwhile (httpGetPumping).
+    /// A body longer than the picture download cap (max_download_bytes) is ended as it passes it;
+    /// `cancel`, when given, ends the transfer from a handler that runs meanwhile. On failure
+    /// returns empty bytes and sets *ok false.
+    QByteArray OpenURL(const QString& url, bool* ok = nullptr, TransferCancel* cancel = nullptr);
 
     /// Proxy address, proxy user and proxy password. They are the program's Internet settings
     /// (TransferSettings): later transfers of every Inet and of URLDownloadToFile use them, and

@@ -26,7 +26,7 @@ bool URLDownloadToFile(const QString& url, const QString& path)
         writeFailed = file.write(chunk.data(), chunk.size()) != chunk.size();
         return !writeFailed;
     };
-    if (httpGet(url, transferSettings(), toFile) != TransferStatus::Ok) {
+    if (httpGetPumping(url, transferSettings(), toFile) != TransferStatus::Ok) {
         if (writeFailed)
             reportWriteFailure(path, file.errorString());
         return false; // the temporary file goes with `file`, `path` stays as it was

@@ -1,13 +1,14 @@
 #pragma once
-// Whole-file downloads: the blocking download of an address to a file used by the picture loader
+// Whole-file downloads: the download of an address to a file used by the picture loader
 // and the version check, and the cache-entry removal that precedes it.
 #include <QString>
 
 namespace platform {
 
-/// Downloads `url` (http or https only) to the file `path`, blocking the calling thread without
-/// pumping events, through the proxy and within the time bounds of the program's Internet
-/// settings (TransferSettings). The data goes to a temporary file beside `path` that is renamed
+/// Downloads `url` (http or https only) to the file `path` and returns when the transfer has
+/// ended; the calling thread pumps events meanwhile (httpGetPumping), so handlers run inside the
+/// call. Goes through the proxy and within the time bounds of the program's Internet settings
+/// (TransferSettings). The data goes to a temporary file beside `path` that is renamed
 /// over it only when the whole body has arrived, so a failure (refused address, no connection,
 /// HTTP status 400 or more, time-out, unwritable folder, a body longer than the configured
 /// max_download_bytes, which ends the transfer as soon as it is passed) returns false and leaves

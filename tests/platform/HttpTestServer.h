@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -94,6 +95,38 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 return sink.write(std::string(bytes, 'P').data(), bytes);
             });
+        });
+    }
+
+    /// A route that answers nothing at all (no header either) for `silence`, then sends `content`
+    /// whole: a server script that makes its picture before it answers.
+    void addSilentRoute(const std::string& path, std::chrono::milliseconds silence, std::string content)
+    {
+        server_.Get(path, [this, silence, content](const httplib::Request&, httplib::Response& res) {
+            const auto until = std::chrono::steady_clock::now() + silence;
+            while (!stopping_ && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            res.set_content(content, "application/octet-stream");
+        });
+    }
+
+    /// A route that sends `content` in pieces of `bytesPerTick` bytes every 50 ms, then ends its
+    /// reply: 60 bytes a tick is a server that sends 1200 bytes a second.
+    void addPacedContent(const std::string& path, std::string content, std::size_t bytesPerTick)
+    {
+        server_.Get(path, [this, content, bytesPerTick](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [this, content, bytesPerTick](size_t offset, httplib::DataSink& sink) {
+                                                 if (stopping_)
+                                                     return false;
+                                                 if (offset >= content.size()) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                                 const std::size_t n = std::min(bytesPerTick, content.size() - offset);
+                                                 return sink.write(content.data() + offset, n);
+                                             });
         });
     }
 

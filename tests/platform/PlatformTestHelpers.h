@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <functional>
@@ -32,6 +34,39 @@ inline void runFor(int ms)
 {
     waitUntil([] { return false; }, ms);
 }
+
+/// While alive, notes the longest time the event loop of this thread left a 100 ms timer waiting:
+/// the largest gap between two of its ticks (or since the last one). A thread that answers its
+/// window keeps it near 100 ms.
+class LargestTickGap {
+public:
+    LargestTickGap()
+    {
+        clock_.start();
+        timer_.setInterval(100);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
+        timer_.start();
+    }
+    /// The largest gap so far, in milliseconds.
+    qint64 largestMs()
+    {
+        note();
+        return largest_;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = clock_.elapsed();
+        largest_ = std::max(largest_, now - last_);
+        last_ = now;
+    }
+
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 largest_ = 0;
+};
 
 /// Moves the last change of a file or folder `seconds` into the past, as if an earlier run had
 /// left it (a link's target is changed, not the link); true on success.

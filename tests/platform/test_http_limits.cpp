@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -87,6 +88,15 @@ protected:
         });
         r.Get("/stalls", [this](const httplib::Request&, httplib::Response& res) { stall(res, 1000); });
         r.Get("/fast-then-silent", [this](const httplib::Request&, httplib::Response& res) { stall(res, 64 * 1024); });
+        r.Get("/silent-then-drip", [this](const httplib::Request&, httplib::Response& res) {
+            pause(1500ms);
+            res.set_chunked_content_provider("image/gif", [this](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(50ms);
+                return !stopping && sink.write("P", 1);
+            });
+        });
+        server.addSilentRoute("/silent-then-whole", 2000ms, std::string(6000, 'P'));
+        server.addPacedContent("/paced/1200", std::string(3600, 'P'), 60);
         server.addPacedRoute("/drip", 1, 0);
         server.addPacedRoute("/paced/500", 25, 0);
         server.addPacedRoute("/paced/2000", 100, 60);
@@ -97,6 +107,7 @@ protected:
     {
         stopping = true;
         platform::setTransferSettings({});
+        platform::reopenTransfers();
     }
 
     // Sends 64 KiB blocks, `pace` apart, until the client goes away.
@@ -107,6 +118,13 @@ protected:
             std::this_thread::sleep_for(pace);
             return !stopping && sink.write(block.data(), block.size());
         });
+    }
+
+    // Waits `time`, or until the test ends.
+    void pause(std::chrono::milliseconds time)
+    {
+        for (auto left = time; left > 0ms && !stopping; left -= 20ms)
+            std::this_thread::sleep_for(20ms);
     }
 
     // Sends a first `size` bytes, then nothing until the test ends.
@@ -148,9 +166,10 @@ TEST_F(HttpLimits, StalledTransferEndsAtTheLowSpeedLimitLongBeforeTheTotalTimeOu
     EXPECT_GE(clock.elapsed(), 1000);
 }
 
-// The floor is an average over each stretch of its time, counted from the start: a steady slow
-// transfer above it completes, one below it ends after the first stretch, and a fast start earns
-// no credit for the silence that follows it.
+// The floor is an average over each stretch of its time, counted from the first byte: a steady slow
+// transfer above it completes, one below it ends after the first stretch, a fast start earns no
+// credit for the silence that follows it, and a server that is silent before it answers is waited
+// for (only the total time-out bounds that silence) and then held to the floor.
 TEST_F(HttpLimits, SpeedFloorHoldsForEveryStretchOfTheTransfer)
 {
     const struct {
@@ -161,6 +180,8 @@ TEST_F(HttpLimits, SpeedFloorHoldsForEveryStretchOfTheTransfer)
         {"/paced/2000", TransferStatus::Ok, 3000, 6000},
         {"/paced/500", TransferStatus::TimedOut, 1000, 2500},
         {"/fast-then-silent", TransferStatus::TimedOut, 2000, 3500},
+        {"/silent-then-whole", TransferStatus::Ok, 2000, 3500},
+        {"/silent-then-drip", TransferStatus::TimedOut, 2400, 4000},
     };
     platform::TransferSettings settings;
     settings.lowSpeedBytes = 1024;
@@ -217,6 +238,75 @@ bool fetchToFile(const QString& url)
 {
     QTemporaryDir dir;
     return platform::URLDownloadToFile(url, dir.filePath(QStringLiteral("radar.gif")));
+}
+
+// The caller of a transfer that waits for it (the window's thread) goes on answering: a server that
+// sends 1200 bytes a second never leaves its events unserved for a second, and the call still
+// returns the whole body.
+struct PumpingCase {
+    const char* name;
+    QByteArray (*fetch)(const QString& url);
+};
+
+class PumpingWait : public HttpLimits, public ::testing::WithParamInterface<PumpingCase> {};
+
+TEST_P(PumpingWait, CallerAnswersEverySecondAndGetsTheWholeBody)
+{
+    platform_test::LargestTickGap gap;
+    const QByteArray fetched = GetParam().fetch(server.url("/paced/1200"));
+    EXPECT_EQ(fetched, QByteArray(3600, 'P'));
+    EXPECT_LT(gap.largestMs(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PumpingWait,
+                         ::testing::Values(PumpingCase{"OpenURL",
+                                                       [](const QString& url) {
+                                                           platform::Inet inet;
+                                                           return inet.OpenURL(url);
+                                                       }},
+                                           PumpingCase{"URLDownloadToFile",
+                                                       [](const QString& url) {
+                                                           QTemporaryDir dir;
+                                                           const QString file =
+                                                               dir.filePath(QStringLiteral("radar.gif"));
+                                                           if (!platform::URLDownloadToFile(url, file))
+                                                               return QByteArray();
+                                                           QFile f(file);
+                                                           return f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                                              : QByteArray();
+                                                       }}),
+                         [](const ::testing::TestParamInfo<PumpingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The program's exit ends every transfer at once, the ones waited for by the window and the
+// control's own, and no later one reaches the network until transfers are reopened.
+TEST_F(HttpLimits, ClosingTransfersEndsTheRunningOnesAtOnceAndRefusesLaterOnes)
+{
+    platform::Inet control;
+    std::vector<int> states;
+    QObject::connect(&control, &platform::Inet::StateChanged, [&states](int s) { states.push_back(s); });
+    control.Execute(server.url("/drip"));
+    QTimer::singleShot(300, [] { platform::closeTransfers(); });
+    platform::Inet inet;
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    EXPECT_TRUE(inet.OpenURL(server.url("/drip"), &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(platform::transfersClosed());
+    ASSERT_TRUE(platform_test::waitUntil([&] { return !states.empty(); }, 2000));
+    EXPECT_EQ(states, std::vector<int>{platform::Inet::icError});
+
+    const int before = server.requestCount();
+    QTemporaryDir dir;
+    EXPECT_FALSE(platform::URLDownloadToFile(server.url("/hop/0"), dir.filePath(QStringLiteral("a.gif"))));
+    EXPECT_EQ(server.requestCount(), before);
+
+    platform::reopenTransfers();
+    EXPECT_EQ(inet.OpenURL(server.url("/hop/0"), &ok), QByteArray("arrived"));
+    EXPECT_TRUE(ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DrippingServer,

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -288,18 +289,26 @@ TEST_F(InetTest, NoProxyListOfTheEnvironmentDoesNotSendAHostAroundTheChosenProxy
     }
 }
 
-TEST_F(InetTest, OpenUrlReturnsTheExactBytesWithoutPumpingEvents)
+TEST_F(InetTest, OpenUrlReturnsTheExactBytes)
 {
-    bool pumped = false;
-    QMetaObject::invokeMethod(
-        qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
     bool ok = false;
     const QByteArray bytes = inet.OpenURL(server.url("/bytes"), &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(bytes, QByteArray::fromStdString(kBinary));
-    EXPECT_FALSE(pumped);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(pumped);
+}
+
+// OpenURL returns when its transfer has ended, and the caller's events run meanwhile: a handler
+// may end the transfer through its cancel token, and the call then fails at once.
+TEST_F(InetTest, OpenUrlPumpsEventsAndCanBeEndedByAHandlerMeanwhile)
+{
+    platform::TransferCancel cancel;
+    QTimer::singleShot(200, [&cancel] { cancel.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    bool ok = true;
+    EXPECT_TRUE(inet.OpenURL(server.url("/slow"), &ok, &cancel).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_LT(clock.elapsed(), 3000) << "the slow route answers after ten seconds";
 }
 
 TEST_F(InetTest, OpenUrlFailuresGiveNoBytes)

@@ -93,16 +93,24 @@ protected:
     QString target;
 };
 
-TEST_F(UrlDownloadTest, WritesTheWholeBodyWithoutPumpingEvents)
+TEST_F(UrlDownloadTest, WritesTheWholeBody)
 {
-    bool pumped = false;
-    QMetaObject::invokeMethod(
-        qApp, [&pumped] { pumped = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(URLDownloadToFile(server.url("/pic.jpg"), target));
-    EXPECT_FALSE(pumped);
     EXPECT_EQ(readAll(target), QByteArray::fromStdString(kPicture));
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("Cirrolux6_Img.jpg")});
-    QCoreApplication::processEvents();
+}
+
+// The caller's events run while the download waits: here the event that makes the server answer,
+// which a caller that did not pump would see only after the server's own ten seconds.
+TEST_F(UrlDownloadTest, CallerPumpsEventsUntilTheDownloadHasEnded)
+{
+    QMetaObject::invokeMethod(
+        qApp, [this] { server.releaseSlow(); }, Qt::QueuedConnection);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(URLDownloadToFile(server.url("/slow.gif"), target));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(readAll(target), QByteArray("late"));
 }
 
 TEST_F(UrlDownloadTest, ReplacesAnExistingFile)
