@@ -8,6 +8,7 @@
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/HttpTransfer.h"
 #include "platform/Inet.h"
 #include "platform/MsgBox.h"
 #include "platform/WebBrowser.h"
@@ -48,6 +49,33 @@ private:
     bool loaded_ = false;
 };
 
+// The transfer of an image of the page in the web view, ended as soon as the page is ended for
+// its memory: the budget is watched while the transfer waits, and an ended page's image is not
+// waited for.
+class PageImageTransfer {
+public:
+    explicit PageImageTransfer(WebBrowser* page)
+        : connection_(QObject::connect(page, &WebBrowser::DownloadComplete, [this, page] { endIfPageEnded(page); }))
+    {
+        endIfPageEnded(page);
+    }
+    ~PageImageTransfer() { QObject::disconnect(connection_); }
+    PageImageTransfer(const PageImageTransfer&) = delete;
+    PageImageTransfer& operator=(const PageImageTransfer&) = delete;
+
+    TransferCancel* cancel() { return &cancel_; }
+
+private:
+    void endIfPageEnded(const WebBrowser* page)
+    {
+        if (page->OverMemoryBudget())
+            cancel_.cancel();
+    }
+
+    TransferCancel cancel_;
+    QMetaObject::Connection connection_;
+};
+
 QString withSeparator(const QString& folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -81,8 +109,9 @@ int saveOpenedPage(FormPicture& f, bool loaded, QString& error)
     else
         error = QStringLiteral("The page cannot be opened");
     // A page over its memory budget gives no image, like a page that shows none: a box here would
-    // stop an unattended show at every cycle for a page the user cannot mend.
-    if (f.views->webvis->OverMemoryBudget()) {
+    // stop an unattended show at every cycle for a page the user cannot mend. Nor does a transfer
+    // that the program's exit ended: no box follows the goodbye.
+    if (f.views->webvis->OverMemoryBudget() || transfersClosed()) {
         error.clear();
         saved = 0;
     }
@@ -94,7 +123,8 @@ bool FormPicture::Save_Image_By_Url(const QString& Dir, const QString& Url, QStr
 {
     const QString address = pictures::pageImageAddress(Url);
     bool fetched = false;
-    const QByteArray bytes = Inet1->OpenURL(address, &fetched);
+    PageImageTransfer transfer(views->webvis);
+    const QByteArray bytes = Inet1->OpenURL(address, &fetched, transfer.cancel());
     if (!fetched) {
         error = QStringLiteral("The image ") + address + QStringLiteral(" cannot be downloaded");
         return false;

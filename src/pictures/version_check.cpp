@@ -27,7 +27,7 @@ constexpr quint32 kCurrentColour = 0x404040; // dark grey: the program is curren
 constexpr quint32 kOutdatedColour = 0xFF;    // red: a newer program exists
 
 // The version page holds a few short fields: a longer or slower one is no version page, and the
-// check must not hold the window (it runs at start-up and on the setup button) for long.
+// steps that wait for the check (start-up, the setup button, Run) must not wait for it long.
 constexpr qint64 kVersionPageMaxBytes = 64 * 1024;
 constexpr std::chrono::milliseconds kVersionPageTimeLimit{10000};
 
@@ -36,9 +36,10 @@ QString versionPageFile(const QString& workPath)
     return workPath + QStringLiteral("currentversion.html");
 }
 
-// The whole body of `url`, fetched blocking through the program's Internet settings, at most
-// `maxBytes` long and within `timeLimit` (or the settings' own shorter bound); nullopt on any
-// failure, a refused address or a longer body, which ends the transfer as soon as it is passed.
+// The whole body of `url`, fetched through the program's Internet settings while the window goes
+// on pumping its events, at most `maxBytes` long and within `timeLimit` (or the settings' own
+// shorter bound); nullopt on any failure, a refused address or a longer body, which ends the
+// transfer as soon as it is passed.
 std::optional<QByteArray> fetchBounded(const QString& url, qint64 maxBytes, std::chrono::milliseconds timeLimit)
 {
     TransferSettings settings = transferSettings();
@@ -50,7 +51,7 @@ std::optional<QByteArray> fetchBounded(const QString& url, qint64 maxBytes, std:
         body.append(chunk);
         return true;
     };
-    if (httpGet(url, settings, append) != TransferStatus::Ok)
+    if (httpGetPumping(url, settings, append) != TransferStatus::Ok)
         return std::nullopt;
     return body;
 }

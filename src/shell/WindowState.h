@@ -132,15 +132,31 @@ struct StartupWait {
     int16_t cntConnectWait = 10;     ///< start-up wait count-down
     int16_t connectPhase = 0;        ///< start-up wait phase, kept between ticks
     bool generalTickRunning = false; ///< a start-up wait tick runs (a tick arriving meanwhile is skipped)
+    bool loadHandlerWaits = false;   ///< the load handler waits for its version check: no tick yet
 };
 
 /// The mode machine: the mode requested and the way out.
 struct ModeRequests {
-    int16_t flagCmdButton = 0;     ///< requested mode (CMD_*), carried out by panControl
-    bool ExitToProgram = false;    ///< set once Cirrolux is to end; dbDisplay ends the process
-    int16_t cntPanTicks = 0;       ///< mode-timer tick counter
-    bool exitAfterCleanup = false; ///< the pending exit was requested by a settings cleanup
-    bool goodbyeOpen = false;      ///< the goodbye message is on screen; the exit watcher waits
+    int16_t flagCmdButton = 0;       ///< requested mode (CMD_*), carried out by panControl
+    bool ExitToProgram = false;      ///< set once Cirrolux is to end; dbDisplay ends the process
+    int16_t cntPanTicks = 0;         ///< mode-timer tick counter
+    bool exitAfterCleanup = false;   ///< the pending exit was requested by a settings cleanup
+    bool goodbyeOpen = false;        ///< the goodbye message is on screen; the exit watcher waits
+    bool setupChecksRunning = false; ///< the setup button waits for its version check: clicks do nothing
+    bool runSequenceRunning = false; ///< a Run waits for its check, query or load: Run and setup do nothing
+};
+
+/// Holds a flag true while it lives: a handler that waits (pumping events) marks itself busy so
+/// that a click or tick arriving inside the wait cannot start the same step again.
+class FlagHold {
+public:
+    explicit FlagHold(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagHold() { flag_ = false; }
+    FlagHold(const FlagHold&) = delete;
+    FlagHold& operator=(const FlagHold&) = delete;
+
+private:
+    bool& flag_;
 };
 
 /// One row of the selection list: its text (" - " and the catalogue row's description) and whether

@@ -75,8 +75,9 @@ void checkProbeReply(FormPicture& f)
 
 void FormPicture::generalClock_Timer()
 {
-    // The connection question waits inside a tick while the clock runs on: ticks meanwhile are skipped.
-    if (startup.generalTickRunning)
+    // The connection question waits inside a tick while the clock runs on: ticks meanwhile are
+    // skipped, as are ticks while the load handler still waits for its version check.
+    if (startup.generalTickRunning || startup.loadHandlerWaits)
         return;
     startup.generalTickRunning = true;
     statusBar->connectStatus->setPicture(connActive() ? statusBar->ImageConnesso->picture()

@@ -7,6 +7,7 @@
 #include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/Files.h"
+#include "platform/HttpTransfer.h"
 #include "platform/MsgBox.h"
 #include "platform/Shell.h"
 #include "ucGifView/ucGifView.h"
@@ -48,6 +49,8 @@ void runExitSequence(FormPicture& f)
     if (!f.modes.exitAfterCleanup)
         f.Save_PictureList_And_Config();
     f.modes.ExitToProgram = true;
+    // A transfer the exit was clicked in ends now; its caller sees a failure and unwinds.
+    closeTransfers();
     if (f.command.flagDebugCode == 1)
         f.unloadDisplayDebug();
     f.close();
@@ -97,6 +100,10 @@ void FormPicture::panControl_Timer()
 
 void FormPicture::btSetup_Click()
 {
+    // A click inside this handler's own version check, or inside a Run, which would open the panel
+    // in the middle of that Run's load, does nothing.
+    if (modes.setupChecksRunning || modes.runSequenceRunning)
+        return;
     views->Disable_AniGif_AutoStart();
     views->ucGifView1->setVisible(false);
     Init_MyTown();
@@ -106,8 +113,13 @@ void FormPicture::btSetup_Click()
         w->setEnabled(true);
         w->setVisible(true);
     }
-    CheckVersion();
-    Update_Collections_Extractor();
+    {
+        FlagHold waiting(modes.setupChecksRunning);
+        CheckVersion();
+        Update_Collections_Extractor();
+    }
+    if (modes.ExitToProgram)
+        return; // the program was left while the checks waited
     Set_Help_Box_Texts();
     if (slideShow.clockStatus == 0) {
         statusBar->whoWeAre->setEnabled(false);
@@ -149,6 +161,7 @@ void FormPicture::Delete_Settings_Files()
 void FormPicture::btTermina_Click()
 {
     modes.ExitToProgram = true;
+    closeTransfers();
     generalClock.setEnabled(false);
     if (command.flagDebugCode == 1)
         unloadDisplayDebug();

@@ -133,7 +133,12 @@ void FormPicture::Form_Load()
     // The version check is the first transfer of the process, long before the start-up wait sets
     // up the connection: on a network reached only through the proxy it must already use it.
     applySavedProxy();
-    CheckVersion();
+    {
+        // The window pumps events while the check waits; the start-up wait begins only after the
+        // load handler has returned.
+        FlagHold waiting(startup.loadHandlerWaits);
+        CheckVersion();
+    }
     Close_IE_Windows();
     load.flagSavingImages = false;
 }

@@ -15,9 +15,12 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace pictures_test {
 
@@ -79,31 +82,58 @@ public:
     {
         server_.routes().Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
+            ++hits_[req.path];
             const auto it = files_.find(req.path);
             if (it == files_.end()) {
                 res.status = 404;
                 res.set_content("not found", "text/plain");
                 return;
             }
-            res.set_content(it->second, "application/octet-stream");
+            const std::size_t pace = paces_[req.path];
+            if (pace == 0) {
+                res.set_content(it->second, "application/octet-stream");
+                return;
+            }
+            // `pace` bytes every 50 ms, until the whole file is sent or the client goes away.
+            res.set_chunked_content_provider(
+                "application/octet-stream", [content = it->second, pace](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= content.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    return sink.write(content.data() + offset, std::min(pace, content.size() - offset));
+                });
         });
         server_.start();
     }
 
     /// Serves `bytes` at `path` (starting with "/").
-    void put(const std::string& path, const QByteArray& bytes)
+    void put(const std::string& path, const QByteArray& bytes) { putPaced(path, bytes, 0); }
+
+    /// Serves `bytes` at `path`, `bytesPerTick` bytes every 50 ms (0: at once).
+    void putPaced(const std::string& path, const QByteArray& bytes, std::size_t bytesPerTick)
     {
         std::lock_guard lock(mutex_);
         files_[path] = bytes.toStdString();
+        paces_[path] = bytesPerTick;
     }
 
     QString url(const QString& path) const { return server_.url(path); }
     int requests() const { return server_.requestCount(); }
+    /// Requests for `path` so far.
+    int requestsFor(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        return hits_[path];
+    }
 
 private:
     platform_test::HttpTestServer server_;
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::size_t> paces_;
+    std::map<std::string, int> hits_;
 };
 
 /// A main window whose work folders exist, with "pic_not_available.gif" in its program folder.

@@ -8,6 +8,7 @@
 #include "platform/WebBrowser.h"
 #include "ucGifView/ucGifView.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
 using namespace pictures_test;
@@ -121,6 +122,41 @@ TEST_F(PageImages, PageWithoutAnImageGetsTheNotAvailablePictureWithoutABox)
     EXPECT_FALSE(QFile::exists(imgFile(QStringLiteral("_ANIGIF_1.gif"))));
     EXPECT_TRUE(f.views->webvis->isHidden());
     EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
+}
+
+// The page's memory budget is watched while its image is fetched: a page whose script allocates
+// memory while the image drips is ended at its budget, its image transfer with it, and the slot
+// gets the not-available picture without a box; nothing of the ended page is used afterwards.
+TEST_F(PageImages, PageEndedForItsMemoryWhileItsImageDripsGetsTheNotAvailablePicture)
+{
+    FormPicture& f = window();
+    platform::AppConfig config = platform::appConfig();
+    config.page_memory_bytes = 200LL * 1024 * 1024;
+    platform::setAppConfig(config);
+    platform_test::HttpTestServer drip;
+    drip.addPacedRoute("/drip.gif", 1, 0); // 20 bytes a second: the floor would end it after ten seconds
+    drip.start();
+    // The image is added once the page has loaded, so the load notice comes at once; half a second
+    // later, while the image transfer drips, the page starts taking 32 MiB more every 50 ms.
+    serve(QStringLiteral("pages/grows.html"),
+          "<html><body><script>window.onload = function () { var img = new Image(); img.src = '" +
+              drip.url(QStringLiteral("/drip.gif")).toUtf8() +
+              "'; document.body.appendChild(img); var keep = []; setTimeout(function () { setInterval(function ()"
+              " { keep.push(new Uint8Array(32 << 20).fill(7)); }, 50); }, 500); };</script></body></html>");
+    serve(QStringLiteral("pictures/plain.png"), encode(solidImage(24, 12, Qt::red), "PNG"));
+    ASSERT_TRUE(writeBytes(phpFile(), sampleGif())); // an earlier entry's image
+    QElapsedTimer clock;
+    clock.start();
+    loadEntries({entry(u'6', QStringLiteral("pages/grows.html")), entry(u'h', QStringLiteral("pictures/plain.png"))});
+    // The floor alone would have ended the transfer ten seconds after the image's first byte, with
+    // the cycle's own waits around it.
+    EXPECT_LT(clock.elapsed(), 10500) << "the image transfer ran on after its page was ended";
+    EXPECT_TRUE(f.views->webvis->OverMemoryBudget());
+    EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
+    EXPECT_TRUE(showsNotAvailable(0));
+    EXPECT_TRUE(f.views->webvis->isHidden());
+    EXPECT_EQ(f.catalogue.listIMAGE[1].image().size(), QSize(24, 12));
+    EXPECT_GE(drip.requestCount(), 1);
 }
 
 TEST_F(PageImages, PageImageOverTheDownloadCapIsRefusedAndNothingOfItStaysOnDisk)

@@ -1,36 +1,56 @@
-// A server that drips bytes freezes the window for at most about fifteen seconds: every transfer
-// that blocks the user-interface thread (the version page at start-up, the collections extractor
-// of the setup button, the image of a page-image entry) ends at the transfer's speed floor instead
-// of running to its total time-out.
+// Slow servers and the window: every transfer the window waits for (the version page at start-up,
+// the collections extractor of the setup button, a picture, the image of a page-image entry) leaves
+// the window answering while it waits; a server that drips bytes is still ended by the transfer's
+// speed floor, a server that is silent before it answers is waited for, and the program's exit ends
+// a running transfer at once.
+#include "pictures/PictureTestSupport.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/HttpTestServer.h"
+#include "platform/HttpTransfer.h"
+#include "platform/PlatformTestHelpers.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTimer>
 
+using namespace std::chrono_literals;
 using platform_test::HttpTestServer;
+using platform_test::LargestTickGap;
 
 namespace {
 
+/// A JPEG of noise that no compression shrinks much: a few KB, a few seconds at 1200 B/s.
+QByteArray noisePicture()
+{
+    QImage img(48, 48, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, noise.generate() | 0xff000000u);
+    return pictures_test::encode(img, "JPG");
+}
+
 class SlowServer;
 
-/// A blocking call of the window; `block` sets the window up, times the call alone and returns the
-/// milliseconds it held the thread (the window's creation is not the transfer's doing).
-struct BlockingCase {
+/// A call the window waits for; `call` sets the window up and makes the call, which the test times.
+struct WaitCase {
     const char* name;
-    qint64 (*block)(SlowServer& test);
+    void (*call)(SlowServer& test);
 };
 
-class SlowServer : public MainWindowFixture, public ::testing::WithParamInterface<BlockingCase> {
+class SlowServer : public MainWindowFixture {
 public:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
         for (const char* path : {"/currentversion.html", "/collections.exe", "/radar.gif"})
-            server.addPacedRoute(path, 1, 0); // 20 bytes a second, without end
+            server.addPacedRoute(path, 1, 0);                             // 20 bytes a second, without end
+        server.addPacedContent("/steady.jpg", picture.toStdString(), 60); // 1200 bytes a second
+        server.addSilentRoute("/made.jpg", 12000ms, picture.toStdString());
         server.start();
     }
 
@@ -44,9 +64,15 @@ public:
         platform::setAppConfig(config);
     }
 
-    /// Creates the window with the LOCALHOST command word; start() also runs its load handler.
+    /// Creates the window with the LOCALHOST command word; start() also runs its load handler and
+    /// then stops the start-up wait, whose dialogs would run inside the waits under test.
     FormPicture& createWindow() { return create(QStringLiteral("-LOCALHOST")); }
-    FormPicture& start() { return load(QStringLiteral("-LOCALHOST")); }
+    FormPicture& start()
+    {
+        FormPicture& f = load(QStringLiteral("-LOCALHOST"));
+        f.generalClock.setEnabled(false);
+        return f;
+    }
 
     /// Milliseconds that `call` takes.
     template <typename Call> static qint64 timed(Call call)
@@ -57,54 +83,117 @@ public:
         return clock.elapsed();
     }
 
+    bool showsNotAvailable(int slot) const
+    {
+        return form->catalogue.listIMAGEnotLoaded[slot] && form->catalogue.listIMAGE[slot].image().cacheKey() ==
+                                                               form->ImageNonDisponibile->picture().image().cacheKey();
+    }
+
+    /// The slot holds the served picture (square, at the size it is shown at), not a placeholder.
+    bool holdsThePicture(int slot) const
+    {
+        const QImage& held = form->catalogue.listIMAGE[slot].image();
+        return !form->catalogue.listIMAGEnotLoaded[slot] && !held.isNull() && held.width() == held.height() &&
+               held.cacheKey() != form->ImageNonDisponibile->picture().image().cacheKey();
+    }
+
+    const QByteArray picture = noisePicture();
     HttpTestServer server;
 };
 
-TEST_P(SlowServer, FreezesTheWindowForAtMostFifteenSeconds)
+class DrippingServer : public SlowServer, public ::testing::WithParamInterface<WaitCase> {};
+
+// 20 bytes a second: the window answers throughout, and the floor ends the transfer about ten
+// seconds after its first byte, not at the total time-out of 60 s.
+TEST_P(DrippingServer, WindowAnswersWhileItWaitsAndTheFloorEndsTheTransfer)
 {
-    EXPECT_LT(GetParam().block(*this), 15000);
+    std::optional<LargestTickGap> gap;
+    const qint64 waited = timed([&] {
+        gap.emplace();
+        GetParam().call(*this);
+    });
+    EXPECT_LT(gap->largestMs(), 1000);
+    EXPECT_GE(waited, 9000);
+    EXPECT_LT(waited, 15000);
     EXPECT_GE(server.requestCount(), 1);
 }
 
-qint64 versionPageAtStartUp(SlowServer& t)
+void versionPageAtStartUp(SlowServer& t)
 {
     t.useDrippingSite();
     FormPicture& f = t.createWindow();
-    const qint64 held = SlowServer::timed([&] { f.Form_Load(); });
+    f.Form_Load();
     EXPECT_TRUE(f.slideShow.Aggiornare.isEmpty()); // no page: nothing learnt
-    return held;
 }
 
-qint64 extractorOfTheSetupButton(SlowServer& t)
+void extractorOfTheSetupButton(SlowServer& t)
 {
     FormPicture& f = t.start();
     EXPECT_TRUE(QDir().mkpath(QFileInfo(f.extractorPath()).path()));
     t.useDrippingSite();
     f.server.flagCollectionsUpdate = true;
-    const qint64 held = SlowServer::timed([&] { f.Update_Collections_Extractor(); });
+    f.Update_Collections_Extractor();
     EXPECT_FALSE(platform::fileExists(f.extractorPath()));
-    return held;
 }
 
-qint64 imageOfAPageImageEntry(SlowServer& t)
+void imageOfAPageImageEntry(SlowServer& t)
 {
     FormPicture& f = t.start();
     QString error;
-    bool saved = true;
-    const qint64 held = SlowServer::timed([&] {
-        saved = f.Save_Image_By_Url(f.paths.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error);
-    });
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(
+        f.Save_Image_By_Url(f.paths.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error));
     EXPECT_FALSE(error.isEmpty());
-    return held;
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockingTransfers, SlowServer,
-                         ::testing::Values(BlockingCase{"VersionPageAtStartUp", &versionPageAtStartUp},
-                                           BlockingCase{"ExtractorOfTheSetupButton", &extractorOfTheSetupButton},
-                                           BlockingCase{"ImageOfAPageImageEntry", &imageOfAPageImageEntry}),
-                         [](const ::testing::TestParamInfo<BlockingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+void plainPicture(SlowServer& t)
+{
+    FormPicture& f = t.start();
+    f.Load_JPG_GIF_PNG_On_Array(t.server.url(QStringLiteral("/radar.gif")), 0);
+    EXPECT_TRUE(t.showsNotAvailable(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, DrippingServer,
+                         ::testing::Values(WaitCase{"VersionPageAtStartUp", &versionPageAtStartUp},
+                                           WaitCase{"ExtractorOfTheSetupButton", &extractorOfTheSetupButton},
+                                           WaitCase{"ImageOfAPageImageEntry", &imageOfAPageImageEntry},
+                                           WaitCase{"PlainPicture", &plainPicture}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SlowServer, PictureAtTwelveHundredBytesASecondLoadsWhileTheWindowAnswers)
+{
+    FormPicture& f = start();
+    LargestTickGap gap;
+    f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/steady.jpg")), 0);
+    EXPECT_LT(gap.largestMs(), 1000);
+    EXPECT_TRUE(holdsThePicture(0));
+}
+
+// A server script that takes twelve seconds to make its picture, then sends it whole: before its
+// first byte only the total time-out of 60 s bounds the wait, so the picture is shown.
+TEST_F(SlowServer, PictureOfAServerSilentForTwelveSecondsIsLoaded)
+{
+    FormPicture& f = start();
+    f.catalogue.listIMAGEnotLoaded[0] = true;
+    f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/made.jpg")), 0);
+    EXPECT_TRUE(holdsThePicture(0));
+}
+
+// The window closed by the system while a picture drips: the transfer ends at once, the slot gets
+// the not-available picture, and no later transfer of the ending program reaches the network.
+TEST_F(SlowServer, ClosingTheWindowDuringATransferEndsItAtOnce)
+{
+    FormPicture& f = start();
+    QTimer::singleShot(500, &f, [&f] { f.close(); });
+    const qint64 waited = timed([&] { f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/radar.gif")), 0); });
+    EXPECT_LT(waited, 3000);
+    EXPECT_TRUE(f.modes.ExitToProgram);
+    EXPECT_TRUE(showsNotAvailable(0));
+
+    const int before = server.requestCount();
+    const qint64 next = timed([&] { f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/steady.jpg")), 1); });
+    EXPECT_LT(next, 1000);
+    EXPECT_TRUE(showsNotAvailable(1));
+    EXPECT_EQ(server.requestCount(), before);
+}
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Config.h"
 #include "platform/Events.h"
 #include "platform/FileDialog.h"
+#include "platform/HttpTransfer.h"
 #include "platform/ModalFrame.h"
 #include "platform/Shell.h"
 #include "shell/setup/LanguageFrame.h"
@@ -36,6 +37,7 @@ void MainWindowFixture::SetUp()
     platform::setOpenFileHook([](const platform::OpenFileCall&) { return std::optional<QString>(); });
     platform::setTimeScale(0.01);
     platform::setAppConfig(loopbackConfig());
+    platform::reopenTransfers(); // an earlier test's exit closed them
 }
 
 platform::AppConfig MainWindowFixture::loopbackConfig()

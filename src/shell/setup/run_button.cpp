@@ -14,7 +14,14 @@ using settings_files::kNormal;
 
 void FormPicture::SSTCfg_cmdConferma_Click()
 {
+    // Its check, query and load pump events: a Run clicked inside them, or inside any load cycle,
+    // would start a second load nested in the first and does nothing.
+    if (modes.runSequenceRunning || load.flagDownloading == 1)
+        return;
+    FlagHold running(modes.runSequenceRunning);
     CheckVersion();
+    if (modes.ExitToProgram)
+        return; // the exit was clicked while the check waited
     panel->SSTCfg_ExitProgram->setEnabled(false);
     panel->SSTCfg_ExitProgram_BW->setVisible(true);
     panel->SSTCfg_ExitProgram_BW->setEnabled(true);
