@@ -121,7 +121,7 @@ void FormPicture::Update_Collections_Extractor()
            vbOKOnly);
     // While the box was up the file could have been replaced: only a plain file holding signed
     // bytes is started.
-    const auto onDisk = readPlainFile(extractor);
+    const auto onDisk = readPlainFile(extractor, appConfig().max_download_bytes);
     if (!onDisk || !signedByKey(*onDisk)) {
         deleteFileForced(extractor);
         return;

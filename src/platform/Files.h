@@ -21,8 +21,8 @@ bool createFolder(const QString& path);
 bool deleteFileForced(const QString& path);
 
 /// The bytes of the plain file at `path`, read without following a link; nullopt for a link, a
-/// folder, a missing or an unreadable file.
-std::optional<QByteArray> readPlainFile(const QString& path);
+/// folder, a missing or an unreadable file, and for one longer than `maxBytes`.
+std::optional<QByteArray> readPlainFile(const QString& path, qint64 maxBytes);
 
 /// Copies a file over any existing target, whole or not at all.
 bool copyFile(const QString& from, const QString& to);

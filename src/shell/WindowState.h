@@ -146,19 +146,6 @@ struct ModeRequests {
     bool runSequenceRunning = false; ///< a Run waits for its check, query or load: Run and setup do nothing
 };
 
-/// Holds a flag true while it lives: a handler that waits (pumping events) marks itself busy so
-/// that a click or tick arriving inside the wait cannot start the same step again.
-class FlagHold {
-public:
-    explicit FlagHold(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagHold() { flag_ = false; }
-    FlagHold(const FlagHold&) = delete;
-    FlagHold& operator=(const FlagHold&) = delete;
-
-private:
-    bool& flag_;
-};
-
 /// One row of the selection list: its text (" - " and the catalogue row's description) and whether
 /// it is ticked, that is chosen for the show.
 struct SelectionRow {

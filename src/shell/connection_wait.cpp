@@ -60,9 +60,7 @@ void checkProbeReply(FormPicture& f)
 {
     if (connection_wait::hasAliveMarker(f.server.Reply_Text)) {
         f.statusBar->lCountDown->setVisible(false);
-        f.statusBar->btSetup->setVisible(true);
-        f.statusBar->btWait->setVisible(false);
-        f.statusBar->btHelp->setVisible(true);
+        f.statusBar->showSetupButton();
         f.statusBar->btTermina->setVisible(false);
         f.utilityTmr.setEnabled(true);
         return;

@@ -12,6 +12,8 @@
 #include "platform/Shell.h"
 #include "ucGifView/ucGifView.h"
 
+#include <QScopedValueRollback>
+
 using namespace platform;
 
 namespace {
@@ -114,7 +116,7 @@ void FormPicture::btSetup_Click()
         w->setVisible(true);
     }
     {
-        FlagHold waiting(modes.setupChecksRunning);
+        const QScopedValueRollback waiting(modes.setupChecksRunning, true);
         CheckVersion();
         Update_Collections_Extractor();
     }

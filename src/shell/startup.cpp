@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 using namespace platform;
 using namespace startup;
@@ -136,7 +137,7 @@ void FormPicture::Form_Load()
     {
         // The window pumps events while the check waits; the start-up wait begins only after the
         // load handler has returned.
-        FlagHold waiting(startup.loadHandlerWaits);
+        const QScopedValueRollback waiting(startup.loadHandlerWaits, true);
         CheckVersion();
     }
     Close_IE_Windows();

@@ -385,7 +385,13 @@ TEST_F(FilesTest, ReadPlainFileReadsOnlyAPlainFileNotALink)
         {"missing.dat", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readPlainFile(path(c.name)), c.bytes) << c.name;
+        EXPECT_EQ(readPlainFile(path(c.name), 1024), c.bytes) << c.name;
+}
+
+TEST_F(FilesTest, ReadPlainFileRefusesAFileLongerThanItsBound)
+{
+    EXPECT_EQ(readPlainFile(path("file.dat"), 7), QByteArray("content"));
+    EXPECT_EQ(readPlainFile(path("file.dat"), 6), std::nullopt);
 }
 
 TEST(Files, JoinPathPutsOneSlashBetween)

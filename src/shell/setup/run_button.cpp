@@ -8,6 +8,8 @@
 #include "platform/FileDialog.h"
 #include "shell/SettingsFiles.h"
 
+#include <QScopedValueRollback>
+
 using namespace platform;
 using settings_files::kFullScreen;
 using settings_files::kNormal;
@@ -18,7 +20,7 @@ void FormPicture::SSTCfg_cmdConferma_Click()
     // would start a second load nested in the first and does nothing.
     if (modes.runSequenceRunning || load.flagDownloading == 1)
         return;
-    FlagHold running(modes.runSequenceRunning);
+    const QScopedValueRollback running(modes.runSequenceRunning, true);
     CheckVersion();
     if (modes.ExitToProgram)
         return; // the exit was clicked while the check waited
@@ -44,9 +46,7 @@ void FormPicture::SSTCfg_cmdConferma_Click()
     } else {
         // Nothing ticked: the loader has shown its message and opened the panel again.
         statusBar->lCountDown->setVisible(false);
-        statusBar->btWait->setVisible(false);
-        statusBar->btSetup->setVisible(true);
-        statusBar->btHelp->setVisible(!statusBar->btSetup->isHidden());
+        statusBar->showSetupButton();
         load.flagDownloading = 0;
     }
     Show_Debug_Arrays();
