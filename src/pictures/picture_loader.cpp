@@ -296,6 +296,10 @@ void FormPicture::Load_Selected_Pictures(int16_t Mode, bool& Ok)
     // screen they are fetched again, as for a changed list; so are slots whose kinds were reset.
     const QSizeF area = stillPictureArea();
     const bool fetch = changed || load.flagRefreshLoad == 1 || load.picturesHeldFor != area;
+    // A cycle that fetches numbers its animations' frame files from 1 in load order, the order the
+    // show takes them in; a Run comes after the show has counted on for the animations it played.
+    if (fetch)
+        load.cntAniGifFrame = 1;
     int i = 0;
     for (const EntrySlots& place : showSlotLayout(catalogue.listImageSELECTED, kCatalogueSize)) {
         if (fetch)

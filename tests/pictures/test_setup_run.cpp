@@ -140,6 +140,38 @@ TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCredi
     }
 }
 
+TEST_F(SetupRun, ARunAfterTheShowPlayedAnAnimationPlaysEachAnimationFromItsOwnFrameFile)
+{
+    FormPicture& f = *form;
+    platform::setTimeScale(0.2);
+    f.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    f.Disegna_Barra2();
+    f.show();
+    openSetup();
+    setRows({kTemperature}, Qt::Unchecked); // the satellite picture, the radar loop, the series
+    ASSERT_TRUE(run());
+    // The show plays the radar loop, which takes the first frame file.
+    f.imgClock_Timer();
+    f.imgClock_Timer();
+    ASSERT_FALSE(f.views->ucGifView1->isHidden());
+    ASSERT_EQ(f.views->ucGifView1->ActualWidth(), 400 * 15);
+
+    openSetup();
+    setRows({kPageImage}, Qt::Checked);
+    ASSERT_TRUE(run());
+    ASSERT_EQ(f.load.cntPictures, 9);
+    ASSERT_EQ(f.catalogue.listImageProperties[8], KIND_ANIMATED);
+    // Slot 1 plays the radar loop (400 x 400), slot 8 the page's cloud-top loop (320 x 240),
+    // each from the frame file of its own.
+    for (int slot = 0; slot < 9; ++slot) {
+        f.imgClock_Timer();
+        if (slot == 1 || slot == 8) {
+            EXPECT_FALSE(f.views->ucGifView1->isHidden()) << "slot " << slot;
+            EXPECT_EQ(f.views->ucGifView1->ActualWidth(), (slot == 1 ? 400 : 320) * 15) << "slot " << slot;
+        }
+    }
+}
+
 struct WayToRun {
     const char* name;
     std::function<void(FormPicture&)> steps; ///< what the user does in the panel before Run
