@@ -34,6 +34,16 @@ protected:
         show_test::writePictureList(f.paths.Work_Path, show_test::savedSelectionLines()); // rows 0 to 3
     }
 
+    /// The window over the whole screen, with time slow enough for the browser to
+    /// load and draw the pages inside the capture's waits.
+    void showOverTheScreen()
+    {
+        platform::setTimeScale(0.2);
+        form->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        form->Disegna_Barra2();
+        form->show();
+    }
+
     /// The status bar's setup button, then the mode-machine ticks that open the
     /// panel (with its catalogue fetch) and give Run its active look.
     void openSetup()
@@ -87,12 +97,7 @@ protected:
 TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCreditLine)
 {
     FormPicture& f = *form;
-    // Slow enough for the browser to load and draw the pages inside the capture's
-    // waits.
-    platform::setTimeScale(0.2);
-    f.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    f.Disegna_Barra2();
-    f.show();
+    showOverTheScreen();
     openSetup();
     setRows({kTemperature}, Qt::Unchecked);
     setRows({kForecastPage, kPageImage}, Qt::Checked);
@@ -143,10 +148,7 @@ TEST_F(SetupRun, EveryTickedEntryIsFetchedIntoItsOwnSlotsAndShownWithItsOwnCredi
 TEST_F(SetupRun, ARunAfterTheShowPlayedAnAnimationPlaysEachAnimationFromItsOwnFrameFile)
 {
     FormPicture& f = *form;
-    platform::setTimeScale(0.2);
-    f.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    f.Disegna_Barra2();
-    f.show();
+    showOverTheScreen();
     openSetup();
     setRows({kTemperature}, Qt::Unchecked); // the satellite picture, the radar loop, the series
     ASSERT_TRUE(run());
