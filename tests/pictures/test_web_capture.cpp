@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace pictures_test;
 using namespace web_test;
@@ -213,7 +214,20 @@ TEST_F(WebCapture, PageStoringBlobsOverItsBudgetGetsTheNotAvailablePictureAndIts
                      " } more();</script>"));
     serve(QStringLiteral("pages/blue.html"), colourPage("#0000ff"));
     const qint64 before = platform_test::residentMemoryMb();
+    // The capture's waits are scaled down, and a busy machine stores the blobs slowly: the capture
+    // is held, from inside its first wait, until the page has passed its budget, as it does well
+    // within the real waits.
+    bool passedBudget = false;
+    QTimer hold;
+    QObject::connect(&hold, &QTimer::timeout, [&] {
+        if (f.load.Http2BmpRunning != -1 || !f.webPages.Capture_Url.endsWith(u"blobs.html"))
+            return;
+        hold.stop();
+        passedBudget = platform_test::waitUntil([&] { return f.views->webvis->OverMemoryBudget(); }, 60000);
+    });
+    hold.start(1);
     loadEntries({entry(u'2', QStringLiteral("pages/blobs.html")), entry(u'2', QStringLiteral("pages/blue.html"))});
+    ASSERT_TRUE(passedBudget) << "the page never passed its budget";
     expectNotAvailable(0);
     EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
     EXPECT_EQ(f.catalogue.listImageProperties[1], KIND_CAPTURED_PAGE);
