@@ -3,6 +3,7 @@
 // clicked in and the step that waited goes no further, and the start-up wait begins only after
 // the load handler has returned.
 #include "pictures/PictureTestSupport.h"
+#include "pictures/show/PictureViews.h"
 #include "pictures/show/StatusBar.h"
 #include "platform/HttpTransfer.h"
 #include "shell/setup/SetupPanel.h"
@@ -111,6 +112,39 @@ TEST_F(TransferWaits, ExitClickedWhileARunChecksTheVersionEndsTheTransferAndTheR
     EXPECT_NE(f.modes.flagCmdButton, CMD_SHOW);
     EXPECT_FALSE(boxPrompts().isEmpty()) << "no goodbye";
     EXPECT_TRUE(QFile::exists(workFile(QStringLiteral("Cirrolux6_Config.dat"))));
+}
+
+// The setup button clicked during the show while its version page takes 1.5 s: the show's clock
+// ticks many times meanwhile, and a reload is due, yet no picture is shown or fetched inside the
+// click and the show stands still; the panel is asked for once the checks are over.
+TEST_F(TransferWaits, ShowStandsStillWhileTheSetupButtonChecks)
+{
+    FormPicture& f = window();
+    f.settings.Lingua = 1;
+    addServedRows(1);
+    f.catalogue.listImageSELECTED[0] = f.catalogue.listURL[0];
+    f.catalogue.listIMAGE[0] = platform::Picture(solidImage(40, 30, Qt::blue));
+    f.load.cntPictures = 1;
+    f.server.flagCatalogueSynced = 1;
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
+    f.slideShow.cntCounterDwLoadImage = f.slideShow.cntCounterDwLoadImage + 1000; // the next tick reloads
+    f.modes.flagCmdButton = CMD_SHOW;
+    site.putPaced("/currentversion.html", kCurrentPage, 1);
+    f.imgClock.setInterval(500); // 5 ms at the tests' time scale
+    f.imgClock.setEnabled(true);
+    int ticksDuringTheClick = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&] { ticksDuringTheClick += f.imgClock.Enabled() ? 1 : 0; });
+    counter.start(20);
+    emit f.statusBar->btSetup->clicked();
+    counter.stop();
+    EXPECT_GE(ticksDuringTheClick, 20) << "the show's clock was not running during the click";
+    EXPECT_EQ(site.requestsFor("/cat/p0.jpg"), 0) << "a load cycle ran inside the click";
+    EXPECT_EQ(f.slideShow.GLOBAL_IMAGE_CURRENT_POINTER, 0) << "a picture was shown inside the click";
+    EXPECT_EQ(f.slideShow.clockStatus, 0);
+    EXPECT_TRUE(f.views->fotoBrowser->picture().isNothing());
+    EXPECT_EQ(f.modes.flagCmdButton, CMD_TO_SETUP);
 }
 
 // The load handler waits for its version page pumping events; the start-up wait's clock, enabled

@@ -137,7 +137,10 @@ void showCurrentSlot(FormPicture& f)
 
 void FormPicture::imgClock_Timer()
 {
-    if (modes.flagCmdButton != CMD_SHOW)
+    // The setup button has hidden the show and waits for its checks before it asks for the panel:
+    // a tick there would show the next picture around the panel, or run a whole load cycle inside
+    // the click.
+    if (modes.flagCmdButton != CMD_SHOW || modes.setupChecksRunning)
         return;
     imgClock.setEnabled(false);
     slideShow.clockStatus = 1;
