@@ -160,7 +160,7 @@ TEST_F(StatusBar, IconsAreLoaded)
     EXPECT_EQ(f.statusBar->ImageDisconnesso->toolTip(), QStringLiteral("Not connected"));
 }
 
-// The bar while a load cycle runs against a server whose every query fails.
+// The bar while a load cycle runs against a server whose every query fails, and after it gave up.
 class FailingServer : public ServedWindowFixture {
 protected:
     void SetUp() override
@@ -178,6 +178,8 @@ protected:
         EXPECT_FALSE(form->statusBar->btSetup->isHidden()) << when;
         EXPECT_TRUE(form->statusBar->btWait->isHidden()) << when;
         EXPECT_FALSE(form->statusBar->btHelp->isHidden()) << when;
+        EXPECT_TRUE(form->statusBar->lCountDown->isHidden())
+            << when << ": the progress line still says " << form->statusBar->lCountDown->text().toStdString();
     }
 };
 

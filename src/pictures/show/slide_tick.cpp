@@ -65,8 +65,9 @@ void stopShowForSetup(FormPicture& f)
 {
     // Nothing could be loaded: back to the setup panel (panControl carries the request out). No
     // picture is shown, which would take the loading look away: the cycle has given up, so the bar
-    // shows its setup button again (disabled until a load ends).
+    // shows its setup button again (disabled until a load ends) and no progress line.
     f.modes.flagCmdButton = CMD_TO_SETUP;
+    f.statusBar->lCountDown->hide();
     f.statusBar->showSetupButton();
     f.statusBar->whoWeAre->setEnabled(false);
     f.statusBar->btSetup->setEnabled(false);
