@@ -35,8 +35,9 @@ void ensureCurlInitialised()
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using MultiHandle = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
 
-// What one transfer has received so far (headers and body, over every redirect), counted by the
-// callbacks on the transfer's own thread.
+// The body bytes one transfer has received so far, counted by the write callback on the
+// transfer's own thread. Headers are not counted: a server script may send them at once and its
+// picture only when it has made it, and the speed floor starts with the body.
 struct Received {
     const BodySink& sink;
     qint64 bytes = 0;
@@ -49,18 +50,13 @@ size_t writeToSink(char* data, size_t, size_t count, void* user)
     return received.sink(QByteArrayView(data, static_cast<qsizetype>(count))) ? count : 0;
 }
 
-size_t countHeader(char*, size_t, size_t count, void* user)
-{
-    static_cast<Received*>(user)->bytes += static_cast<qint64>(count);
-    return count;
-}
-
-// The low-speed rule. From the first byte on, the transfer's time is cut into stretches of
-// lowSpeedTime; a stretch that brought fewer than lowSpeedBytes a second on average ends the
-// transfer. The average is taken over the whole stretch: a momentary speed (libcurl's own
+// The low-speed rule. From the first byte of the body on, the transfer's time is cut into stretches
+// of lowSpeedTime; a stretch that brought fewer than lowSpeedBytes of body a second on average ends
+// the transfer. The average is taken over the whole stretch: a momentary speed (libcurl's own
 // low-speed limit) lets a server that sends short bursts between long silences keep a caller
-// waiting until the total time-out. Before the first byte there is no floor: a server that makes
-// its reply before it answers (a script drawing a picture, a slow proxy) has the total time-out.
+// waiting until the total time-out. Before the body there is no floor: a server that makes its
+// reply before it sends it (a script drawing a picture, with or without its headers sent first, a
+// slow proxy) has the total time-out.
 class SpeedFloor {
 public:
     explicit SpeedFloor(const TransferSettings& settings)
@@ -69,13 +65,13 @@ public:
         clock_.start();
     }
 
-    /// False once a stretch has ended with too few bytes; `received` is the count so far.
+    /// False once a stretch has ended with too few bytes; `received` is the body received so far.
     bool holds(qint64 received)
     {
         if (minBytes_ <= 0 || received == 0)
             return true;
         if (stretchStart_ < 0)
-            stretchStart_ = clock_.elapsed(); // the first byte: the first stretch starts
+            stretchStart_ = clock_.elapsed(); // the body's first byte: the first stretch starts
         if (clock_.elapsed() - stretchStart_ < stretch_.count())
             return true;
         if (received - stretchBytes_ < minBytes_)
@@ -90,7 +86,7 @@ public:
     int waitMs(int limit) const
     {
         if (minBytes_ <= 0 || stretchStart_ < 0)
-            return limit; // before the first byte the poll wakes when it comes
+            return limit; // before the body the poll wakes when its first byte comes
         const qint64 left = stretch_.count() - (clock_.elapsed() - stretchStart_);
         return static_cast<int>(std::clamp<qint64>(left, 0, limit));
     }
@@ -99,7 +95,7 @@ private:
     QElapsedTimer clock_;
     std::chrono::milliseconds stretch_;
     qint64 minBytes_;
-    qint64 stretchStart_ = -1; // -1 until the first byte
+    qint64 stretchStart_ = -1; // -1 until the body's first byte
     qint64 stretchBytes_ = 0;
 };
 
@@ -187,8 +183,6 @@ EasyHandle makeEasyHandle(const QByteArray& url, const TransferSettings& setting
         curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, settings.password.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeToSink);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &countHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &received);
     return easy;
 }
 

@@ -20,10 +20,11 @@ struct TransferSettings {
     QString password; ///< proxy password; never written to a log
     std::chrono::milliseconds connectTimeout{10000};
     std::chrono::milliseconds totalTimeout{60000};
-    /// A transfer ends as timed out when a stretch of lowSpeedTime (counted from its start, one
-    /// stretch after the other) brings fewer than lowSpeedBytes bytes a second on average, headers
-    /// included: a server that stalls or drips bytes frees a blocked caller within about
-    /// lowSpeedTime, long before the total time-out. 0 bytes switches the floor off.
+    /// A transfer ends as timed out when a stretch of lowSpeedTime (counted from the first byte of
+    /// its body, one stretch after the other) brings fewer than lowSpeedBytes bytes of body a second
+    /// on average: a server that stalls or drips its body frees a blocked caller within about
+    /// lowSpeedTime, long before the total time-out. Headers count for nothing, and before the
+    /// body's first byte only totalTimeout bounds the wait. 0 bytes switches the floor off.
     long lowSpeedBytes = 1024;
     std::chrono::milliseconds lowSpeedTime{10000};
 };

@@ -1,8 +1,8 @@
 // Slow servers and the window: every transfer the window waits for (the version page at start-up,
 // the collections extractor of the setup button, a picture, the image of a page-image entry) leaves
 // the window answering while it waits; a server that drips bytes is still ended by the transfer's
-// speed floor, a server that is silent before it answers is waited for, and the program's exit ends
-// a running transfer at once.
+// speed floor, a server that is silent before it sends its picture (before its headers or after
+// them) is waited for, and the program's exit ends a running transfer at once.
 #include "pictures/PictureTestSupport.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -51,6 +51,7 @@ public:
             server.addPacedRoute(path, 1, 0);                             // 20 bytes a second, without end
         server.addPacedContent("/steady.jpg", picture.toStdString(), 60); // 1200 bytes a second
         server.addSilentRoute("/made.jpg", 12000ms, picture.toStdString());
+        server.addLateBodyRoute("/answered.jpg", 12000ms, picture.toStdString());
         server.start();
     }
 
@@ -168,15 +169,32 @@ TEST_F(SlowServer, PictureAtTwelveHundredBytesASecondLoadsWhileTheWindowAnswers)
     EXPECT_TRUE(holdsThePicture(0));
 }
 
-// A server script that takes twelve seconds to make its picture, then sends it whole: before its
-// first byte only the total time-out of 60 s bounds the wait, so the picture is shown.
-TEST_F(SlowServer, PictureOfAServerSilentForTwelveSecondsIsLoaded)
+// A server script that takes twelve seconds to make its picture, with the program's own settings:
+// before the picture's first byte only the total time-out of 60 s bounds the wait, whether the
+// script keeps its headers back until then or sends them at once, so the picture is shown.
+struct LateCase {
+    const char* name;
+    const char* path;
+};
+
+class LatePicture : public SlowServer, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LatePicture, IsLoadedAndShown)
 {
     FormPicture& f = start();
     f.catalogue.listIMAGEnotLoaded[0] = true;
-    f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/made.jpg")), 0);
+    LargestTickGap gap;
+    const qint64 waited =
+        timed([&] { f.Load_JPG_GIF_PNG_On_Array(server.url(QString::fromLatin1(GetParam().path)), 0); });
+    EXPECT_GE(waited, 12000);
+    EXPECT_LT(gap.largestMs(), 1000);
     EXPECT_TRUE(holdsThePicture(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, LatePicture,
+                         ::testing::Values(LateCase{"SilentBeforeItsHeaders", "/made.jpg"},
+                                           LateCase{"SilentAfterItsHeaders", "/answered.jpg"}),
+                         [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
 // The window closed by the system while a picture drips: the transfer ends at once, the slot gets
 // the not-available picture, and no later transfer of the ending program reaches the network.

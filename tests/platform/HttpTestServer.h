@@ -103,10 +103,23 @@ public:
     void addSilentRoute(const std::string& path, std::chrono::milliseconds silence, std::string content)
     {
         server_.Get(path, [this, silence, content](const httplib::Request&, httplib::Response& res) {
-            const auto until = std::chrono::steady_clock::now() + silence;
-            while (!stopping_ && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            keepSilent(silence);
             res.set_content(content, "application/octet-stream");
+        });
+    }
+
+    /// A route that sends its headers (with the length of `content`) at once, then nothing for
+    /// `silence`, then `content` whole: a server script that answers at once and sends its picture
+    /// when it has made it.
+    void addLateBodyRoute(const std::string& path, std::chrono::milliseconds silence, std::string content)
+    {
+        server_.Get(path, [this, silence, content](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(content.size(), "application/octet-stream",
+                                     [this, silence, content](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset == 0)
+                                             keepSilent(silence);
+                                         return !stopping_ && sink.write(content.data() + offset, length);
+                                     });
         });
     }
 
@@ -154,6 +167,14 @@ public:
     int requestCount() const { return requests_.load(); }
 
 private:
+    // Waits `silence`, or until the server is going away.
+    void keepSilent(std::chrono::milliseconds silence)
+    {
+        const auto until = std::chrono::steady_clock::now() + silence;
+        while (!stopping_ && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
     void waitForRelease()
     {
         std::unique_lock lock(slowMutex_);

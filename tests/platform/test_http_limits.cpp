@@ -95,7 +95,17 @@ protected:
                 return !stopping && sink.write("P", 1);
             });
         });
+        r.Get("/headers-then-drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/gif", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0)
+                    pause(1500ms);
+                else
+                    std::this_thread::sleep_for(50ms);
+                return !stopping && sink.write("P", 1);
+            });
+        });
         server.addSilentRoute("/silent-then-whole", 2000ms, std::string(6000, 'P'));
+        server.addLateBodyRoute("/headers-then-whole", 2000ms, std::string(6000, 'P'));
         server.addPacedContent("/paced/1200", std::string(3600, 'P'), 60);
         server.addPacedRoute("/drip", 1, 0);
         server.addPacedRoute("/paced/500", 25, 0);
@@ -166,10 +176,11 @@ TEST_F(HttpLimits, StalledTransferEndsAtTheLowSpeedLimitLongBeforeTheTotalTimeOu
     EXPECT_GE(clock.elapsed(), 1000);
 }
 
-// The floor is an average over each stretch of its time, counted from the first byte: a steady slow
-// transfer above it completes, one below it ends after the first stretch, a fast start earns no
-// credit for the silence that follows it, and a server that is silent before it answers is waited
-// for (only the total time-out bounds that silence) and then held to the floor.
+// The floor is an average over each stretch of its time, counted from the first byte of the body: a
+// steady slow transfer above it completes, one below it ends after the first stretch, a fast start
+// earns no credit for the silence that follows it, and a server that is silent before its body,
+// with or without its headers sent, is waited for (only the total time-out bounds that silence) and
+// then held to the floor.
 TEST_F(HttpLimits, SpeedFloorHoldsForEveryStretchOfTheTransfer)
 {
     const struct {
@@ -182,6 +193,8 @@ TEST_F(HttpLimits, SpeedFloorHoldsForEveryStretchOfTheTransfer)
         {"/fast-then-silent", TransferStatus::TimedOut, 2000, 3500},
         {"/silent-then-whole", TransferStatus::Ok, 2000, 3500},
         {"/silent-then-drip", TransferStatus::TimedOut, 2400, 4000},
+        {"/headers-then-whole", TransferStatus::Ok, 2000, 3500},
+        {"/headers-then-drip", TransferStatus::TimedOut, 2400, 4000},
     };
     platform::TransferSettings settings;
     settings.lowSpeedBytes = 1024;
