@@ -36,23 +36,35 @@ QByteArray noisePicture()
 
 class SlowServer;
 
-/// A call the window waits for; `call` sets the window up and makes the call, which the test times.
+/// A call the window waits for; `call` sets the window up and makes the call, which the test times,
+/// with the speed floor's stretch set to `stretch`.
 struct WaitCase {
     const char* name;
     void (*call)(SlowServer& test);
+    std::chrono::milliseconds stretch;
 };
+
+/// The stretch of the program's own settings, 10 s.
+const std::chrono::milliseconds kProgramsStretch = platform::TransferSettings{}.lowSpeedTime;
 
 class SlowServer : public MainWindowFixture {
 public:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        platform::setTransferSettings({});
         for (const char* path : {"/currentversion.html", "/collections.exe", "/radar.gif"})
             server.addPacedRoute(path, 1, 0);                             // 20 bytes a second, without end
         server.addPacedContent("/steady.jpg", picture.toStdString(), 60); // 1200 bytes a second
         server.addSilentRoute("/made.jpg", 12000ms, picture.toStdString());
         server.addLateBodyRoute("/answered.jpg", 12000ms, picture.toStdString());
         server.start();
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        platform::setTransferSettings({});
     }
 
     /// Points the maker's site, which the command word LOCALHOST selects, at the dripping server,
@@ -104,18 +116,24 @@ public:
 
 class DrippingServer : public SlowServer, public ::testing::WithParamInterface<WaitCase> {};
 
-// 20 bytes a second: the window answers throughout, and the floor ends the transfer about ten
-// seconds after its first byte, not at the total time-out of 60 s.
+// 20 bytes a second: the window answers throughout, and the floor ends the transfer about one
+// stretch after its first byte, not at the total time-out of 60 s (nor, for the version page, at its
+// own bound of 10 s). The picture waits through the program's own stretch of 10 s; the other calls
+// take the same path with a stretch of 2 s.
 TEST_P(DrippingServer, WindowAnswersWhileItWaitsAndTheFloorEndsTheTransfer)
 {
+    const std::chrono::milliseconds stretch = GetParam().stretch;
+    platform::TransferSettings settings;
+    settings.lowSpeedTime = stretch;
+    platform::setTransferSettings(settings);
     std::optional<LargestTickGap> gap;
     const qint64 waited = timed([&] {
         gap.emplace();
         GetParam().call(*this);
     });
     EXPECT_LT(gap->largestMs(), 1000);
-    EXPECT_GE(waited, 9000);
-    EXPECT_LT(waited, 15000);
+    EXPECT_GE(waited, stretch.count() * 9 / 10);
+    EXPECT_LT(waited, stretch.count() + 5000);
     EXPECT_GE(server.requestCount(), 1);
 }
 
@@ -154,10 +172,10 @@ void plainPicture(SlowServer& t)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, DrippingServer,
-                         ::testing::Values(WaitCase{"VersionPageAtStartUp", &versionPageAtStartUp},
-                                           WaitCase{"ExtractorOfTheSetupButton", &extractorOfTheSetupButton},
-                                           WaitCase{"ImageOfAPageImageEntry", &imageOfAPageImageEntry},
-                                           WaitCase{"PlainPicture", &plainPicture}),
+                         ::testing::Values(WaitCase{"PlainPicture", &plainPicture, kProgramsStretch},
+                                           WaitCase{"VersionPageAtStartUp", &versionPageAtStartUp, 2s},
+                                           WaitCase{"ExtractorOfTheSetupButton", &extractorOfTheSetupButton, 2s},
+                                           WaitCase{"ImageOfAPageImageEntry", &imageOfAPageImageEntry, 2s}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SlowServer, PictureAtTwelveHundredBytesASecondLoadsWhileTheWindowAnswers)
