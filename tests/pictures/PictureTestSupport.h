@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace pictures_test {
 
@@ -41,6 +44,18 @@ inline QByteArray encode(const QImage& img, const char* format)
     QImageWriter writer(&buffer, format);
     EXPECT_TRUE(writer.write(img)) << format;
     return bytes;
+}
+
+/// A JPEG of `side` x `side` pixels of noise, which no compression shrinks much: a slow server
+/// takes a while to send it (48 pixels: some 4 KB; 120 pixels: some 20 KB).
+inline QByteArray noiseJpeg(int side)
+{
+    QImage img(side, side, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, noise.generate() | 0xff000000u);
+    return encode(img, "JPG");
 }
 
 /// A real GIF file (400 x 300): the image library writes no GIFs of its own.
@@ -83,6 +98,7 @@ public:
         server_.routes().Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(mutex_);
             ++hits_[req.path];
+            log_.emplace_back(req.path, std::chrono::steady_clock::now());
             const auto it = files_.find(req.path);
             if (it == files_.end()) {
                 res.status = 404;
@@ -90,13 +106,15 @@ public:
                 return;
             }
             const std::size_t pace = paces_[req.path];
+            // Pages as pages, so that a browser shows them; anything else as bytes.
+            const char* type = req.path.ends_with(".html") ? "text/html" : "application/octet-stream";
             if (pace == 0) {
-                res.set_content(it->second, "application/octet-stream");
+                res.set_content(it->second, type);
                 return;
             }
             // `pace` bytes every 50 ms, until the whole file is sent or the client goes away.
             res.set_chunked_content_provider(
-                "application/octet-stream", [content = it->second, pace](size_t offset, httplib::DataSink& sink) {
+                type, [content = it->second, pace](size_t offset, httplib::DataSink& sink) {
                     if (offset >= content.size()) {
                         sink.done();
                         return true;
@@ -128,9 +146,21 @@ public:
         return hits_[path];
     }
 
+    /// Paths requested after `moment` (of the steady clock, which all processes here share).
+    std::vector<std::string> requestedAfter(std::chrono::steady_clock::time_point moment)
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> paths;
+        for (const auto& [path, at] : log_)
+            if (at > moment)
+                paths.push_back(path);
+        return paths;
+    }
+
 private:
     platform_test::HttpTestServer server_;
     std::mutex mutex_;
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> log_;
     std::map<std::string, std::string> files_;
     std::map<std::string, std::size_t> paces_;
     std::map<std::string, int> hits_;

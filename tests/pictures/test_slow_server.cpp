@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -22,17 +21,6 @@ using platform_test::HttpTestServer;
 using platform_test::LargestTickGap;
 
 namespace {
-
-/// A JPEG of noise that no compression shrinks much: a few KB, a few seconds at 1200 B/s.
-QByteArray noisePicture()
-{
-    QImage img(48, 48, QImage::Format_RGB32);
-    QRandomGenerator noise(7);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, noise.generate() | 0xff000000u);
-    return pictures_test::encode(img, "JPG");
-}
 
 class SlowServer;
 
@@ -110,7 +98,7 @@ public:
                held.cacheKey() != form->ImageNonDisponibile->picture().image().cacheKey();
     }
 
-    const QByteArray picture = noisePicture();
+    const QByteArray picture = pictures_test::noiseJpeg(48);
     HttpTestServer server;
 };
 
