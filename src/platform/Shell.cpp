@@ -3,7 +3,6 @@
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +11,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtEndian>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -137,8 +139,12 @@ void EndProcess()
         g_endHook();
         return;
     }
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
+    // The end may be asked deep inside a step that waits pumping events (a load cycle, a page
+    // capture, a transfer): going back to the event loop would let that step go on with its next
+    // picture, notice or page. Everything the program keeps is written whole when it is written,
+    // so nothing is lost by ending here; the web engine's processes end with their parent.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void setOpenInBrowserHook(std::function<void(const QString&)> hook)

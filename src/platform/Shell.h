@@ -10,7 +10,7 @@ namespace platform {
 /// Opens an http or https address in the user's browser; other schemes are refused (false).
 bool OpenInBrowser(const QString& url);
 
-/// Closes every window and ends the process's event loop (the process then exits).
+/// Ends the process at once, wherever it is called from (inside a wait too): its windows go with it.
 void EndProcess();
 
 /// What ShellExecute was asked to do.

@@ -30,14 +30,6 @@ int16_t nextPanTick(int16_t n)
     return n + 1 >= 32000 ? 1 : static_cast<int16_t>(n + 1);
 }
 
-void finishExit(FormPicture& f)
-{
-    // The exit watcher ends the process within a second; without it (unloaded in debug mode) the
-    // last window is gone and the process ends now.
-    if (!f.hasDisplayDebug())
-        EndProcess();
-}
-
 void runExitSequence(FormPicture& f)
 {
     f.views->fotoBrowser->setPicture(Picture());
@@ -61,7 +53,9 @@ void runExitSequence(FormPicture& f)
     f.modes.goodbyeOpen = true;
     Msg_Exit_Open_Info_Page(f.settings.Lingua);
     f.modes.goodbyeOpen = false;
-    finishExit(f);
+    // Now, not at the watcher's next tick: the exit may have been clicked inside a step that waits
+    // (a Run's version check), which must go no further.
+    EndProcess();
 }
 } // namespace
 
@@ -168,7 +162,9 @@ void FormPicture::btTermina_Click()
     if (command.flagDebugCode == 1)
         unloadDisplayDebug();
     close();
-    finishExit(*this);
+    // A close can come inside any step that waits pumping events (a load cycle, a page capture, the
+    // version check): the process ends here, so that step never goes on.
+    EndProcess();
 }
 
 void FormPicture::Close_Program()

@@ -4,6 +4,7 @@
 #include "pictures/show/StatusBar.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/Shell.h"
 #include "platform/TextFile.h"
 #include "shell/DisplayDebug.h"
 
@@ -78,10 +79,15 @@ TEST_F(ModeMachine, SetupRequestOpensThePanelAndEntersSetupMode)
     EXPECT_TRUE(f.panel->SSTCfg_ExitProgram->isEnabled());
 }
 
-TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
+TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndThenEnds)
 {
     FormPicture& f = load();
     f.settings.Lingua = 2;
+    int pagesAtTheEnd = -1;
+    platform::setEndProcessHook([&] {
+        ++endProcessCalls;
+        pagesAtTheEnd = static_cast<int>(openedPages.size());
+    });
     f.SSTCfg_ExitProgram_Click();
     f.SSTCfg_ExitProgram_Click();
     f.panControl_Timer();
@@ -92,9 +98,8 @@ TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndEndsOnTheWatcherTick)
               QStringList{QStringLiteral("Programma Terminato \r\nSi aprirà una pagina con informazioni utili")});
     ASSERT_EQ(openedPages.size(), 1);
     EXPECT_TRUE(openedPages[0].endsWith(QStringLiteral("/public/infoCirrolux.html")));
-    EXPECT_EQ(endProcessCalls, 0);
-    f.dbDisplay_Timer();
     EXPECT_EQ(endProcessCalls, 1);
+    EXPECT_EQ(pagesAtTheEnd, 1) << "the process ended before the information page was requested";
 }
 
 TEST_F(ModeMachine, GoodbyeStaysUntilClosedWhileTheWatcherTicks)
@@ -116,11 +121,7 @@ TEST_F(ModeMachine, GoodbyeStaysUntilClosedWhileTheWatcherTicks)
     f.panControl_Timer();
     EXPECT_EQ(endsWhileOpen, 0) << "the process ended under the open goodbye message";
     EXPECT_EQ(openedPages.size(), 1);
-    for (int i = 0; i < 40 && endProcessCalls == 0; ++i) {
-        platform::Sleep(100);
-        platform::DoEvents();
-    }
-    EXPECT_GE(endProcessCalls, 1) << "the watcher ends the process once the message is closed";
+    EXPECT_EQ(endProcessCalls, 1) << "the process ends once the message is closed";
 }
 
 TEST_F(ModeMachine, ExitWithoutLanguageShowsNoBoxButStillOpensThePage)
@@ -152,8 +153,6 @@ TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
     EXPECT_TRUE(boxPrompts().isEmpty());
     EXPECT_TRUE(openedPages.isEmpty());
     EXPECT_TRUE(platform::listFiles(f.paths.Cirrolux_Work_Dir).isEmpty());
-    EXPECT_EQ(endProcessCalls, 0);
-    f.dbDisplay_Timer();
     EXPECT_EQ(endProcessCalls, 1);
 }
 
@@ -173,7 +172,6 @@ TEST_F(ModeMachine, WindowManagerCloseEndsLikeTheQuitImage)
     f.close();
     EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());
-    f.dbDisplay_Timer();
     EXPECT_EQ(endProcessCalls, 1);
 }
 
@@ -188,7 +186,7 @@ TEST_F(ModeMachine, WatcherEndsTheProcessByItself)
 {
     FormPicture& f = load();
     f.DisplayDebug();
-    f.btTermina_Click();
+    f.modes.ExitToProgram = true;
     for (int i = 0; i < 300 && endProcessCalls == 0; ++i) {
         platform::DoEvents();
         platform::Sleep(10);
