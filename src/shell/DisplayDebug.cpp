@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QFormLayout>
+#include <QScrollArea>
 
 namespace {
 QPushButton* button(const char* name, QWidget* parent)
@@ -17,6 +18,24 @@ QPushButton* button(const char* name, QWidget* parent)
     auto* b = new QPushButton(QString::fromLatin1(name), parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
+}
+
+// The load list keeps every line since the last Run (each reload adds the own picture and the
+// server message), so it scrolls inside a box of this many lines instead of growing the window; the
+// box is wide enough for a usual address, a longer line scrolls sideways.
+constexpr int kLoadListLines = 8;
+constexpr int kLoadListColumns = 64;
+
+QScrollArea* scrolledList(QLabel* list, QWidget* parent)
+{
+    auto* box = new QScrollArea(parent);
+    box->setObjectName(QStringLiteral("labelLstBox"));
+    list->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    box->setWidget(list);
+    box->setWidgetResizable(true);
+    box->setFixedHeight(kLoadListLines * list->fontMetrics().lineSpacing() + 2 * box->frameWidth());
+    box->setMinimumWidth(kLoadListColumns * list->fontMetrics().averageCharWidth() + 2 * box->frameWidth());
+    return box;
 }
 } // namespace
 
@@ -39,6 +58,8 @@ DisplayDebugWindow::DisplayDebugWindow(FormPicture& form, std::function<void()> 
     // Addresses and the server message: shown as they are, never as markup.
     labelLst->setTextFormat(Qt::PlainText);
     url_attuale->setTextFormat(Qt::PlainText);
+    // A long address is cut at the window's edge rather than widening the window past the screen.
+    url_attuale->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layOut();
     connectButtons();
     ArrayDebug->setVisible(false);
@@ -55,7 +76,7 @@ void DisplayDebugWindow::layOut()
         {"Proxy Port", Proxy_Port},
         {"Proxy Username", Proxy_Username},
         {"Proxy Password", Proxy_Password},
-        {"labelLst", labelLst},
+        {"labelLst", scrolledList(labelLst, this)},
         {"ImgTimerValue", ImgTimerValue},
         {"panControl", DisplaypanControl_Timer},
         {"url_attuale", url_attuale},

@@ -38,9 +38,11 @@ public:
     QLineEdit* Proxy_Port;
     QLineEdit* Proxy_Username;
     QLineEdit* Proxy_Password;
+    /// The load list; it scrolls inside a box of a few lines, so the window keeps its size.
     QLabel* labelLst;
     QLineEdit* ImgTimerValue;
     QLineEdit* DisplaypanControl_Timer;
+    /// The address of the picture on show; a long one is cut at the window's edge.
     QLabel* url_attuale;
     QLineEdit* DisplayflagCmdButton;
     QLineEdit* ValueClockStatus;
