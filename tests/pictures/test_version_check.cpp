@@ -55,8 +55,9 @@ protected:
     }
     void putPage(const QString& text) { putFile(QStringLiteral("currentversion.html"), text.toLatin1()); }
 
-    /// Serves `folder` and loads the window with the given command line; the extractor key is the
-    /// public half of `signer` unless `config` gives the configuration's text.
+    /// Serves `folder` and loads the window with the given command line, without its start-up
+    /// wait; the extractor key is the public half of `signer` unless `config` gives the
+    /// configuration's text.
     FormPicture& start(const QString& commandLine = QStringLiteral("-LOCALHOST"), const QString& folder = {},
                        const std::optional<QString>& configText = {})
     {
@@ -66,7 +67,11 @@ protected:
         config.extractor_public_key =
             configText ? parseConfig(*configText).extractor_public_key : bytes(signer.publicKey());
         setAppConfig(config);
-        return load(commandLine);
+        // The start-up wait would otherwise tick inside the transfers' waits and choose the
+        // language the test sets.
+        FormPicture& f = load(commandLine);
+        f.generalClock.setEnabled(false);
+        return f;
     }
     /// Leaves an executable file where the extractor is downloaded, as an earlier run might have.
     void putStaleExtractor()
