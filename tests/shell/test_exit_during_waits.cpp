@@ -5,7 +5,6 @@
 // request after it (no further entry, no page), the settings files must be as they were, and no
 // process of the child's web engine may be left working.
 #include "pictures/PictureTestSupport.h"
-#include "pictures/show/StatusBar.h"
 #include "platform/ChildProcesses.h"
 #include "platform/Config.h"
 #include "platform/Events.h"
