@@ -167,6 +167,33 @@ private:
 };
 
 /// A main window whose work folders exist, with "pic_not_available.gif" in its program folder.
+/// The show running over `entries` (each slot holding a picture already) with a reload due, so
+/// that the next show tick loads them all again.
+inline void prepareDueReload(FormPicture& f, const QStringList& entries)
+{
+    for (int i = 0; i < entries.size(); ++i) {
+        f.catalogue.listImageSELECTED[i] = entries[i];
+        f.catalogue.listIMAGE[i] = platform::Picture(solidImage(40, 30, Qt::blue));
+    }
+    f.load.cntPictures = static_cast<int16_t>(entries.size());
+    f.server.flagCatalogueSynced = 1;
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
+    f.slideShow.cntCounterDwLoadImage = 1000;
+    f.modes.flagCmdButton = CMD_SHOW;
+}
+
+/// The setup panel open in setup mode over a synchronised catalogue, Run and Exit offered.
+inline void openPanelInSetupMode(FormPicture& f)
+{
+    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
+    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
+    f.modes.flagCmdButton = CMD_IN_SETUP;
+    f.server.flagCatalogueSynced = 1;
+    f.panel->SSTCfg->setVisible(true);
+    f.Enable_Run_Exit_Buttons();
+}
+
 class PictureWindowTest : public ServedWindowFixture {
 protected:
     void SetUp() override

@@ -68,12 +68,7 @@ public:
     /// Creates the window with the LOCALHOST command word; start() also runs its load handler and
     /// then stops the start-up wait, whose dialogs would run inside the waits under test.
     FormPicture& createWindow() { return create(QStringLiteral("-LOCALHOST")); }
-    FormPicture& start()
-    {
-        FormPicture& f = load(QStringLiteral("-LOCALHOST"));
-        f.generalClock.setEnabled(false);
-        return f;
-    }
+    FormPicture& start() { return loadWithoutStartupWait(QStringLiteral("-LOCALHOST")); }
 
     /// Milliseconds that `call` takes.
     template <typename Call> static qint64 timed(Call call)

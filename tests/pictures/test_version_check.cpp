@@ -69,9 +69,7 @@ protected:
         setAppConfig(config);
         // The start-up wait would otherwise tick inside the transfers' waits and choose the
         // language the test sets.
-        FormPicture& f = load(commandLine);
-        f.generalClock.setEnabled(false);
-        return f;
+        return loadWithoutStartupWait(commandLine);
     }
     /// Leaves an executable file where the extractor is downloaded, as an earlier run might have.
     void putStaleExtractor()

@@ -54,16 +54,7 @@ QStringList pagesAfter(const QString& site)
 /// A show tick whose reload is due, over `entries`.
 void showTickReload(FormPicture& f, const QStringList& entries)
 {
-    for (int i = 0; i < entries.size(); ++i) {
-        f.catalogue.listImageSELECTED[i] = entries[i];
-        f.catalogue.listIMAGE[i] = platform::Picture(solidImage(40, 30, Qt::blue));
-    }
-    f.load.cntPictures = static_cast<int16_t>(entries.size());
-    f.server.flagCatalogueSynced = 1;
-    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
-    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
-    f.slideShow.cntCounterDwLoadImage = 1000;
-    f.modes.flagCmdButton = CMD_SHOW;
+    prepareDueReload(f, entries);
     f.imgClock_Timer();
 }
 
@@ -95,12 +86,7 @@ void runLoad(FormPicture& f, const QString& site)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
-    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
-    f.modes.flagCmdButton = CMD_IN_SETUP;
-    f.server.flagCatalogueSynced = 1;
-    f.panel->SSTCfg->setVisible(true);
-    f.Enable_Run_Exit_Buttons();
+    openPanelInSetupMode(f);
     f.SSTCfg_cmdConferma_Click();
 }
 

@@ -35,16 +35,11 @@ protected:
     {
         FormPicture& f = window();
         f.settings.Lingua = 1;
-        f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("15"));
-        f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
         addServedRows(1);
         site.putPaced("/cat/p0.jpg", encode(noise(), "JPG"), 20);
         f.panel->Tabella_Mappe_Selezionate->item(0)->setCheckState(Qt::Checked);
-        f.modes.flagCmdButton = CMD_IN_SETUP;
-        f.server.flagCatalogueSynced = 1;
-        f.panel->SSTCfg->setVisible(true);
+        openPanelInSetupMode(f);
         f.statusBar->btSetup->setVisible(true);
-        f.Enable_Run_Exit_Buttons();
         return f;
     }
 
@@ -122,14 +117,7 @@ TEST_F(TransferWaits, ShowStandsStillWhileTheSetupButtonChecks)
     FormPicture& f = window();
     f.settings.Lingua = 1;
     addServedRows(1);
-    f.catalogue.listImageSELECTED[0] = f.catalogue.listURL[0];
-    f.catalogue.listIMAGE[0] = platform::Picture(solidImage(40, 30, Qt::blue));
-    f.load.cntPictures = 1;
-    f.server.flagCatalogueSynced = 1;
-    f.panel->SSTCfg_timeDwLoad->setText(QStringLiteral("1"));
-    f.panel->SSTCfg_timeRefresh->setText(QStringLiteral("5"));
-    f.slideShow.cntCounterDwLoadImage = f.slideShow.cntCounterDwLoadImage + 1000; // the next tick reloads
-    f.modes.flagCmdButton = CMD_SHOW;
+    prepareDueReload(f, {f.catalogue.listURL[0]}); // the next tick reloads
     site.putPaced("/currentversion.html", kCurrentPage, 1);
     f.imgClock.setInterval(500); // 5 ms at the tests' time scale
     f.imgClock.setEnabled(true);

@@ -105,9 +105,9 @@ void MainWindowFixture::answerLanguageFrame()
     frame->installEventFilter(new LanguageAnswer(options[languageAnswer - 1], frame));
 }
 
-FormPicture& MainWindowFixture::loadWithoutStartupWait()
+FormPicture& MainWindowFixture::loadWithoutStartupWait(const QString& commandLine)
 {
-    load().generalClock.setEnabled(false);
+    load(commandLine).generalClock.setEnabled(false);
     return *form;
 }
 

@@ -22,8 +22,8 @@ protected:
     /// Creates the window and runs its load handler.
     FormPicture& load(const QString& commandLine = {});
     /// Loads the window and stops its start-up wait before its first tick (which would read the
-    /// language and caption the panel while the test works on it).
-    FormPicture& loadWithoutStartupWait();
+    /// language and caption the panel while the test works on it, or inside a wait under test).
+    FormPicture& loadWithoutStartupWait(const QString& commandLine = {});
 
     /// A configuration whose every address is a closed port on 127.0.0.1.
     static platform::AppConfig loopbackConfig();
