@@ -138,7 +138,7 @@ struct StartupWait {
 /// The mode machine: the mode requested and the way out.
 struct ModeRequests {
     int16_t flagCmdButton = 0;       ///< requested mode (CMD_*), carried out by panControl
-    bool ExitToProgram = false;      ///< set once Cirrolux is to end; dbDisplay ends the process
+    bool ExitToProgram = false;      ///< set once Cirrolux is to end; a step that waits goes no further
     int16_t cntPanTicks = 0;         ///< mode-timer tick counter
     bool exitAfterCleanup = false;   ///< the pending exit was requested by a settings cleanup
     bool goodbyeOpen = false;        ///< the goodbye message is on screen; the exit watcher waits

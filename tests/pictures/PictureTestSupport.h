@@ -166,7 +166,6 @@ private:
     std::map<std::string, int> hits_;
 };
 
-/// A main window whose work folders exist, with "pic_not_available.gif" in its program folder.
 /// The show running over `entries` (each slot holding a picture already) with a reload due, so
 /// that the next show tick loads them all again.
 inline void prepareDueReload(FormPicture& f, const QStringList& entries)
@@ -194,6 +193,7 @@ inline void openPanelInSetupMode(FormPicture& f)
     f.Enable_Run_Exit_Buttons();
 }
 
+/// A main window whose work folders exist, with "pic_not_available.gif" in its program folder.
 class PictureWindowTest : public ServedWindowFixture {
 protected:
     void SetUp() override
