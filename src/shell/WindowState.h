@@ -142,7 +142,7 @@ struct ModeRequests {
     int16_t cntPanTicks = 0;         ///< mode-timer tick counter
     bool exitAfterCleanup = false;   ///< the pending exit was requested by a settings cleanup
     bool goodbyeOpen = false;        ///< the goodbye message is on screen; the exit watcher waits
-    bool setupChecksRunning = false; ///< the setup button waits for its version check: clicks do nothing
+    bool setupClickRunning = false;  ///< the setup button's click runs: clicks do nothing, the show stands still
     bool runSequenceRunning = false; ///< a Run waits for its check, query or load: Run and setup do nothing
 };
 

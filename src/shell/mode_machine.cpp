@@ -96,10 +96,12 @@ void FormPicture::panControl_Timer()
 
 void FormPicture::btSetup_Click()
 {
-    // A click inside this handler's own version check, or inside a Run, which would open the panel
-    // in the middle of that Run's load, does nothing.
-    if (modes.setupChecksRunning || modes.runSequenceRunning)
+    // A click inside one of this handler's own waits (the town frame or its box, the version check,
+    // the extractor), or inside a Run, which would open the panel in the middle of that Run's load,
+    // does nothing; the show stands still from here to the request for the panel.
+    if (modes.setupClickRunning || modes.runSequenceRunning)
         return;
+    const QScopedValueRollback running(modes.setupClickRunning, true);
     views->Disable_AniGif_AutoStart();
     views->ucGifView1->setVisible(false);
     Init_MyTown();
@@ -109,11 +111,8 @@ void FormPicture::btSetup_Click()
         w->setEnabled(true);
         w->setVisible(true);
     }
-    {
-        const QScopedValueRollback waiting(modes.setupChecksRunning, true);
-        CheckVersion();
-        Update_Collections_Extractor();
-    }
+    CheckVersion();
+    Update_Collections_Extractor();
     if (modes.ExitToProgram)
         return; // the program was left while the checks waited
     Set_Help_Box_Texts();

@@ -211,6 +211,16 @@ protected:
 
     FormPicture& window() { return *form; }
 
+    /// The maker's site (version page, extractor, help pages) is the test's site, where what the
+    /// window asks for is counted.
+    void useSiteAsMakersSite()
+    {
+        platform::AppConfig config = platform::appConfig();
+        config.site_url = site.url(QString());
+        config.local_site_url = site.url(QString());
+        platform::setAppConfig(config);
+    }
+
     /// Catalogue rows 0..rows-1 served by the site: JPEG pictures 10, 20, 30 ... pixels wide, each
     /// with an unticked row in the selection list.
     void addServedRows(int rows)

@@ -22,11 +22,7 @@ protected:
     void SetUp() override
     {
         PictureWindowTest::SetUp();
-        // The maker's site is the test's site: its version page is counted.
-        platform::AppConfig config = platform::appConfig();
-        config.site_url = site.url(QString());
-        config.local_site_url = site.url(QString());
-        platform::setAppConfig(config);
+        useSiteAsMakersSite();
         site.put("/currentversion.html", kCurrentPage);
     }
 

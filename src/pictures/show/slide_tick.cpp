@@ -138,10 +138,10 @@ void showCurrentSlot(FormPicture& f)
 
 void FormPicture::imgClock_Timer()
 {
-    // The setup button has hidden the show and waits for its checks before it asks for the panel:
-    // a tick there would show the next picture around the panel, or run a whole load cycle inside
-    // the click.
-    if (modes.flagCmdButton != CMD_SHOW || modes.setupChecksRunning)
+    // The setup button has hidden the show and waits (for its town frame, its checks) before it
+    // asks for the panel: a tick there would show the next picture around the panel, or run a whole
+    // load cycle inside the click.
+    if (modes.flagCmdButton != CMD_SHOW || modes.setupClickRunning)
         return;
     imgClock.setEnabled(false);
     slideShow.clockStatus = 1;
