@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <memory>
 
@@ -194,7 +195,9 @@ void loadEntry(FormPicture& f, const EntrySlots& place)
     }
 }
 
-// The "pictures updated" notice for three seconds, between two beeps.
+// The "pictures updated" notice for three seconds, between two beeps. The window answers
+// meanwhile (it paints, keeps its timers, and a close ends the program at once); what can run in
+// these three seconds is what can run in the transfers of the same load.
 void showUpdatedNotice(FormPicture& f)
 {
     platform::ImageBox* notice = f.MessaggioAggiornate;
@@ -203,8 +206,10 @@ void showUpdatedNotice(FormPicture& f)
     notice->setVisible(true);
     notice->raise();
     QApplication::beep();
-    DoEvents();
-    Sleep(3000);
+    QElapsedTimer shown;
+    shown.start();
+    const qint64 lasts = scaledMs(3000);
+    WaitPumping(10, [&] { return shown.elapsed() >= lasts || f.modes.ExitToProgram; });
     QApplication::beep();
     notice->setVisible(false);
 }

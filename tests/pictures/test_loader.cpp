@@ -2,6 +2,7 @@
 // interval, type codes, own pictures, the notice and the status stamp, and its error paths.
 #include "pictures/GdiPlus.h"
 #include "platform/Controls.h"
+#include "platform/Events.h"
 #include "shell/DisplayDebug.h"
 #include "shell/setup/SetupPanel.h"
 
@@ -40,11 +41,11 @@ protected:
 
     int width(int slot) const { return form->catalogue.listIMAGE[slot].image().width(); }
 
-    /// What a cycle lets other handlers see while it waits: the progress counts in order, and
-    /// whether the updated notice was on screen.
+    /// What a cycle lets other handlers see while it waits: the progress counts in order, and on
+    /// how many of the window's turns the updated notice was on screen.
     struct Observed {
         QList<int> counts;
-        bool noticeSeen = false;
+        int noticeTurns = 0;
     };
     Observed runWatched(int16_t mode)
     {
@@ -53,7 +54,7 @@ protected:
         QObject::connect(&watcher, &QTimer::timeout, [&] {
             if (seen.counts.isEmpty() || seen.counts.last() != form->load.cntPictures)
                 seen.counts.append(form->load.cntPictures);
-            seen.noticeSeen = seen.noticeSeen || form->MessaggioAggiornate->isVisibleTo(form.get());
+            seen.noticeTurns += form->MessaggioAggiornate->isVisibleTo(form.get()) ? 1 : 0;
         });
         watcher.start(0);
         EXPECT_TRUE(run(mode));
@@ -121,13 +122,16 @@ TEST_F(LoaderTest, CycleEndsWithTheStatusStampAndTheBarGivenBack)
     EXPECT_FALSE(f.DownloadPreview->isVisibleTo(&f));
 }
 
+// The notice's three seconds (0.6 s here) answer the window like the transfers before them: a
+// notice that held the window would be seen on one turn at the most.
 TEST_F(LoaderTest, WaitsLetTicksRunAndTheNoticeShowsBetweenThem)
 {
     FormPicture& f = window();
     tick({0, 1, 2});
+    platform::setTimeScale(0.2);
     const Observed seen = runWatched(LOAD_RUN_BUTTON);
     EXPECT_EQ(seen.counts, (QList<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(seen.noticeSeen);
+    EXPECT_GE(seen.noticeTurns, 3) << "the window did not answer while the notice was up";
     EXPECT_FALSE(f.MessaggioAggiornate->isVisibleTo(&f));
     EXPECT_EQ(platform::Left(f.MessaggioAggiornate), 3000);
     EXPECT_EQ(platform::Top(f.MessaggioAggiornate), 2000);
@@ -236,7 +240,7 @@ TEST_F(LoaderTest, SameSelectionAgainKeepsThePicturesWithoutFetching)
     EXPECT_EQ(site.requests(), fetched);
     EXPECT_EQ(f.catalogue.listIMAGE[1].image().cacheKey(), kept);
     EXPECT_EQ(f.load.cntPictures, 2);
-    EXPECT_TRUE(again.noticeSeen);
+    EXPECT_GT(again.noticeTurns, 0);
 }
 
 TEST_F(LoaderTest, OneMoreTickedRowFetchesEverySlotAgain)
