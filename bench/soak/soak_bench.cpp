@@ -64,7 +64,7 @@ void pointAtServer(const picture_server::PictureServer& server)
     config.local_site_url = QString::fromStdString(server.siteUrl());
     platform::setAppConfig(config);
     platform::setMsgBoxHook([](const platform::MsgBoxCall&) { return platform::vbOK; });
-    platform::setEndProcessHook([] {});
+    platform::setEndProcessHook([](int) {});
     platform::setOpenInBrowserHook([](const QString&) {});
 }
 

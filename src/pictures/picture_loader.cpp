@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace platform;
@@ -259,7 +260,7 @@ void failOnOwnPicture(FormPicture& f)
     MsgBox(QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + f.load.tmpStrUrl,
            vbOKOnly);
     MsgBox(QStringLiteral("Execute cleanup before restart Cirrolux"), vbOKOnly);
-    EndProcess();
+    EndProcess(EXIT_FAILURE); // whatever started the program learns that it failed
 }
 
 // Steps from the start of a cycle to the catalogue fetch: which list is shown and whether it

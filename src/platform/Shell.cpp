@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/TextCodec.h"
+#include "platform/WholeFile.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -19,7 +20,7 @@ namespace platform {
 namespace {
 std::function<void(const QString&)> g_openHook;
 std::function<int(const ShellCall&)> g_shellHook;
-std::function<void()> g_endHook;
+std::function<void(int)> g_endHook;
 
 constexpr int kShellOk = 42;
 constexpr int kFileNotFound = 2;
@@ -133,18 +134,20 @@ bool AddToRecentDocs(const QString& target)
     return writeFileWhole(folder + u'/' + name + QStringLiteral(".lnk"), recentLinkBytes(target));
 }
 
-void EndProcess()
+void EndProcess(int status)
 {
     if (g_endHook) {
-        g_endHook();
+        g_endHook(status);
         return;
     }
     // The end may be asked deep inside a step that waits pumping events (a load cycle, a page
     // capture, a transfer): going back to the event loop would let that step go on with its next
     // picture, notice or page. Everything the program keeps is written whole when it is written,
-    // so nothing is lost by ending here; the web engine's processes end with their parent.
+    // so nothing is lost by ending here, but the step's own clean-up never runs: a download under
+    // way would leave its temporary file behind. The web engine's processes end with their parent.
+    removeUnfinishedWrites();
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 void setOpenInBrowserHook(std::function<void(const QString&)> hook)
@@ -155,7 +158,7 @@ void setShellExecuteHook(std::function<int(const ShellCall&)> hook)
 {
     g_shellHook = std::move(hook);
 }
-void setEndProcessHook(std::function<void()> hook)
+void setEndProcessHook(std::function<void(int)> hook)
 {
     g_endHook = std::move(hook);
 }

@@ -10,8 +10,10 @@ namespace platform {
 /// Opens an http or https address in the user's browser; other schemes are refused (false).
 bool OpenInBrowser(const QString& url);
 
-/// Ends the process at once, wherever it is called from (inside a wait too): its windows go with it.
-void EndProcess();
+/// Ends the process at once with `status`, wherever it is called from (inside a wait too): the
+/// temporary files of whole-file writes still under way (a download, a save) are removed first,
+/// then the windows and every thread go with the process.
+void EndProcess(int status = 0);
 
 /// What ShellExecute was asked to do.
 struct ShellCall {
@@ -50,6 +52,7 @@ bool AddToRecentDocs(const QString& target);
 /// restores the default).
 void setOpenInBrowserHook(std::function<void(const QString&)> hook);
 void setShellExecuteHook(std::function<int(const ShellCall&)> hook);
-void setEndProcessHook(std::function<void()> hook);
+/// The end's hook receives the status the process would have ended with.
+void setEndProcessHook(std::function<void(int status)> hook);
 
 } // namespace platform

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -33,6 +35,39 @@ QString randomLetters()
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// The temporary files of the writes under way, by their native paths, so that the process's end
+// can remove them.
+class UnfinishedWrites {
+public:
+    void add(const QByteArray& path)
+    {
+        std::lock_guard lock(mutex_);
+        paths_.insert(path);
+    }
+    void remove(const QByteArray& path)
+    {
+        std::lock_guard lock(mutex_);
+        paths_.erase(path);
+    }
+    void unlinkAll()
+    {
+        std::lock_guard lock(mutex_);
+        for (const QByteArray& path : paths_)
+            ::unlink(path.constData());
+        paths_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<QByteArray> paths_;
+};
+
+UnfinishedWrites& unfinishedWrites()
+{
+    static UnfinishedWrites writes;
+    return writes;
 }
 
 // The file a chain of links at `path` ends in; `path` itself when it is no link or the chain does
@@ -71,8 +106,10 @@ bool WholeFile::open(OpenMode mode)
         fd_ = ::open(native(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                      access_ == FileAccess::Usual ? 0666 : 0600);
         error = errno;
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             temporary_ = candidate;
+            unfinishedWrites().add(native(temporary_));
+        }
     }
     if (fd_ < 0)
         return refuse(qt_error_string(error));
@@ -105,6 +142,7 @@ bool WholeFile::commit()
         cancel();
         return false;
     }
+    unfinishedWrites().remove(native(temporary_));
     temporary_.clear();
     QIODevice::close();
     return true;
@@ -115,8 +153,10 @@ void WholeFile::cancel()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!temporary_.isEmpty())
+    if (!temporary_.isEmpty()) {
+        unfinishedWrites().remove(native(temporary_));
         ::unlink(native(temporary_).constData());
+    }
     temporary_.clear();
     if (isOpen())
         QIODevice::close();
@@ -159,6 +199,11 @@ bool WholeFile::refuse(const QString& reason)
 {
     setErrorString(reason);
     return false;
+}
+
+void removeUnfinishedWrites()
+{
+    unfinishedWrites().unlinkAll();
 }
 
 } // namespace platform

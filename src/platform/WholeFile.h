@@ -57,4 +57,9 @@ private:
     int fd_ = -1;
 };
 
+/// Removes the temporary file of every whole-file write that is open and neither committed nor
+/// cancelled; their targets stay as they were. For the process's end, which skips the owners' own
+/// clean-up. Safe from any thread.
+void removeUnfinishedWrites();
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "pictures/show/StatusBar.h"
 #include "platform/Inet.h"
 #include "platform/Screen.h"
+#include "platform/TerminateSignal.h"
 #include "shell/setup/LanguageFrame.h"
 #include "shell/setup/SetupPanel.h"
 
@@ -93,6 +94,8 @@ void FormPicture::connectHandlers()
     connectPanelHandlers();
     connect(Inet1, &platform::Inet::StateChanged, this,
             [this](int state) { Inet1_StateChanged(static_cast<int16_t>(state)); });
+    // A logout ends the program as a close of its window does.
+    platform::onTerminateSignal(this, [this] { Close_Program(); });
 }
 
 void FormPicture::closeEvent(QCloseEvent* e)

@@ -470,6 +470,7 @@ TEST_P(LoaderOwnFailureTest, StopsTheShowTellsTheUserAndEndsTheProgram)
                            QStringLiteral("Please open a ticket on our website and cite this string:\r\n") + code,
                            QStringLiteral("Execute cleanup before restart Cirrolux")}));
     EXPECT_EQ(endProcessCalls, 1);
+    EXPECT_EQ(endStatus, EXIT_FAILURE) << "the end reads as a success to whatever started the program";
     EXPECT_FALSE(f.imgClock.Enabled());
     EXPECT_EQ(f.load.flagRefreshLoad, 0);
 }

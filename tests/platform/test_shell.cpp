@@ -1,6 +1,9 @@
-// The desktop shell stand-in: what "open" answers, starting programs, special folders and the link
-// written for a recent document.
+// The desktop shell stand-in: what "open" answers, starting programs, special folders, the link
+// written for a recent document, the process's end and the logout signal.
+#include "platform/PlatformTestHelpers.h"
 #include "platform/Shell.h"
+#include "platform/TerminateSignal.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,10 @@
 #include <QUrl>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -91,4 +98,60 @@ TEST_F(Shell, RecentDocumentLinkIsAShellLinkToTheTarget)
     EXPECT_EQ(QByteArray(link.constData() + info + basePathAt), target.toUtf8());
     EXPECT_EQ(info + infoSize + 4, link.size());
     EXPECT_EQ(link.right(4), QByteArray(4, '\0'));
+}
+
+// The process's end for real, in a child of this process: the temporary files of the writes still
+// under way go with it while their targets stay as they were, a write committed before stays, and
+// the end's status reaches whatever started the process.
+class ProcessEnd : public Shell, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProcessEnd, RemovesUnfinishedWritesAndEndsWithItsStatus)
+{
+    const QString settings = write(QStringLiteral("settings.dat"), "as it was");
+    const QString committed = tmp.filePath(QStringLiteral("committed.dat"));
+    const QString picture = tmp.filePath(QStringLiteral("picture.jpg"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WholeFile done(committed);
+        const bool ok = done.open(QIODevice::WriteOnly) && done.write("new") == 3 && done.commit();
+        WholeFile halfSaved(settings);
+        WholeFile halfDownloaded(picture);
+        if (!ok || !halfSaved.open(QIODevice::WriteOnly) || !halfDownloaded.open(QIODevice::WriteOnly) ||
+            halfSaved.write("half") != 4 || halfDownloaded.write("JFIF") != 4)
+            std::_Exit(99);
+        EndProcess(GetParam());
+        std::_Exit(98); // the end returned
+    }
+    int wait = 0;
+    ASSERT_EQ(::waitpid(child, &wait, 0), child);
+    ASSERT_TRUE(WIFEXITED(wait));
+    EXPECT_EQ(WEXITSTATUS(wait), GetParam());
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(u' ').toStdString(),
+              "committed.dat settings.dat");
+    QFile kept(settings);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("as it was"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, ProcessEnd, ::testing::Values(0, 1));
+
+// SIGTERM comes to the window's thread as an event: never inside the signal, each time it is sent,
+// and only while its context lives; then the signal's default is back.
+TEST_F(Shell, TerminateSignalIsAnsweredFromTheEventLoopWhileItsContextLives)
+{
+    int calls = 0;
+    {
+        QObject context;
+        ASSERT_TRUE(onTerminateSignal(&context, [&calls] { ++calls; }));
+        for (int sent = 1; sent <= 2; ++sent) {
+            ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+            EXPECT_EQ(calls, sent - 1) << "answered inside the signal";
+            EXPECT_TRUE(platform_test::waitUntil([&] { return calls == sent; }, 10000));
+        }
+    }
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(calls, 2);
 }

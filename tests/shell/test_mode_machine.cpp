@@ -8,6 +8,9 @@
 #include "platform/TextFile.h"
 #include "shell/DisplayDebug.h"
 
+#include <csignal>
+#include <unistd.h>
+
 using ModeMachine = MainWindowFixture;
 
 TEST_F(ModeMachine, TickCounterWrapsFrom31999ToOne)
@@ -84,8 +87,9 @@ TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndThenEnds)
     FormPicture& f = load();
     f.settings.Lingua = 2;
     int pagesAtTheEnd = -1;
-    platform::setEndProcessHook([&] {
+    platform::setEndProcessHook([&](int status) {
         ++endProcessCalls;
+        endStatus = status;
         pagesAtTheEnd = static_cast<int>(openedPages.size());
     });
     f.SSTCfg_ExitProgram_Click();
@@ -99,6 +103,7 @@ TEST_F(ModeMachine, ExitShowsGoodbyeOpensInfoPageAndThenEnds)
     ASSERT_EQ(openedPages.size(), 1);
     EXPECT_TRUE(openedPages[0].endsWith(QStringLiteral("/public/infoCirrolux.html")));
     EXPECT_EQ(endProcessCalls, 1);
+    EXPECT_EQ(endStatus, 0);
     EXPECT_EQ(pagesAtTheEnd, 1) << "the process ended before the information page was requested";
 }
 
@@ -142,20 +147,6 @@ TEST_F(ModeMachine, DebugExitUnloadsTheDiagnosticWindowAndStillEnds)
     EXPECT_EQ(endProcessCalls, 1);
 }
 
-TEST_F(ModeMachine, QuitDuringStartUpWaitSavesNothingAndShowsNothing)
-{
-    FormPicture& f = load();
-    f.DisplayDebug();          // the first start-up tick has created the hidden diagnostic window
-    f.Delete_Settings_Files(); // the load wrote the first-run settings; the quit must write nothing
-    f.btTermina_Click();
-    EXPECT_TRUE(f.modes.ExitToProgram);
-    EXPECT_FALSE(f.generalClock.Enabled());
-    EXPECT_TRUE(boxPrompts().isEmpty());
-    EXPECT_TRUE(openedPages.isEmpty());
-    EXPECT_TRUE(platform::listFiles(f.paths.Cirrolux_Work_Dir).isEmpty());
-    EXPECT_EQ(endProcessCalls, 1);
-}
-
 TEST_F(ModeMachine, QuitWithDebugCodeEndsAtOnce)
 {
     FormPicture& f = load(QStringLiteral("-DEBUG_CODE"));
@@ -164,16 +155,46 @@ TEST_F(ModeMachine, QuitWithDebugCodeEndsAtOnce)
     EXPECT_EQ(endProcessCalls, 1);
 }
 
-TEST_F(ModeMachine, WindowManagerCloseEndsLikeTheQuitImage)
+// The ways out that do not pass the setup panel: the quit image (during the start-up wait too), a
+// close by the window manager, and SIGTERM, what a desktop session sends at logout. Each ends the
+// program at once with a success: nothing saved, no box, no page.
+struct OutsideQuit {
+    const char* name;
+    void (*quit)(FormPicture& f, const int& endProcessCalls);
+};
+
+class QuitFromOutsideThePanel : public MainWindowFixture, public ::testing::WithParamInterface<OutsideQuit> {};
+
+TEST_P(QuitFromOutsideThePanel, SavesNothingShowsNothingAndEnds)
 {
     FormPicture& f = load();
-    f.DisplayDebug();
-    f.show();
-    f.close();
+    f.DisplayDebug();          // the first start-up tick has created the hidden diagnostic window
+    f.Delete_Settings_Files(); // the load wrote the first-run settings; the quit must write nothing
+    GetParam().quit(f, endProcessCalls);
     EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_FALSE(f.generalClock.Enabled());
+    EXPECT_TRUE(boxPrompts().isEmpty());
+    EXPECT_TRUE(openedPages.isEmpty());
+    EXPECT_TRUE(platform::listFiles(f.paths.Cirrolux_Work_Dir).isEmpty());
     EXPECT_EQ(endProcessCalls, 1);
+    EXPECT_EQ(endStatus, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, QuitFromOutsideThePanel,
+    ::testing::Values(OutsideQuit{"QuitImage", [](FormPicture& f, const int&) { f.btTermina_Click(); }},
+                      OutsideQuit{"WindowManagerClose",
+                                  [](FormPicture& f, const int&) {
+                                      f.show();
+                                      f.close();
+                                  }},
+                      OutsideQuit{"TerminateSignal",
+                                  [](FormPicture&, const int& ends) {
+                                      ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+                                      EXPECT_TRUE(platform::WaitPumping(
+                                          10, [&ends] { return ends > 0; }, 10000));
+                                  }}),
+    [](const ::testing::TestParamInfo<OutsideQuit>& info) { return std::string(info.param.name); });
 
 TEST_F(ModeMachine, QuitBeforeTheWatcherExistsEndsAtOnce)
 {

@@ -31,7 +31,10 @@ void MainWindowFixture::SetUp()
     QDir().mkpath(appFolder());
     platform::clearMsgBoxLog();
     platform::setMsgBoxHook([this](const platform::MsgBoxCall&) { return msgBoxAnswer; });
-    platform::setEndProcessHook([this] { ++endProcessCalls; });
+    platform::setEndProcessHook([this](int status) {
+        ++endProcessCalls;
+        endStatus = status;
+    });
     platform::setOpenInBrowserHook([this](const QString& url) { openedPages.append(url); });
     platform::setFrameHook(answerFrame);
     platform::setOpenFileHook([](const platform::OpenFileCall&) { return std::optional<QString>(); });

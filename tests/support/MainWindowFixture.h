@@ -43,6 +43,7 @@ protected:
     /// 0 leaves the frame to the test.
     int languageAnswer = 1;
     int endProcessCalls = 0;
+    int endStatus = -1; ///< the status the last end asked for
     QStringList openedPages;
 
 private:
