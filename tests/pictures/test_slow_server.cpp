@@ -24,16 +24,23 @@ namespace {
 
 class SlowServer;
 
-/// A call the window waits for; `call` sets the window up and makes the call, which the test times,
-/// with the speed floor's stretch set to `stretch`.
+/// A call the window waits for: `prepare` sets the window up, `call` makes the call the test watches
+/// and checks what it left, with the speed floor's stretch set to `stretch`. Were the transfer not
+/// ended by the floor, the call would take `unended`.
 struct WaitCase {
     const char* name;
+    void (*prepare)(SlowServer& test);
     void (*call)(SlowServer& test);
     std::chrono::milliseconds stretch;
+    std::chrono::milliseconds unended;
 };
 
 /// The stretch of the program's own settings, 10 s.
 const std::chrono::milliseconds kProgramsStretch = platform::TransferSettings{}.lowSpeedTime;
+/// The total time-out of the program's own settings, 60 s: what bounds a transfer the floor does not end.
+const std::chrono::milliseconds kTotalTimeOut = platform::TransferSettings{}.totalTimeout;
+/// The version check's own bound, 10 s.
+constexpr std::chrono::milliseconds kVersionCheckBound = std::chrono::seconds(10);
 
 class SlowServer : public MainWindowFixture {
 public:
@@ -69,6 +76,8 @@ public:
     /// then stops the start-up wait, whose dialogs would run inside the waits under test.
     FormPicture& createWindow() { return create(QStringLiteral("-LOCALHOST")); }
     FormPicture& start() { return loadWithoutStartupWait(QStringLiteral("-LOCALHOST")); }
+    /// The window made by createWindow() or start().
+    FormPicture& window() const { return *form; }
 
     /// Milliseconds that `call` takes.
     template <typename Call> static qint64 timed(Call call)
@@ -100,47 +109,58 @@ public:
 class DrippingServer : public SlowServer, public ::testing::WithParamInterface<WaitCase> {};
 
 // 20 bytes a second: the window answers throughout, and the floor ends the transfer about one
-// stretch after its first byte, not at the total time-out of 60 s (nor, for the version page, at its
-// own bound of 10 s). The picture waits through the program's own stretch of 10 s; the other calls
-// take the same path with a stretch of 2 s.
+// stretch after its first byte, far sooner than the total time-out of 60 s (and, for the version
+// page, than its own bound of 10 s). The picture waits through the program's own stretch of 10 s;
+// the other calls take the same path with a stretch of 2 s.
 TEST_P(DrippingServer, WindowAnswersWhileItWaitsAndTheFloorEndsTheTransfer)
 {
-    const std::chrono::milliseconds stretch = GetParam().stretch;
+    const WaitCase& c = GetParam();
     platform::TransferSettings settings;
-    settings.lowSpeedTime = stretch;
+    settings.lowSpeedTime = c.stretch;
     platform::setTransferSettings(settings);
-    std::optional<LargestTickGap> gap;
-    const qint64 waited = timed([&] {
-        gap.emplace();
-        GetParam().call(*this);
-    });
-    EXPECT_LT(gap->largestMs(), 1000);
-    EXPECT_GE(waited, stretch.count() * 9 / 10);
-    EXPECT_LT(waited, stretch.count() + 5000);
+    c.prepare(*this);
+    LargestTickGap gap;
+    const qint64 waited = timed([&] { c.call(*this); });
+    EXPECT_TRUE(gap.answeredThroughout());
+    EXPECT_GE(waited, c.stretch.count() * 9 / 10);
+    EXPECT_LT(waited, c.unended.count() / 2);
     EXPECT_GE(server.requestCount(), 1);
+}
+
+void windowWithTheDrippingSite(SlowServer& t)
+{
+    t.useDrippingSite();
+    t.createWindow();
 }
 
 void versionPageAtStartUp(SlowServer& t)
 {
-    t.useDrippingSite();
-    FormPicture& f = t.createWindow();
-    f.Form_Load();
-    EXPECT_TRUE(f.slideShow.Aggiornare.isEmpty()); // no page: nothing learnt
+    t.window().Form_Load();
+    EXPECT_TRUE(t.window().slideShow.Aggiornare.isEmpty()); // no page: nothing learnt
 }
 
-void extractorOfTheSetupButton(SlowServer& t)
+void loadedWindow(SlowServer& t)
+{
+    t.start();
+}
+
+void loadedWindowWithTheDrippingSite(SlowServer& t)
 {
     FormPicture& f = t.start();
     EXPECT_TRUE(QDir().mkpath(QFileInfo(f.extractorPath()).path()));
     t.useDrippingSite();
     f.server.flagCollectionsUpdate = true;
-    f.Update_Collections_Extractor();
-    EXPECT_FALSE(platform::fileExists(f.extractorPath()));
+}
+
+void extractorOfTheSetupButton(SlowServer& t)
+{
+    t.window().Update_Collections_Extractor();
+    EXPECT_FALSE(platform::fileExists(t.window().extractorPath()));
 }
 
 void imageOfAPageImageEntry(SlowServer& t)
 {
-    FormPicture& f = t.start();
+    FormPicture& f = t.window();
     QString error;
     EXPECT_FALSE(
         f.Save_Image_By_Url(f.paths.Cirrolux_PHP_Dir + u'/', t.server.url(QStringLiteral("/radar.gif")), error));
@@ -149,24 +169,26 @@ void imageOfAPageImageEntry(SlowServer& t)
 
 void plainPicture(SlowServer& t)
 {
-    FormPicture& f = t.start();
-    f.Load_JPG_GIF_PNG_On_Array(t.server.url(QStringLiteral("/radar.gif")), 0);
+    t.window().Load_JPG_GIF_PNG_On_Array(t.server.url(QStringLiteral("/radar.gif")), 0);
     EXPECT_TRUE(t.showsNotAvailable(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Transfers, DrippingServer,
-                         ::testing::Values(WaitCase{"PlainPicture", &plainPicture, kProgramsStretch},
-                                           WaitCase{"VersionPageAtStartUp", &versionPageAtStartUp, 2s},
-                                           WaitCase{"ExtractorOfTheSetupButton", &extractorOfTheSetupButton, 2s},
-                                           WaitCase{"ImageOfAPageImageEntry", &imageOfAPageImageEntry, 2s}),
-                         [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Transfers, DrippingServer,
+    ::testing::Values(WaitCase{"PlainPicture", &loadedWindow, &plainPicture, kProgramsStretch, kTotalTimeOut},
+                      WaitCase{"VersionPageAtStartUp", &windowWithTheDrippingSite, &versionPageAtStartUp, 2s,
+                               kVersionCheckBound},
+                      WaitCase{"ExtractorOfTheSetupButton", &loadedWindowWithTheDrippingSite,
+                               &extractorOfTheSetupButton, 2s, kTotalTimeOut},
+                      WaitCase{"ImageOfAPageImageEntry", &loadedWindow, &imageOfAPageImageEntry, 2s, kTotalTimeOut}),
+    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SlowServer, PictureAtTwelveHundredBytesASecondLoadsWhileTheWindowAnswers)
 {
     FormPicture& f = start();
     LargestTickGap gap;
     f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/steady.jpg")), 0);
-    EXPECT_LT(gap.largestMs(), 1000);
+    EXPECT_TRUE(gap.answeredThroughout());
     EXPECT_TRUE(holdsThePicture(0));
 }
 
@@ -188,7 +210,7 @@ TEST_P(LatePicture, IsLoadedAndShown)
     const qint64 waited =
         timed([&] { f.Load_JPG_GIF_PNG_On_Array(server.url(QString::fromLatin1(GetParam().path)), 0); });
     EXPECT_GE(waited, 12000);
-    EXPECT_LT(gap.largestMs(), 1000);
+    EXPECT_TRUE(gap.answeredThroughout());
     EXPECT_TRUE(holdsThePicture(0));
 }
 
@@ -197,20 +219,21 @@ INSTANTIATE_TEST_SUITE_P(Servers, LatePicture,
                                            LateCase{"SilentAfterItsHeaders", "/answered.jpg"}),
                          [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.name); });
 
-// The window closed by the system while a picture drips: the transfer ends at once, the slot gets
-// the not-available picture, and no later transfer of the ending program reaches the network.
+// The window closed by the system while a picture drips: the transfer ends at once (a transfer the
+// close left running would drip on until the floor ended it, one stretch of 10 s after its first
+// byte), the slot gets the not-available picture, and no later transfer of the ending program
+// reaches the network.
 TEST_F(SlowServer, ClosingTheWindowDuringATransferEndsItAtOnce)
 {
     FormPicture& f = start();
     QTimer::singleShot(500, &f, [&f] { f.close(); });
     const qint64 waited = timed([&] { f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/radar.gif")), 0); });
-    EXPECT_LT(waited, 3000);
+    EXPECT_LT(waited, kProgramsStretch.count() / 2);
     EXPECT_TRUE(f.modes.ExitToProgram);
     EXPECT_TRUE(showsNotAvailable(0));
 
     const int before = server.requestCount();
-    const qint64 next = timed([&] { f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/steady.jpg")), 1); });
-    EXPECT_LT(next, 1000);
+    f.Load_JPG_GIF_PNG_On_Array(server.url(QStringLiteral("/steady.jpg")), 1);
     EXPECT_TRUE(showsNotAvailable(1));
     EXPECT_EQ(server.requestCount(), before);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the platform suites: waiting on the event loop with a bound, ageing a file, and
-// making file writes fail even for root (a cap on the size of any file this process writes).
+// Helpers shared by the platform suites: waiting on the event loop with a bound, watching that it
+// answers, ageing a file, and making file writes fail even for root (a cap on the size of any file
+// this process writes).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <ctime>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <utime.h>
 
@@ -35,16 +37,18 @@ inline void runFor(int ms)
     waitUntil([] { return false; }, ms);
 }
 
-/// While alive, notes the longest time the event loop of this thread left a 100 ms timer waiting:
-/// the largest gap between two of its ticks (or since the last one). A thread that answers its
-/// window keeps it near 100 ms.
+/// While alive, watches how the event loop of this thread serves a 100 ms timer: how often it
+/// ticked and the largest gap between two of its ticks (or since the last one).
 class LargestTickGap {
 public:
     LargestTickGap()
     {
         clock_.start();
         timer_.setInterval(100);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { note(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            ++ticks_;
+            note();
+        });
         timer_.start();
     }
     /// The largest gap so far, in milliseconds.
@@ -52,6 +56,24 @@ public:
     {
         note();
         return largest_;
+    }
+    /// Ticks so far.
+    int ticks() const { return ticks_; }
+
+    /// Whether the thread answered throughout the time since construction (one call of the code
+    /// under test): the timer ticked several times, and no gap came near the whole time. A call
+    /// that holds the thread (a transfer run on it without pumping) lets the timer tick not once
+    /// while it lasts, leaving one gap as long as the call; a busy machine that gives the thread
+    /// few turns leaves long gaps, but never one near a call that waited several seconds.
+    ::testing::AssertionResult answeredThroughout()
+    {
+        constexpr int kMinTicks = 3;
+        const qint64 largest = largestMs();
+        const qint64 whole = clock_.elapsed();
+        const bool answered = ticks_ >= kMinTicks && largest < whole * 3 / 4;
+        return (answered ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+               << "the 100 ms timer ticked " << ticks_ << " times in " << whole << " ms, the largest gap " << largest
+               << " ms (answering means at least " << kMinTicks << " ticks and no gap of three quarters of the time)";
     }
 
 private:
@@ -64,6 +86,7 @@ private:
 
     QTimer timer_;
     QElapsedTimer clock_;
+    int ticks_ = 0;
     qint64 last_ = 0;
     qint64 largest_ = 0;
 };

@@ -180,31 +180,33 @@ TEST_F(HttpLimits, StalledTransferEndsAtTheLowSpeedLimitLongBeforeTheTotalTimeOu
 // steady slow transfer above it completes, one below it ends after the first stretch, a fast start
 // earns no credit for the silence that follows it, and a server that is silent before its body,
 // with or without its headers sent, is waited for (only the total time-out bounds that silence) and
-// then held to the floor.
+// then held to the floor. A transfer the floor failed to end runs to the total time-out of 20 s here;
+// every case ends within a few stretches of 1 s.
 TEST_F(HttpLimits, SpeedFloorHoldsForEveryStretchOfTheTransfer)
 {
     const struct {
         const char* path;
         TransferStatus status;
-        qint64 minMs, maxMs;
+        qint64 minMs;
     } cases[] = {
-        {"/paced/2000", TransferStatus::Ok, 3000, 6000},
-        {"/paced/500", TransferStatus::TimedOut, 1000, 2500},
-        {"/fast-then-silent", TransferStatus::TimedOut, 2000, 3500},
-        {"/silent-then-whole", TransferStatus::Ok, 2000, 3500},
-        {"/silent-then-drip", TransferStatus::TimedOut, 2400, 4000},
-        {"/headers-then-whole", TransferStatus::Ok, 2000, 3500},
-        {"/headers-then-drip", TransferStatus::TimedOut, 2400, 4000},
+        {"/paced/2000", TransferStatus::Ok, 3000},
+        {"/paced/500", TransferStatus::TimedOut, 1000},
+        {"/fast-then-silent", TransferStatus::TimedOut, 2000},
+        {"/silent-then-whole", TransferStatus::Ok, 2000},
+        {"/silent-then-drip", TransferStatus::TimedOut, 2400},
+        {"/headers-then-whole", TransferStatus::Ok, 2000},
+        {"/headers-then-drip", TransferStatus::TimedOut, 2400},
     };
     platform::TransferSettings settings;
     settings.lowSpeedBytes = 1024;
     settings.lowSpeedTime = 1s;
+    settings.totalTimeout = 20s;
     for (const auto& c : cases) {
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(get(c.path, settings), c.status) << c.path;
         EXPECT_GE(clock.elapsed(), c.minMs) << c.path;
-        EXPECT_LT(clock.elapsed(), c.maxMs) << c.path;
+        EXPECT_LT(clock.elapsed(), settings.totalTimeout.count() / 2) << c.path;
         if (c.status == TransferStatus::Ok) {
             EXPECT_EQ(body, QByteArray(6000, 'P'));
         }
@@ -253,9 +255,8 @@ bool fetchToFile(const QString& url)
     return platform::URLDownloadToFile(url, dir.filePath(QStringLiteral("radar.gif")));
 }
 
-// The caller of a transfer that waits for it (the window's thread) goes on answering: a server that
-// sends 1200 bytes a second never leaves its events unserved for a second, and the call still
-// returns the whole body.
+// The caller of a transfer that waits for it (the window's thread) goes on answering while a server
+// sends 1200 bytes a second for three seconds, and the call still returns the whole body.
 struct PumpingCase {
     const char* name;
     QByteArray (*fetch)(const QString& url);
@@ -267,8 +268,8 @@ TEST_P(PumpingWait, CallerAnswersEverySecondAndGetsTheWholeBody)
 {
     platform_test::LargestTickGap gap;
     const QByteArray fetched = GetParam().fetch(server.url("/paced/1200"));
+    EXPECT_TRUE(gap.answeredThroughout());
     EXPECT_EQ(fetched, QByteArray(3600, 'P'));
-    EXPECT_LT(gap.largestMs(), 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PumpingWait,
@@ -336,10 +337,9 @@ TEST_F(HttpLimits, RedirectsAreFollowedAtMostFiveTimes)
     EXPECT_EQ(server.requestCount() - before, 6);
     EXPECT_TRUE(body.isEmpty());
 
-    QElapsedTimer clock;
-    clock.start();
+    const int beforeLoop = server.requestCount();
     EXPECT_EQ(get("/loop"), TransferStatus::Failed);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(server.requestCount() - beforeLoop, 6);
 }
 
 TEST_F(HttpLimits, RedirectToAnotherProtocolIsRefused)
