@@ -56,6 +56,7 @@ public:
     {
         server_.Get(path, [this](const httplib::Request&, httplib::Response& res) {
             waitForRelease();
+            ++lateReplies_;
             res.set_content("late", "text/plain");
         });
     }
@@ -72,6 +73,7 @@ public:
                     return true;
                 }
                 waitForRelease();
+                ++lateReplies_;
                 sink.write("late", 4);
                 sink.done();
                 return true;
@@ -166,6 +168,11 @@ public:
     /// Requests the server has answered so far (any route).
     int requestCount() const { return requests_.load(); }
 
+    /// How many held replies of the slow and stalling routes have been let go so far (by
+    /// releaseSlow() or their ten seconds). A client that gave up on such a reply returns while
+    /// this is still 0; one that waited for the reply returns only after it went up.
+    int lateReplies() const { return lateReplies_.load(); }
+
 private:
     // Waits `silence`, or until the server is going away.
     void keepSilent(std::chrono::milliseconds silence)
@@ -188,6 +195,7 @@ private:
     std::condition_variable slowReleased_;
     bool released_ = false;
     std::atomic<int> requests_{0};
+    std::atomic<int> lateReplies_{0};
     std::atomic<bool> stopping_{false};
 };
 

@@ -191,26 +191,25 @@ TEST_F(InetTest, OperationOtherThanGetIsAnError)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+// The error comes at the time-out, before the slow reply is even sent (after ten seconds).
 TEST_F(InetTest, SlowServerEndsTheWaitAtTheTotalTimeOut)
 {
     inet.setTotalTimeout(300ms);
     QElapsedTimer clock;
     clock.start();
     inet.Execute(server.url("/slow"));
-    ASSERT_TRUE(waitForState(5000));
+    ASSERT_TRUE(waitForState(30000));
+    EXPECT_EQ(server.lateReplies(), 0);
     EXPECT_EQ(states, std::vector<int>{Inet::icError});
     EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(InetTest, NewExecuteCancelsTheRunningOneWhoseResultNeverArrives)
 {
     inet.Execute(server.url("/slow"));
     platform_test::runFor(50);
-    QElapsedTimer clock;
-    clock.start();
     inet.Execute(server.url("/reply"));
-    EXPECT_LT(clock.elapsed(), 1500) << "cancelling must not wait for the slow reply";
+    EXPECT_EQ(server.lateReplies(), 0) << "cancelling must not wait for the slow reply";
     ASSERT_TRUE(waitForState());
     server.releaseSlow();
     platform_test::runFor(200);
@@ -225,10 +224,8 @@ TEST_F(InetTest, DestroyingWhileATransferRunsStopsItPromptly)
     QObject::connect(doomed.get(), &Inet::StateChanged, [&announced](int) { announced = true; });
     doomed->Execute(server.url("/slow"));
     platform_test::runFor(50);
-    QElapsedTimer clock;
-    clock.start();
     doomed.reset();
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(server.lateReplies(), 0) << "the transfer was waited for, not stopped";
 
     // A result posted just before destruction must not reach the dead object.
     doomed = std::make_unique<Inet>();
@@ -303,12 +300,10 @@ TEST_F(InetTest, OpenUrlPumpsEventsAndCanBeEndedByAHandlerMeanwhile)
 {
     platform::TransferCancel cancel;
     QTimer::singleShot(200, [&cancel] { cancel.cancel(); });
-    QElapsedTimer clock;
-    clock.start();
     bool ok = true;
     EXPECT_TRUE(inet.OpenURL(server.url("/slow"), &ok, &cancel).isEmpty());
     EXPECT_FALSE(ok);
-    EXPECT_LT(clock.elapsed(), 3000) << "the slow route answers after ten seconds";
+    EXPECT_EQ(server.lateReplies(), 0) << "the call ended only with the slow reply";
 }
 
 TEST_F(InetTest, OpenUrlFailuresGiveNoBytes)

@@ -101,15 +101,21 @@ TEST_F(UrlDownloadTest, WritesTheWholeBody)
 }
 
 // The caller's events run while the download waits: here the event that makes the server answer,
-// which a caller that did not pump would see only after the server's own ten seconds.
+// which a caller that did not pump would run only after the download, once the server's own ten
+// seconds had let the reply go.
 TEST_F(UrlDownloadTest, CallerPumpsEventsUntilTheDownloadHasEnded)
 {
+    QObject receiver; // drops the event if it is still queued when the test ends
+    bool released = false;
     QMetaObject::invokeMethod(
-        qApp, [this] { server.releaseSlow(); }, Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
+        &receiver,
+        [this, &released] {
+            released = true;
+            server.releaseSlow();
+        },
+        Qt::QueuedConnection);
     ASSERT_TRUE(URLDownloadToFile(server.url("/slow.gif"), target));
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(released) << "the event ran only after the download";
     EXPECT_EQ(readAll(target), QByteArray("late"));
 }
 
