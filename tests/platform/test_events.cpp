@@ -3,9 +3,13 @@
 #include "platform/Timer.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 using namespace platform;
 
@@ -63,21 +67,30 @@ TEST_F(EventsTest, SleepBlocksForItsTime)
     EXPECT_GE(msTaken([] { Sleep(60); }), 55);
 }
 
+// A minute at a thousandth is 60 ms; a sleep that ignored the scale would take the whole minute.
 TEST_F(EventsTest, SleepFollowsTheTimeScale)
 {
-    setTimeScale(0.01);
-    const qint64 taken = msTaken([] { Sleep(5000); }); // 50 ms real
-    EXPECT_GE(taken, 45);
-    EXPECT_LT(taken, 2500);
+    setTimeScale(0.001);
+    const qint64 taken = msTaken([] { Sleep(60000); });
+    EXPECT_GE(taken, 55);
+    EXPECT_LT(taken, 6000);
 }
 
+// Taken as an unsigned count, -20 ms would block for some 49 days: the sleeps run on a thread of
+// their own, which has to be done within seconds.
 TEST_F(EventsTest, SleepWithoutTimeReturnsAtOnce)
 {
-    EXPECT_LT(msTaken([] {
-                  Sleep(0);
-                  Sleep(-20);
-              }),
-              50);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([done] {
+        Sleep(0);
+        Sleep(-20);
+        *done = true;
+    }).detach();
+    QElapsedTimer clock;
+    clock.start();
+    while (!*done && clock.elapsed() < 5000)
+        QThread::msleep(5);
+    EXPECT_TRUE(*done);
 }
 
 TEST_F(EventsTest, SleepDoesNotPumpButDoEventsDoes)
@@ -104,10 +117,15 @@ TEST_F(EventsTest, DoEventsRunsQueuedCallsAndDeferredDeletes)
     EXPECT_TRUE(destroyed);
 }
 
+// A timer due in ten seconds is not pending; a DoEvents that waited for more events would return
+// only when it fires.
 TEST_F(EventsTest, DoEventsReturnsWhenNothingIsPending)
 {
     DoEvents(); // drain whatever earlier tests left
-    EXPECT_LT(msTaken([] { DoEvents(); }), 500);
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(10000);
+    EXPECT_LT(msTaken([] { DoEvents(); }), 5000);
 }
 
 // The program's waits are "sleep, then pump" loops that end when a tick sets a flag.

@@ -198,9 +198,9 @@ TEST_F(TimerTest, HandlerChangingItsIntervalTakesEffectFromTheNextTick)
     EXPECT_GE(log.at[2] - log.at[1], 110);
 }
 
-// The handler waits the window's way (sleep, then pump) for several of its own intervals: its own
-// ticks that fall due meanwhile are dropped, another timer's ticks run inside the wait, and once
-// the handler returns its timer goes on ticking.
+// The handler waits the window's way (sleep, then pump) for several of its own intervals, until the
+// other timer of the same interval has ticked three times inside the wait: its own ticks that fall
+// due meanwhile are dropped, and once the handler returns its timer goes on ticking.
 TEST_F(TimerTest, TicksOfOneTimerNeverNestWhenItsHandlerPumps)
 {
     int depth = 0;
@@ -219,7 +219,7 @@ TEST_F(TimerTest, TicksOfOneTimerNeverNestWhenItsHandlerPumps)
             const int before = otherTicks;
             QElapsedTimer wait;
             wait.start();
-            while (wait.elapsed() < 150) {
+            while ((wait.elapsed() < 150 || otherTicks - before < 3) && wait.elapsed() < kPatienceMs / 2) {
                 Sleep(5);
                 DoEvents();
             }
@@ -235,7 +235,7 @@ TEST_F(TimerTest, TicksOfOneTimerNeverNestWhenItsHandlerPumps)
     EXPECT_EQ(maxDepth, 1);
     EXPECT_TRUE(inTickSeen);
     EXPECT_FALSE(timer.inTick());
-    EXPECT_GE(otherTicksDuringWait, 2) << "other timers tick inside a pumping wait";
+    EXPECT_GE(otherTicksDuringWait, 3) << "other timers tick inside a pumping wait";
 }
 
 TEST_F(TimerTest, TimeScaleCompressesIntervals)
