@@ -15,7 +15,6 @@
 #include "pictures/show/StatusBar.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -432,16 +431,18 @@ TEST_F(ProxySettings, ValueTheFileCannotGiveBackIsRefusedNamingItsBox)
     }
 }
 
+// The close ends the wait, not a choice, which comes here only much later for a wait the close left
+// waiting.
 TEST_F(ProxySettings, WaitEndsWhenTheWindowIsClosed)
 {
     FormPicture& f = start();
-    onFrame = [&](ConnectionFrame*) { QTimer::singleShot(20, &f, [&] { f.close(); }); };
-    QElapsedTimer clock;
-    clock.start();
+    onFrame = [&](ConnectionFrame* frame) {
+        QTimer::singleShot(20, &f, [&] { f.close(); });
+        QTimer::singleShot(20000, &f, [frame] { chooseDirect(frame); });
+    };
     f.Wait_Connection_Choice();
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(f.modes.ExitToProgram);
-    EXPECT_FALSE(f.connection.Wait_Type_Connection);
+    EXPECT_FALSE(f.connection.Wait_Type_Connection) << "the wait ended only with the choice";
     EXPECT_FALSE(f.connection.Frame_Select_Connection->isVisibleTo(&f));
 }
 

@@ -9,7 +9,6 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -150,16 +149,18 @@ TEST_F(TownWeather, TownIconReloadsTheFileAndOkSaves)
     EXPECT_TRUE(f.FormYourTown->Farenaith->isChecked());
 }
 
+// The close ends the wait, not the OK, which comes here only much later for a wait the close left
+// waiting.
 TEST_F(TownWeather, WaitEndsWhenTheWindowIsClosed)
 {
     FormPicture& f = start();
-    platform::setFrameHook([&](QWidget*) { QTimer::singleShot(20, &f, [&] { f.close(); }); });
-    QElapsedTimer clock;
-    clock.start();
+    platform::setFrameHook([&](QWidget*) {
+        QTimer::singleShot(20, &f, [&] { f.close(); });
+        QTimer::singleShot(20000, &f, [&] { f.OkYourTown_Click(); });
+    });
     f.Show_YourTown_Frame();
-    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(f.modes.ExitToProgram);
-    EXPECT_TRUE(f.town.flagTownWait); // no OK: nothing was saved
+    EXPECT_TRUE(f.town.flagTownWait) << "the wait ended only with the OK";
 }
 
 TEST_F(TownWeather, Label5SelectsTheToolsTab)
