@@ -1,6 +1,7 @@
 // Collections: the two row codes (their differences are deliberate), the file's text, and the
 // reader, including hostile files that must fail quickly.
 #include "pictures/CollectionRules.h"
+#include "platform/PlatformTestHelpers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -189,10 +190,9 @@ TEST(CollectionReader, FileIsRefusedBySizeBeforeReading)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_TRUE(f.resize(50LL * 1024 * 1024)); // a sparse 50 MB file
     }
-    QElapsedTimer clock;
-    clock.start();
+    platform_test::FileOpenCount bigOpens(big);
     EXPECT_FALSE(readCollectionFile(big));
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(bigOpens.opens(), 0);
     EXPECT_FALSE(readCollectionFile(dir.filePath(QStringLiteral("missing.xml"))));
     EXPECT_FALSE(readCollectionFile(dir.path())); // a folder
     const QString good = dir.filePath(QStringLiteral("good.xml"));
@@ -201,7 +201,9 @@ TEST(CollectionReader, FileIsRefusedBySizeBeforeReading)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(doc("<PicItem><CodePic>k</CodePic></PicItem>"));
     }
+    platform_test::FileOpenCount goodOpens(good);
     EXPECT_EQ(readCollectionFile(good), QStringList{QStringLiteral("k")});
+    EXPECT_EQ(goodOpens.opens(), 1);
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 // collection into the selection, refusals, and the own-picture dialog.
 #include "platform/FileDialog.h"
 #include "platform/Files.h"
+#include "platform/PlatformTestHelpers.h"
 #include "shell/setup/SetupPanel.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -186,20 +186,19 @@ TEST_F(Collections, UnloadableFilesChangeNothing)
         file.write("<?xml version=\"1.0\"?><!DOCTYPE C [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
                    "<C><PicItem><CodePic>&b;</CodePic></PicItem></C>");
     }
+    platform_test::FileOpenCount bigOpens(big);
     for (const QString& path : {big, broken, dir.filePath(QStringLiteral("missing.xml"))}) {
         platform::clearMsgBoxLog();
         f.panel->SSTCfg->setCurrentIndex(1);
         f.settings.flagConfigChanged = 0;
         chosenFile = path;
-        QElapsedTimer clock;
-        clock.start();
         f.Load_Collection_Xml();
-        EXPECT_LT(clock.elapsed(), 2000);
         EXPECT_EQ(boxPrompts(), QStringList{QStringLiteral("Error: Failed to load xml data from file.")})
             << path.toStdString();
         EXPECT_EQ(f.panel->SSTCfg->currentIndex(), 1);
         EXPECT_EQ(f.settings.flagConfigChanged, 0);
     }
+    EXPECT_EQ(bigOpens.opens(), 0) << "the oversized file was read";
 }
 
 TEST_F(Collections, EmptyListAfterTheRebuildIsReported)

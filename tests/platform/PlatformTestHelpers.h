@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the platform suites: waiting on the event loop with a bound, watching that it
-// answers, ageing a file, and making file writes fail even for root (a cap on the size of any file
-// this process writes).
+// answers, counting the opens of a file, ageing a file, and making file writes fail even for root
+// (a cap on the size of any file this process writes).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +12,9 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace platform_test {
@@ -89,6 +91,45 @@ private:
     int ticks_ = 0;
     qint64 last_ = 0;
     qint64 largest_ = 0;
+};
+
+/// While alive, counts how often the file at a path is opened, by anyone: a reader that refuses a
+/// file by what it knows without reading it leaves the count at 0.
+class FileOpenCount {
+public:
+    explicit FileOpenCount(const QString& path)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          watch_(fd_ < 0 ? -1 : inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN))
+    {
+    }
+    ~FileOpenCount()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileOpenCount(const FileOpenCount&) = delete;
+    FileOpenCount& operator=(const FileOpenCount&) = delete;
+
+    /// Opens so far; -1 when the file could not be watched.
+    int opens()
+    {
+        if (watch_ < 0)
+            return -1;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens_ += (event->mask & IN_OPEN) ? 1 : 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return opens_;
+    }
+
+private:
+    int fd_;
+    int watch_;
+    int opens_ = 0;
 };
 
 /// Moves the last change of a file or folder `seconds` into the past, as if an earlier run had
