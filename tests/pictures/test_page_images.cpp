@@ -5,6 +5,7 @@
 
 #include "pictures/show/PictureViews.h"
 #include "platform/Config.h"
+#include "platform/HttpTransfer.h"
 #include "platform/WebBrowser.h"
 #include "ucGifView/ucGifView.h"
 
@@ -133,8 +134,19 @@ TEST_F(PageImages, PageEndedForItsMemoryWhileItsImageDripsGetsTheNotAvailablePic
     platform::AppConfig config = platform::appConfig();
     config.page_memory_bytes = 200LL * 1024 * 1024;
     platform::setAppConfig(config);
+    // The speed floor is off, so only the page's end (or the total time-out of 60 s) ends the image's
+    // transfer, however long a busy machine takes the page to reach its budget.
+    struct FloorOff {
+        FloorOff()
+        {
+            platform::TransferSettings settings;
+            settings.lowSpeedBytes = 0;
+            platform::setTransferSettings(settings);
+        }
+        ~FloorOff() { platform::setTransferSettings({}); }
+    } floorOff;
     platform_test::HttpTestServer drip;
-    drip.addPacedRoute("/drip.gif", 1, 0); // 20 bytes a second: the floor would end it after ten seconds
+    drip.addPacedRoute("/drip.gif", 1, 0); // 20 bytes a second, without end
     drip.start();
     // The image is added once the page has loaded, so the load notice comes at once; half a second
     // later, while the image transfer drips, the page starts taking 32 MiB more every 50 ms.
@@ -148,9 +160,8 @@ TEST_F(PageImages, PageEndedForItsMemoryWhileItsImageDripsGetsTheNotAvailablePic
     QElapsedTimer clock;
     clock.start();
     loadEntries({entry(u'6', QStringLiteral("pages/grows.html")), entry(u'h', QStringLiteral("pictures/plain.png"))});
-    // The floor alone would have ended the transfer ten seconds after the image's first byte, with
-    // the cycle's own waits around it.
-    EXPECT_LT(clock.elapsed(), 10500) << "the image transfer ran on after its page was ended";
+    EXPECT_LT(clock.elapsed(), platform::transferSettings().totalTimeout.count() / 2)
+        << "the image transfer ran on after its page was ended";
     EXPECT_TRUE(f.views->webvis->OverMemoryBudget());
     EXPECT_TRUE(boxPrompts().isEmpty()) << boxPrompts().join(u'|').toStdString();
     EXPECT_TRUE(showsNotAvailable(0));

@@ -198,17 +198,19 @@ TEST_F(VersionCheck, VersionPageLongerThan64KiBIsNoPage)
     }
 }
 
+// The page comes after 30 s: a check that waited for it would take those 30 s and learn its tags.
 TEST_F(VersionCheck, SlowVersionPageIsGivenUpAfterTenSeconds)
 {
     putPage(QStringLiteral("Cirrolux_7.0,Collection_002"));
     FormPicture& f = start();
     f.slideShow.Aggiornare = QStringLiteral("before");
-    server.setReplyDelay(std::chrono::milliseconds(12000));
+    constexpr std::chrono::milliseconds kPageDelay(30000);
+    server.setReplyDelay(kPageDelay);
     QElapsedTimer waited;
     waited.start();
     f.CheckVersion();
-    EXPECT_LT(waited.elapsed(), 11500);
     EXPECT_GE(waited.elapsed(), 9500);
+    EXPECT_LT(waited.elapsed(), kPageDelay.count() / 2);
     EXPECT_EQ(f.slideShow.Aggiornare, QStringLiteral("before"));
 }
 
