@@ -304,7 +304,8 @@ protected:
 };
 
 // A step that went on after the close would fetch its next entries, pages or queries, which the
-// sites see, and take many seconds; a starved machine may take a few to let the child end.
+// sites see, and take ten seconds or more (a speed floor, a page); a starved machine may take a
+// second or two to let the child end.
 TEST_P(ExitDuringWait, ProcessIsGoneAtOnceAndDoesNothingMore)
 {
     const ExitCase& c = GetParam();
@@ -357,7 +358,7 @@ TEST_P(ExitDuringWait, ProcessIsGoneAtOnceAndDoesNothingMore)
     const auto endedAt = std::chrono::steady_clock::now();
     output += child.readAllStandardOutput();
     ASSERT_TRUE(ended) << "the child still runs 30 s after the close";
-    EXPECT_LT(endedAt - closedAt, 10s)
+    EXPECT_LT(endedAt - closedAt, 5s)
         << "the child ended " << std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - closedAt).count()
         << " ms after the close";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the child crashed";
