@@ -351,8 +351,9 @@ TEST_P(ExitDuringWait, ProcessIsGoneAtOnceAndDoesNothingMore)
     ASSERT_EQ(fields.size(), 4) << output.toStdString();
     const std::chrono::steady_clock::time_point closedAt{std::chrono::nanoseconds(fields[1].toLongLong())};
     const QString childRoot = QFile::decodeName(fields[3]);
-    if (c.quit == Quit::Terminate)
+    if (c.quit == Quit::Terminate) {
         ASSERT_EQ(::kill(static_cast<pid_t>(child.processId()), SIGTERM), 0);
+    }
 
     const bool ended = child.waitForFinished(30000);
     const auto endedAt = std::chrono::steady_clock::now();
