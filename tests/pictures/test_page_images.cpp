@@ -136,15 +136,9 @@ TEST_F(PageImages, PageEndedForItsMemoryWhileItsImageDripsGetsTheNotAvailablePic
     platform::setAppConfig(config);
     // The speed floor is off, so only the page's end (or the total time-out of 60 s) ends the image's
     // transfer, however long a busy machine takes the page to reach its budget.
-    struct FloorOff {
-        FloorOff()
-        {
-            platform::TransferSettings settings;
-            settings.lowSpeedBytes = 0;
-            platform::setTransferSettings(settings);
-        }
-        ~FloorOff() { platform::setTransferSettings({}); }
-    } floorOff;
+    platform::TransferSettings floorOff;
+    floorOff.lowSpeedBytes = 0;
+    platform::setTransferSettings(floorOff);
     platform_test::HttpTestServer drip;
     drip.addPacedRoute("/drip.gif", 1, 0); // 20 bytes a second, without end
     drip.start();

@@ -39,12 +39,6 @@ protected:
         serve(QStringLiteral("pages/first.gif"), pictures_test::sampleGif());
         serve(QStringLiteral("pages/second.gif"), otherGif());
     }
-    void TearDown() override
-    {
-        WebPictureTest::TearDown();
-        platform::setTransferSettings({});
-    }
-
     /// The user's answer in the connection frame, opened on demand.
     void choose(bool throughProxy)
     {

@@ -48,7 +48,6 @@ protected:
     void TearDown() override
     {
         ServedWindowFixture::TearDown();
-        platform::setTransferSettings(platform::TransferSettings{});
         platform::setNetworkAliveHook({});
     }
 

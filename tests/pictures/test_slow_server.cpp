@@ -47,19 +47,12 @@ public:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        platform::setTransferSettings({});
         for (const char* path : {"/currentversion.html", "/collections.exe", "/radar.gif"})
             server.addPacedRoute(path, 1, 0);                             // 20 bytes a second, without end
         server.addPacedContent("/steady.jpg", picture.toStdString(), 60); // 1200 bytes a second
         server.addSilentRoute("/made.jpg", 12000ms, picture.toStdString());
         server.addLateBodyRoute("/answered.jpg", 12000ms, picture.toStdString());
         server.start();
-    }
-
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        platform::setTransferSettings({});
     }
 
     /// Points the maker's site, which the command word LOCALHOST selects, at the dripping server,

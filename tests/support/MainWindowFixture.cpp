@@ -41,6 +41,7 @@ void MainWindowFixture::SetUp()
     platform::setTimeScale(0.01);
     platform::setAppConfig(loopbackConfig());
     platform::reopenTransfers(); // an earlier test's exit closed them
+    platform::setTransferSettings({});
 }
 
 platform::AppConfig MainWindowFixture::loopbackConfig()
@@ -65,6 +66,7 @@ void MainWindowFixture::TearDown()
     platform::setOpenFileHook({});
     platform::setTimeScale(1.0);
     platform::setAppConfig(platform::defaultConfig());
+    platform::setTransferSettings({}); // a test's proxy or time bounds reach no later test
     QDir::setCurrent(QDir::tempPath());
 }
 
